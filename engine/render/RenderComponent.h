@@ -1,0 +1,65 @@
+#pragma once
+// Base of everything drawn in the world: sorting layer, order in layer, bounds and a draw call.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class DrawContext;
+
+/// Sorting layers, drawn in the order of this list; "Default" always exists and is first
+/// unless the list places it elsewhere.
+struct SortingLayers {
+    static void set(std::vector<std::string> namesInDrawOrder);
+    static const std::vector<std::string>& names();
+    /// Position of `name` in the list; -1 when unknown.
+    static int index(const std::string& name);
+    static void reset();
+};
+
+/// Draw order: sorting layer, then order in layer, then depth (higher z first, so lower z is on
+/// top), then creation order.
+class RenderComponent : public Component {
+public:
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    Color color = Color::white();
+
+    /// Draws into the frame; the context maps world units to pixels.
+    virtual void draw(DrawContext& context) = 0;
+    /// World-space bounds of what is drawn.
+    virtual Rect bounds() const = 0;
+    int sortingLayerIndex() const;
+};
+
+/// A filled rectangle or ellipse of `size` world units centred on the object.
+class ShapeRenderer : public RenderComponent {
+public:
+    enum class Shape { Rectangle, Ellipse };
+    Shape shape = Shape::Rectangle;
+    Vec2 size{1, 1};
+
+    void draw(DrawContext& context) override;
+    Rect bounds() const override;
+};
+
+/// What a renderer gets to draw with. Transient: valid during one draw call.
+class DrawContext {
+public:
+    virtual ~DrawContext() = default;
+    /// World point -> pixel of the frame (top-left origin).
+    virtual Vec2 toPixels(Vec2 world) const = 0;
+    virtual float pixelsPerUnit() const = 0;
+    /// Filled axis-aligned rectangle in pixels.
+    virtual void fillRectPixels(Rect pixels, Color color) = 0;
+    /// Filled ellipse inside the pixel rectangle.
+    virtual void fillEllipsePixels(Rect pixels, Color color) = 0;
+    /// The backend's renderer handle (SDL_Renderer*) for engine modules; never used by kavo/.
+    virtual void* nativeRenderer() const = 0;
+};
+
+}  // namespace engine
