@@ -1,0 +1,58 @@
+#pragma once
+// The product's configuration: names, save-file names, addresses and keys, read from the
+// product file into the one ProductConfig component of the first scene.
+
+#include <map>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace KavoUtils::Interface {
+
+enum class VersionDisplayAlignment { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3 };
+
+class ProductConfig : public engine::Component {
+public:
+    std::string PRODUCT_NAME = "UNDEFINED";
+    std::string PACKAGE_NAME = "UNDEFINED";
+    std::string PRODUCT_ID = "UNDEFINED";
+    std::string VERSION_STRING = "UNDEFINED";
+    std::string SAVEFILE_FOLDER_NAME = "UNDEFINED";
+    std::string SETTINGS_FILE_NAME = "UNDEFINED";
+    std::string STREAMING_URL_BASE = "UNDEFINED";
+    std::string DOWNLOAD_URL_BASE = "UNDEFINED";
+    std::string CRASH_REPORTING_UUID = "UNDEFINED";
+    std::string UPDATER_PACKAGE_SUFFIX = "UNDEFINED";
+    bool showVersionText = true;
+    VersionDisplayAlignment versionDisplayAlignment = VersionDisplayAlignment::BottomRight;
+    /// Secrets of the product (save-file key, online-log keys); never logged.
+    std::map<std::string, std::string> keys;
+    /// The publisher's service addresses by name ("WEB_SITE", "API_BASE", ...).
+    std::map<std::string, std::string> publisher;
+
+    /// The live configuration (the most recently created component), or null.
+    static ProductConfig* getInstance();
+    bool isDebugConfig() const { return _isDebugConfig; }
+    void setDebugConfig(bool debug) { _isDebugConfig = debug; }
+
+    /// A key by name; empty (with an error logged naming only the key) when the product lacks it.
+    std::string key(const std::string& name) const;
+    /// A publisher address by name; empty with an error logged when missing.
+    std::string publisherAddress(const std::string& name) const;
+
+    /// Reads the product file at `path` into this component. On failure returns false and sets
+    /// `error` to a message naming the file and the problem; the component is left unchanged.
+    bool loadFromFile(const std::string& path, std::string& error);
+    /// The parsed JSON text of the product file (used by modules that keep their own sections).
+    const std::string& sourcePath() const { return sourcePath_; }
+
+protected:
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    bool _isDebugConfig = false;
+    std::string sourcePath_;
+};
+
+}  // namespace KavoUtils::Interface
