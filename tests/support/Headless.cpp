@@ -11,6 +11,16 @@
 
 namespace kavotest {
 
+namespace {
+// Every test runs headless: no display, no sound card.
+const bool g_headlessEnvironment = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return true;
+}();
+}  // namespace
+
 ConsoleCapture::ConsoleCapture() {
     id_ = engine::Console::addThreadedHandler([this](const std::string& m, const std::string&, engine::LogType t) {
         std::lock_guard lock(lock_);
