@@ -126,6 +126,7 @@ struct Runtime::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     double fixedAccumulator = 0;
+    bool vsync = false;
     std::chrono::steady_clock::time_point paceStart = std::chrono::steady_clock::now();
     long pacedFrames = 0;
 };
@@ -165,6 +166,9 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
             Display::setSize(w, h);
+            SDL_RendererInfo info{};
+            if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0)
+                impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         }
     }
     if (!impl_->renderer) Console::error(std::string("Runtime: no renderer: ") + SDL_GetError());
@@ -339,7 +343,13 @@ int Runtime::run() {
         }
         World& world = World::get();
         if (Frames::awake() || world.wantsFrames() || SceneLoading::pending() || Input::anyKey()) {
-            if (!impl_->renderer) SDL_Delay(1000 / std::max(1, config_.maxFps));
+            // Something moves: the next frame at the display's rate. Without vsync, wait out the
+            // rest of the frame (but wake for input).
+            if (!impl_->vsync) {
+                const double frame = 1.0 / std::max(1, config_.maxFps);
+                const double left = lastFrameTime_ + frame - Time::realtimeSinceStartup();
+                if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+            }
             continue;
         }
         // Nothing moves: sleep until input, a posted result, or the next timed call or wait.
