@@ -294,7 +294,9 @@ TEST_F(FileWriterTest, LineHasTimeTagsMessageAndFilteredStack) {
         << text;
     EXPECT_TRUE(text.ends_with("\n\n"));
     const std::string stack = text.substr(m.length(), text.size() - m.length() - 2);
-    EXPECT_NE(stack.find("TestBody"), std::string::npos) << "the stack names the caller:\n" << stack;
+    // The innermost frame left is the test itself: every logging frame is gone.
+    EXPECT_TRUE(stack.starts_with("at FileWriterTest_LineHasTimeTagsMessageAndFilteredStack_Test::TestBody()"))
+        << stack;
     EXPECT_EQ(stack.find("at KavoUtils::Common::Logging"), std::string::npos) << stack;
     EXPECT_EQ(stack.find("\n\n"), std::string::npos);
 }
