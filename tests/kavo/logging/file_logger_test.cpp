@@ -507,6 +507,41 @@ TEST_F(FileLoggerTest, FullDiskUnderTheGeneralLogDisablesItWithoutHanging) {
     EXPECT_TRUE(files().RemoveWriter<NetWriter>());
 }
 
+namespace {
+/// On each warning, checks from another thread whether a writer's lock is free at that moment.
+class LockProbe : public RecordingLogger {
+public:
+    explicit LockProbe(std::shared_ptr<LogFileWriter> writer) : writer_(std::move(writer)) {}
+    using RecordingLogger::LogWarning;
+    void LogWarning(const Tags& tags, std::string_view message) override {
+        // A detached thread and not std::async, whose future would wait for the lock on destruction.
+        auto done = std::make_shared<std::promise<void>>();
+        auto probe = done->get_future();
+        std::thread([w = writer_, done] {
+            w->FullFilePath();
+            done->set_value();
+        }).detach();
+        lockWasFree = probe.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+        RecordingLogger::LogWarning(tags, message);
+    }
+    std::atomic<bool> lockWasFree{false};
+
+private:
+    std::shared_ptr<LogFileWriter> writer_;
+};
+}  // namespace
+
+TEST_F(FileLoggerTest, WriteErrorIsReportedWithTheWriterLockReleased) {
+    auto writer = std::shared_ptr<LogFileWriter>(files().DefaultFileWriter);
+    auto probe = std::make_shared<LockProbe>(writer);
+    KAVOLogger::RegisterLogger(probe);
+    extra.push_back(probe);
+    fillDiskUnder(writer->FullFilePath());
+    KAVOLogger::Log("lost");
+    ASSERT_EQ(probe->withMessage("Error during file writing (GENERAL) - No space left on device - lost").size(), 1u);
+    EXPECT_TRUE(probe->lockWasFree) << "the report must not be made while the writer's lock is held";
+}
+
 TEST_F(FileLoggerTest, WriterWithoutFileReportsOncePerMessage) {
     ASSERT_TRUE(files().RegisterWriter<UnopenedWriter>());
     console.clear();
