@@ -46,11 +46,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       endSizeMultiplier(other.endSizeMultiplier),
       worldSpace(other.worldSpace),
       drawParticle(other.drawParticle),
-      seed(other.seed) {
-    sortingLayerName = other.sortingLayerName;
-    sortingOrder = other.sortingOrder;
-    color = other.color;
-}
+      seed(other.seed) {}
 
 void ParticleSystem::start() {
     startRan_ = true;

@@ -159,4 +159,18 @@ TEST_F(AnimTest, AHandlerThatPlaysAnotherStateDropsTheRestOfTheOldOnes) {
     runtime->stepFrames(2);  // an animator going away mid-run is simply gone
 }
 
+TEST_F(AnimTest, CopiesPlayTheirDefaultStateAndTellTheirOwnListeners) {
+    auto idle = std::make_shared<AnimationClip>("idle_bopsik", true);
+    idle->setLength(0.5f).track(AnimatedProperty::ScaleX, {{0, 1}, {0.5f, 2}}).event(0.25f, "isDown", "c");
+    animator->addState("idle_bopsik", idle);
+    obj->addComponent<Relay>();
+    obj->setActive(false);
+    Object* copy = Object::instantiate(*obj, Vec3{1, 0, 0});
+    copy->setActive(true);
+    runtime->stepSeconds(0.4f);
+    EXPECT_EQ(copy->getComponent<Relay>()->heard, (std::vector<std::string>{"isDown(c)"}));
+    EXPECT_TRUE(obj->getComponent<Relay>()->heard.empty());
+    EXPECT_EQ(copy->getComponent<Animator>()->currentState(), "idle_bopsik");
+}
+
 }  // namespace

@@ -166,4 +166,23 @@ TEST_F(ParticlesTest, ADoneHandlerMayDestroyTheEffect) {
     EXPECT_EQ(Object::find("effect"), nullptr);
 }
 
+TEST_F(ParticlesTest, CopiesOfAnInactiveTemplatePlayAndReportOnTheirOwn) {
+    ParticleSystem& tmpl = makeSystem();
+    tmpl.object().setActive(false);
+    runtime->stepSeconds(1.f);
+    EXPECT_EQ(doneCount, 0) << "an inactive template never plays";
+
+    Object* copy = Object::instantiate(tmpl.object(), Vec3{3, 0, 0});
+    copy->setActive(true);
+    auto* ps = copy->getComponent<ParticleSystem>();
+    int copyDone = 0;
+    ps->done.add([&copyDone] { ++copyDone; });
+    runtime->stepSeconds(0.2f);
+    EXPECT_GT(ps->particleCount(), 0);
+    EXPECT_NEAR(ps->worldPosition(ps->particles().front()).y, 0.f, 1.f);
+    runtime->stepSeconds(1.f);
+    EXPECT_EQ(copyDone, 1);
+    EXPECT_EQ(doneCount, 0) << "subscribers stay with the original";
+}
+
 }  // namespace

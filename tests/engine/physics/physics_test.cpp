@@ -13,6 +13,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/runtime/Frames.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -66,12 +67,15 @@ TEST_F(PhysicsTest, KinematicBodySwitchedToDynamicFallsAndComesToRest) {
     runtime->stepSeconds(0.3f);
     EXPECT_LT(crate->transform().position().y, 1.8f) << "falling once dynamic";
     EXPECT_TRUE(rb.isAwake());
+    EXPECT_TRUE(Frames::awake()) << "a moving body keeps the loop running";
 
     runtime->stepSeconds(3.f);
     EXPECT_NEAR(crate->transform().position().y, 0.f, 0.05f) << "resting on the ground's top at -0.5";
     EXPECT_NEAR(crate->transform().rotation(), 0.f, 0.5f);
     EXPECT_FALSE(rb.isAwake()) << "a body at rest falls asleep";
     EXPECT_EQ(Physics2D::awakeBodyCount(), 0);
+    runtime->step();
+    EXPECT_FALSE(Frames::awake()) << "sleeping bodies let the loop sleep";
     EXPECT_TRUE(rb.isTouching(*Object::find("ground")->getComponent<Collider2D>()));
 
     EXPECT_EQ(log.collisionEnter, 1);
@@ -295,6 +299,26 @@ TEST_F(PhysicsTest, HingeKeepsTheBodyAtItsAnchorWhileItSwings) {
     Object::destroy(anchorBody);
     runtime->stepSeconds(0.2f);
     EXPECT_TRUE(hinge.isConnected()) << "pinned to the world where the connected body was";
+}
+
+TEST_F(PhysicsTest, CopiesOfATemplateGetBodiesOfTheirOwn) {
+    ground();
+    Object* tmpl = box("stone", {0, 5}, {0.5f, 0.5f});
+    tmpl->addComponent<Rigidbody2D>().setGravityScale(0);
+    tmpl->addComponent<ContactLog>();
+    tmpl->setActive(false);
+
+    Object* a = Object::instantiate(*tmpl, Vec3{-2, 3, 0});
+    Object* b = Object::instantiate(*tmpl, Vec3{2, 3, 0});
+    a->setActive(true);
+    b->setActive(true);
+    a->getComponent<Rigidbody2D>()->setGravityScale(1);
+    runtime->stepSeconds(2.f);
+    EXPECT_NEAR(a->transform().position().y, -0.25f, 0.05f) << "the copy fell onto the ground";
+    EXPECT_FLOAT_EQ(b->transform().position().y, 3.f) << "its sibling did not";
+    EXPECT_FLOAT_EQ(tmpl->transform().position().y, 5.f);
+    EXPECT_EQ(a->getComponent<ContactLog>()->collisionEnter, 1);
+    EXPECT_EQ(Physics2D::overlapPoint({0, 5}), nullptr) << "an inactive template has no shape";
 }
 
 }  // namespace
