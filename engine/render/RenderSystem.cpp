@@ -156,7 +156,7 @@ void RenderSystem::drawFrame() {
     SDL_RenderSetClipRect(r, nullptr);
 }
 
-Image RenderSystem::capture() {
+Bitmap RenderSystem::capture() {
     if (!g_renderer) {
         Console::error("RenderSystem: cannot capture a frame: no renderer");
         return {};
@@ -164,7 +164,7 @@ Image RenderSystem::capture() {
     drawFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(g_renderer, &w, &h);
-    Image img(w, h);
+    Bitmap img(w, h);
     if (SDL_RenderReadPixels(g_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
         Console::error(std::string("RenderSystem: cannot read the frame back: ") + SDL_GetError());
         return {};

@@ -23,7 +23,7 @@ struct RenderSystem {
     /// Draws the current frame into the attached renderer (does not present it).
     static void drawFrame();
     /// Draws the current frame and reads it back; an empty image (logged) without a renderer.
-    static Image capture();
+    static Bitmap capture();
 
     /// Drawing done after all cameras, in `order` (lower first), with a context mapping the main
     /// camera's view. The context is transient. Removed by `removeOverlay` or a new renderer.

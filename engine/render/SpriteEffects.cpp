@@ -9,11 +9,11 @@ int SpriteEffects::padding() const {
     return (outline && amount > 0.f) ? int(std::ceil(std::max(outlineWidth, 0.f))) : 0;
 }
 
-Image SpriteEffects::apply(const Image& source, Rect rect) const {
+Bitmap SpriteEffects::apply(const Bitmap& source, Rect rect) const {
     if (!any() || !source.valid()) return {};
     const int rx = int(rect.x), ry = int(rect.y), rw = int(rect.w), rh = int(rect.h);
     const int pad = padding();
-    Image out(rw + 2 * pad, rh + 2 * pad);
+    Bitmap out(rw + 2 * pad, rh + 2 * pad);
     const float k = std::clamp(amount, 0.f, 1.f);
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
 

@@ -29,7 +29,7 @@ struct SpriteEffects {
 
     /// The effected copy of `rect` (texture pixels) of `source`; the outline adds
     /// ceil(outlineWidth) pixels on every side. Empty image when no effect is on.
-    Image apply(const Image& source, Rect rect) const;
+    Bitmap apply(const Bitmap& source, Rect rect) const;
     /// Pixels the outline adds on each side (0 without an outline).
     int padding() const;
 };

@@ -14,19 +14,19 @@ namespace {
 std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 }  // namespace
 
-Image::Image(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
+Bitmap::Bitmap(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
     rgba.resize(std::size_t(width) * height * 4);
     const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
     for (std::size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
 }
 
-Color Image::pixel(int x, int y) const {
+Color Bitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
     const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
-void Image::setPixel(int x, int y, Color c) {
+void Bitmap::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
     p[0] = toByte(c.r);
@@ -35,23 +35,23 @@ void Image::setPixel(int x, int y, Color c) {
     p[3] = toByte(c.a);
 }
 
-bool Image::savePng(const std::string& path) const {
+bool Bitmap::savePng(const std::string& path) const {
     if (!valid()) {
-        Console::error("Image: cannot save an empty image to " + path);
+        Console::error("Bitmap: cannot save an empty image to " + path);
         return false;
     }
     SDL_Surface* s = sdl::surfaceFromRgba(rgba.data(), width, height);
     if (!s) {
-        Console::error(std::string("Image: ") + SDL_GetError());
+        Console::error(std::string("Bitmap: ") + SDL_GetError());
         return false;
     }
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
-    if (!ok) Console::error("Image: cannot write " + path + ": " + IMG_GetError());
+    if (!ok) Console::error("Bitmap: cannot write " + path + ": " + IMG_GetError());
     return ok;
 }
 
-Texture::Texture(Image image, std::string name, bool placeholder)
+Texture::Texture(Bitmap image, std::string name, bool placeholder)
     : image_(std::move(image)), name_(std::move(name)), placeholder_(placeholder) {
     if (placeholder_) smooth = false;
 }
@@ -62,13 +62,13 @@ Texture::~Texture() {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
 }
 
-std::shared_ptr<Texture> Texture::create(Image image, std::string name, bool placeholder) {
+std::shared_ptr<Texture> Texture::create(Bitmap image, std::string name, bool placeholder) {
     return std::make_shared<Texture>(std::move(image), std::move(name), placeholder);
 }
 
 std::shared_ptr<Texture> Texture::placeholder(const std::string& name) {
     constexpr int kSize = 64, kCell = 16;
-    Image img(kSize, kSize);
+    Bitmap img(kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             img.setPixel(x, y, ((x / kCell + y / kCell) % 2 == 0) ? Color{1, 0, 1, 1} : Color::black());

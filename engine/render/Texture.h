@@ -11,20 +11,20 @@
 namespace engine {
 
 /// RGBA pixels, 8 bits a channel, rows from the top. Empty (0 x 0) when invalid.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
 
-    Image() = default;
-    Image(int w, int h, Color fill = Color::clear());
+    Bitmap() = default;
+    Bitmap(int w, int h, Color fill = Color::clear());
     bool valid() const { return width > 0 && height > 0 && rgba.size() == std::size_t(width) * height * 4; }
     /// The pixel at (x, y) from the top left as a colour in [0, 1]; clear outside the image.
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color c);
     const std::uint8_t* row(int y) const { return rgba.data() + std::size_t(y) * width * 4; }
 
-    /// Writes the image as PNG; false (logged as "Image: ...") when it cannot.
+    /// Writes the image as PNG; false (logged as "Bitmap: ...") when it cannot.
     bool savePng(const std::string& path) const;
 };
 
@@ -32,19 +32,19 @@ struct Image {
 /// when the renderer changes. Shared by every sprite cut from it.
 class Texture {
 public:
-    Texture(Image image, std::string name, bool placeholder = false);
+    Texture(Bitmap image, std::string name, bool placeholder = false);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    static std::shared_ptr<Texture> create(Image image, std::string name, bool placeholder = false);
+    static std::shared_ptr<Texture> create(Bitmap image, std::string name, bool placeholder = false);
     /// The magenta/black checker that stands in for a missing or broken image.
     static std::shared_ptr<Texture> placeholder(const std::string& name);
 
     int width() const { return image_.width; }
     int height() const { return image_.height; }
     const std::string& name() const { return name_; }
-    const Image& image() const { return image_; }
+    const Bitmap& image() const { return image_; }
     /// True for the stand-in of an image that could not be loaded.
     bool isPlaceholder() const { return placeholder_; }
     /// Smooth (linear) or nearest-pixel sampling; the placeholder is nearest.
@@ -54,7 +54,7 @@ public:
     void* nativeTexture(void* renderer) const;
 
 private:
-    Image image_;
+    Bitmap image_;
     std::string name_;
     bool placeholder_ = false;
     mutable void* native_ = nullptr;

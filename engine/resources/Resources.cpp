@@ -89,7 +89,7 @@ std::string pick(const std::vector<std::string>& files, const std::vector<std::s
 }
 
 /// Reads an image into RGBA pixels; empty with `error` set when it cannot.
-Image readImage(const std::string& file, std::string& error) {
+Bitmap readImage(const std::string& file, std::string& error) {
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) {
         error = IMG_GetError();
@@ -101,7 +101,7 @@ Image readImage(const std::string& file, std::string& error) {
         error = SDL_GetError();
         return {};
     }
-    Image img(rgba->w, rgba->h);
+    Bitmap img(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(img.rgba.data() + std::size_t(y) * img.width * 4,
@@ -119,7 +119,7 @@ std::shared_ptr<Texture> readTexture(std::string_view name) {
         return Texture::placeholder(std::string(name));
     }
     std::string error;
-    Image img = readImage(file, error);
+    Bitmap img = readImage(file, error);
     if (!img.valid()) {
         Console::error("Resources: image '" + std::string(name) + "' could not be read (" + error +
                        "); drawing a placeholder");

@@ -81,6 +81,8 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // Touches reach the engine as touches, which drive the mouse themselves.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Console::error(std::string("Runtime: SDL could not start: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -153,6 +155,17 @@ void Runtime::step() {
                     const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
                     Input::injectMousePosition({static_cast<float>(e.button.x), static_cast<float>(Display::height() - e.button.y)});
                     Input::injectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                }
+                case SDL_TEXTINPUT: Input::injectText(e.text.text); break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                             : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                      : TouchPhase::Moved;
+                    Input::injectTouch(static_cast<int>(e.tfinger.fingerId), phase,
+                                       {e.tfinger.x * Display::width(), (1 - e.tfinger.y) * Display::height()});
                     break;
                 }
                 case SDL_WINDOWEVENT:

@@ -69,7 +69,7 @@ float measure(TTF_Font* f, const std::string& s) {
 }
 
 /// White glyphs over the image, "over" compositing of the alpha.
-void blendGlyphs(Image& img, SDL_Surface* glyphs, int ox, int oy) {
+void blendGlyphs(Bitmap& img, SDL_Surface* glyphs, int ox, int oy) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s) return;
     SDL_LockSurface(s);
@@ -222,7 +222,7 @@ void TextBlock::rasterize() {
     imageOrigin_ = {x0, y0};
     const SDL_Color white{255, 255, 255, 255};
 
-    Image fill(w, h);
+    Bitmap fill(w, h);
     for (const Run& r : runs_) {
         if (r.text.find_first_not_of(' ') == std::string::npos) continue;
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(face, r.text.c_str(), white)) {
@@ -233,7 +233,7 @@ void TextBlock::rasterize() {
     fill_ = Texture::create(std::move(fill), "text");
     if (settings_.outlinePixels > 0) {
         const int o = settings_.outlinePixels;
-        Image outline(w, h);
+        Bitmap outline(w, h);
         TTF_SetFontOutline(face, o);
         for (const Run& r : runs_) {
             if (r.text.find_first_not_of(' ') == std::string::npos) continue;
