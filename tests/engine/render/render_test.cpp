@@ -47,7 +47,7 @@ protected:
 TEST_F(RenderTest, SpriteDrawnAtItsPlaceAndSize) {
     addCamera();
     addSprite("Red", {0, 0, 0}, "engine/gallery/red");
-    const Image img = RenderSystem::capture();
+    const Bitmap img = RenderSystem::capture();
     ASSERT_TRUE(img.valid());
     // 2 units at 720 / 10.8 px per unit: 133 px wide, centred at (640, 360).
     EXPECT_TRUE(near(img.pixel(640, 360), {1, 0, 0, 1}));
