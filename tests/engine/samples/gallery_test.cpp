@@ -40,6 +40,7 @@ protected:
     void start(int width, int height) {
         Console::setOutput(ConsoleOutput::None);
         Paths::init("test", dataRoot.str());
+        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
         Resources::reset();
         RuntimeConfig c;
         c.headless = true;
