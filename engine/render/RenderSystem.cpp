@@ -110,11 +110,15 @@ void RenderSystem::drawFrame() {
     SDL_Renderer* r = g_renderer;
     if (!r) return;
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-
     const std::vector<RenderComponent*> drawn = gatherDrawn();
     const std::vector<Camera*> cameras = Camera::all();
+    // The bars (and a window without cameras) are black; skipped when the first view fills it.
+    const Rect first = cameras.empty() ? Rect{} : cameras.front()->viewportPixels();
+    if (cameras.empty() || !cameras.front()->clearBackground || first.x > 0.5f || first.y > 0.5f ||
+        first.w < Display::width() - 0.5f || first.h < Display::height() - 0.5f) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+    }
     for (Camera* cam : cameras) {
         const Rect vp = cam->viewportPixels();
         if (vp.w <= 0 || vp.h <= 0) continue;

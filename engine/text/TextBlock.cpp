@@ -214,9 +214,9 @@ void TextBlock::rasterize() {
     auto* face = settings_.font ? static_cast<TTF_Font*>(settings_.font->face(settings_.pixelSize)) : nullptr;
     if (!face || runs_.empty()) return;
     const int pad = settings_.outlinePixels + 1;
-    const float x0 = std::min(0.f, textRect_.x) - pad, y0 = std::min(0.f, textRect_.y) - pad;
-    const float x1 = std::max(settings_.boxWidth, textRect_.x + textRect_.w) + pad;
-    const float y1 = std::max(settings_.boxHeight, textRect_.y + textRect_.h) + pad;
+    // Only the text's own extent: the transparent rest of the box would cost a blend per pixel.
+    const float x0 = std::floor(textRect_.x) - pad, y0 = std::floor(textRect_.y) - pad;
+    const float x1 = textRect_.x + textRect_.w + pad, y1 = textRect_.y + textRect_.h + pad;
     const int w = static_cast<int>(std::ceil(x1 - x0)), h = static_cast<int>(std::ceil(y1 - y0));
     if (w <= 0 || h <= 0 || std::size_t(w) * h > 64u * 1024 * 1024) return;
     imageOrigin_ = {x0, y0};

@@ -74,7 +74,7 @@ private:
     int lines_ = 0;
     bool fits_ = true;
     float lineHeight_ = 0;
-    // The image covers the box and the text's overflow; origin at `imageOrigin_` box pixels.
+    // The image covers the text (and its outline); its top-left corner in box pixels.
     Vec2 imageOrigin_{};
     std::shared_ptr<Texture> fill_, outline_;
 };
