@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -27,11 +28,18 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 Uint32 g_wakeEvent = 0;
+volatile std::sig_atomic_t g_signalled = 0;
 
 void pushWake() {
     SDL_Event e{};
     e.type = g_wakeEvent;
     SDL_PushEvent(&e);
+}
+
+// Ctrl+C and SIGTERM end the loop cleanly; the wake event gets a sleeping loop to notice.
+void onQuitSignal(int) {
+    g_signalled = 1;
+    pushWake();
 }
 
 Key keyFromScancode(SDL_Scancode sc) {
@@ -68,6 +76,7 @@ struct Runtime::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     double fixedAccumulator = 0;
+    bool vsync = false;
     std::chrono::steady_clock::time_point paceStart = std::chrono::steady_clock::now();
     long pacedFrames = 0;
 };
@@ -87,6 +96,11 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
         Console::error(std::string("Runtime: SDL could not start: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
     g_wakeEvent = SDL_RegisterEvents(1);
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     MainThread::setWakeFunction(&pushWake);
     Display::setSize(config_.width, config_.height);
 
@@ -104,6 +118,9 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
             Display::setSize(w, h);
+            SDL_RendererInfo info{};
+            if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0)
+                impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         }
     }
     if (!impl_->renderer) Console::error(std::string("Runtime: no renderer: ") + SDL_GetError());
@@ -137,8 +154,14 @@ void Runtime::step() {
     lastFrameTime_ = now;
     Time::beginFrame(dt);
     Frames::clear();
+    if (g_signalled) quit(0);
 
-    if (!config_.headless) {
+    if (config_.headless) {
+        // Headless there is no window, but Ctrl+C and SIGTERM still arrive as a quit event.
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) quit(0);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    } else {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
@@ -245,7 +268,13 @@ int Runtime::run() {
         }
         World& world = World::get();
         if (Frames::awake() || world.wantsFrames() || SceneLoading::pending() || Input::anyKey()) {
-            if (!impl_->renderer) SDL_Delay(1000 / std::max(1, config_.maxFps));
+            // Something moves: the next frame at the display's rate. Without vsync, wait out the
+            // rest of the frame (but wake for input).
+            if (!impl_->vsync) {
+                const double frame = 1.0 / std::max(1, config_.maxFps);
+                const double left = lastFrameTime_ + frame - Time::realtimeSinceStartup();
+                if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+            }
             continue;
         }
         // Nothing moves: sleep until input, a posted result, or the next timed call or wait.
