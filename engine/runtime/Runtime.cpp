@@ -184,7 +184,12 @@ void Runtime::step() {
     Time::beginFrame(dt);
     Frames::clear();
 
-    if (!config_.headless) {
+    if (config_.headless) {
+        // Headless there is no window, but Ctrl+C and SIGTERM still arrive as a quit event.
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) quit(0);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    } else {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
