@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Frames.h"
 #include "engine/platform/Paths.h"
 #include "support/Headless.h"
 
@@ -148,6 +151,24 @@ TEST_F(AudioTest, LoopKeepsPlayingAndOneShotsOverlap) {
     source.setLoop(false);
     listen(0.3f);
     EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioTest, FinishedOneShotsAreReleasedWithoutKeepingTheLoopAwake) {
+    auto& source = object->addComponent<AudioSource>();
+    source.playOneShot(constantClip(0.5f));
+    source.playOneShot(constantClip(0.2f));
+    runtime->step();
+    EXPECT_EQ(source.oneShotCount(), 2u);
+    EXPECT_FALSE(Frames::awake());
+    // The loop is asked to wake when the shorter one ends, no earlier.
+    EXPECT_NEAR(Frames::nextWake() - Time::realtimeSinceStartup(), 0.2, 0.05);
+    listen(0.3f);
+    runtime->step();
+    EXPECT_EQ(source.oneShotCount(), 1u);
+    listen(0.3f);
+    runtime->step();
+    EXPECT_EQ(source.oneShotCount(), 0u);
+    EXPECT_EQ(Frames::nextWake(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(AudioTest, ClipsLoadByNameAndBrokenFilesAreSilent) {
