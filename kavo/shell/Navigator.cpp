@@ -27,7 +27,7 @@ Navigator& Navigator::getInstance() {
 }
 
 void Navigator::resetForTests() {
-    if (!g_navigator) return;
+    NavigationEventSystem::reset();
     delete g_navigator;
     g_navigator = nullptr;
 }
