@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,9 @@ constexpr std::size_t kAlign = 64;
 struct AlignedFree {
     void operator()(std::uint8_t* p) const { std::free(p); }
 };
+
+// mpv applies its volume on a cubic curve; ours is a plain gain, as for every other sound.
+double mpvVolume(float gain) { return 100.0 * std::cbrt(static_cast<double>(gain)); }
 
 }  // namespace
 
@@ -75,7 +79,7 @@ struct MediaPlayer::Impl {
         if (!mpv) return false;
         auto opt = [this](const char* name, const char* value) { mpv_set_option_string(mpv, name, value); };
         opt("vo", "libmpv");
-        opt("ao", headless ? "null" : "pulse,alsa,null");
+        if (headless) opt("ao", "null");
         opt("audio-fallback-to-null", "yes");
         opt("idle", "yes");
         opt("keep-open", "yes");
@@ -91,7 +95,7 @@ struct MediaPlayer::Impl {
         opt("sub-auto", "no");
         opt("audio-file-auto", "no");
         opt("loop-file", loop ? "inf" : "no");
-        const std::string vol = std::to_string(static_cast<int>(volume * 100.f + 0.5f));
+        const std::string vol = std::to_string(mpvVolume(volume));
         opt("volume", vol.c_str());
         if (mpv_initialize(mpv) < 0) {
             mpv_terminate_destroy(mpv);
@@ -359,7 +363,7 @@ void MediaPlayer::seek(double seconds) {
 void MediaPlayer::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
     if (impl_ && impl_->mpv) {
-        double v = volume_ * 100.0;
+        double v = mpvVolume(volume_);
         mpv_set_property(impl_->mpv, "volume", MPV_FORMAT_DOUBLE, &v);
     }
 }

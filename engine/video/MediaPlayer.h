@@ -70,7 +70,7 @@ public:
     void stop();
     /// Jumps to `seconds` from the start (clamped to the movie).
     void seek(double seconds);
-    /// 0 (silent) to 1 (full), clamped.
+    /// Gain from 0 (silent) to 1 (full), clamped; 0.5 is half the amplitude.
     void setVolume(float volume);
     float volume() const { return volume_; }
     void setLoop(bool loop);
