@@ -85,6 +85,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
+    bool registered_ = false;     // listed in the world's update list
+    std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
 
 }  // namespace engine

@@ -1,0 +1,360 @@
+#include "engine/runtime/Runtime.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Console.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoading.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/runtime/Frames.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+Uint32 g_wakeEvent = 0;
+
+void pushWake() {
+    SDL_Event e{};
+    e.type = g_wakeEvent;
+    SDL_PushEvent(&e);
+}
+
+Key keyFromScancode(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    switch (sc) {
+        case SDL_SCANCODE_0: return Key::Alpha0;
+        case SDL_SCANCODE_KP_0: return Key::Keypad0;
+        case SDL_SCANCODE_UP: return Key::UpArrow;
+        case SDL_SCANCODE_DOWN: return Key::DownArrow;
+        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        default: return Key::Unknown;
+    }
+}
+
+SDL_Color toSdl(Color c) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+class SdlDrawContext final : public DrawContext {
+public:
+    SdlDrawContext(SDL_Renderer* r, const Camera* cam) : r_(r), cam_(cam) {
+        if (cam_) {
+            vp_ = cam_->viewportPixels();
+            ppu_ = cam_->pixelsPerUnit();
+            camPos_ = cam_->object().transform().position().xy();
+        } else {
+            vp_ = {0, 0, static_cast<float>(Display::width()), static_cast<float>(Display::height())};
+            ppu_ = vp_.h / 10.8f;
+        }
+    }
+    Vec2 toPixels(Vec2 w) const override {
+        return {vp_.x + vp_.w / 2 + (w.x - camPos_.x) * ppu_, vp_.y + vp_.h / 2 - (w.y - camPos_.y) * ppu_};
+    }
+    float pixelsPerUnit() const override { return ppu_; }
+    void fillRectPixels(Rect px, Color color) override {
+        const SDL_Color c = toSdl(color);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        const SDL_FRect rect{px.x, px.y, px.w, px.h};
+        SDL_RenderFillRectF(r_, &rect);
+    }
+    void fillEllipsePixels(Rect px, Color color) override {
+        const SDL_Color c = toSdl(color);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        const float cx = px.x + px.w / 2, cy = px.y + px.h / 2, rx = px.w / 2, ry = px.h / 2;
+        if (ry <= 0 || rx <= 0) return;
+        for (int row = 0; row < static_cast<int>(std::ceil(px.h)); ++row) {
+            const float y = px.y + row + 0.5f;
+            const float t = (y - cy) / ry;
+            if (std::abs(t) > 1) continue;
+            const float half = rx * std::sqrt(1 - t * t);
+            SDL_RenderDrawLineF(r_, cx - half, y, cx + half, y);
+        }
+    }
+    void* nativeRenderer() const override { return r_; }
+
+private:
+    SDL_Renderer* r_;
+    const Camera* cam_;
+    Rect vp_{};
+    float ppu_ = 100;
+    Vec2 camPos_{};
+};
+}  // namespace
+
+struct Runtime::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target
+    double fixedAccumulator = 0;
+    std::chrono::steady_clock::time_point paceStart = std::chrono::steady_clock::now();
+    long pacedFrames = 0;
+};
+
+Runtime* Runtime::current() { return g_current; }
+
+Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
+    if (g_current) Console::error("Runtime: a second runtime was created while one exists");
+    g_current = this;
+    if (config_.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        Console::error(std::string("Runtime: SDL could not start: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    g_wakeEvent = SDL_RegisterEvents(1);
+    MainThread::setWakeFunction(&pushWake);
+    Display::setSize(config_.width, config_.height);
+
+    if (config_.headless) {
+        impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        impl_->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         config_.width, config_.height, flags);
+        if (impl_->window) {
+            impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+            Display::setSize(w, h);
+        }
+    }
+    if (!impl_->renderer) Console::error(std::string("Runtime: no renderer: ") + SDL_GetError());
+    Time::reset();
+    lastFrameTime_ = Time::realtimeSinceStartup();
+}
+
+Runtime::~Runtime() {
+    SceneManager::reset();
+    FrameHooks::clear();
+    Input::reset();
+    SortingLayers::reset();
+    MainThread::drain();
+    MainThread::setWakeFunction(nullptr);
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (g_current == this) g_current = nullptr;
+    Time::reset();
+}
+
+void Runtime::step() {
+    // Frame time: fixed when headless, measured (and capped, so a stall does not jump the game) otherwise.
+    float dt = config_.fixedDeltaTime;
+    const double now = Time::realtimeSinceStartup();
+    if (!config_.headless) dt = static_cast<float>(std::min(0.1, now - lastFrameTime_));
+    lastFrameTime_ = now;
+    Time::beginFrame(dt);
+    Frames::clear();
+
+    if (!config_.headless) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT: quit(0); break;
+                case SDL_KEYDOWN:
+                    if (!e.key.repeat) Input::injectKey(keyFromScancode(e.key.keysym.scancode), true);
+                    break;
+                case SDL_KEYUP: Input::injectKey(keyFromScancode(e.key.keysym.scancode), false); break;
+                case SDL_MOUSEMOTION:
+                    Input::injectMousePosition({static_cast<float>(e.motion.x), static_cast<float>(Display::height() - e.motion.y)});
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                    Input::injectMousePosition({static_cast<float>(e.button.x), static_cast<float>(Display::height() - e.button.y)});
+                    Input::injectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                }
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && impl_->renderer) {
+                        int w = 0, h = 0;
+                        SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+                        Display::setSize(w, h);
+                    }
+                    break;
+                default: break;
+            }
+        }
+    }
+    Input::beginFrame();
+    MainThread::drain();
+
+    World& world = World::get();
+    impl_->fixedAccumulator += Time::deltaTime();
+    for (int steps = 0; impl_->fixedAccumulator >= Time::fixedDeltaTime && steps < 8; ++steps) {
+        impl_->fixedAccumulator -= Time::fixedDeltaTime;
+        FrameHooks::run(FramePhase::FixedStep);
+        world.fixedUpdateAll();
+    }
+    if (impl_->fixedAccumulator > Time::fixedDeltaTime) impl_->fixedAccumulator = 0;
+
+    world.startPending();
+    FrameHooks::run(FramePhase::BeforeUpdate);
+    world.updateAll();
+    world.runTimedCalls();
+    world.resumeRoutines(false);
+    FrameHooks::run(FramePhase::AfterUpdate);
+    world.lateUpdateAll();
+    FrameHooks::run(FramePhase::AfterLateUpdate);
+
+    if (!config_.headless) render();
+
+    world.resumeRoutines(true);
+    FrameHooks::run(FramePhase::EndOfFrame);
+    world.sweepDestroyed();
+    SceneLoading::applyPending();
+}
+
+void Runtime::render() {
+    if (!impl_->renderer) return;
+    FrameHooks::run(FramePhase::BeforeRender);
+    SDL_Renderer* r = impl_->renderer;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+
+    // Gather what is drawn from the active and the surviving scenes, in draw order.
+    std::vector<RenderComponent*> drawn;
+    for (Scene* scene : {&SceneManager::activeScene(), &SceneManager::persistentScene()})
+        for (RenderComponent* rc : scene->findComponents<RenderComponent>())
+            if (rc->enabled()) drawn.push_back(rc);
+    std::stable_sort(drawn.begin(), drawn.end(), [](RenderComponent* a, RenderComponent* b) {
+        if (a->sortingLayerIndex() != b->sortingLayerIndex()) return a->sortingLayerIndex() < b->sortingLayerIndex();
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->transform().position().z > b->transform().position().z;
+    });
+
+    Camera* cam = Camera::main();
+    if (cam) {
+        const Rect vp = cam->viewportPixels();
+        const SDL_Color bg = toSdl(cam->background);
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        const SDL_FRect rect{vp.x, vp.y, vp.w, vp.h};
+        SDL_RenderFillRectF(r, &rect);
+    }
+    SdlDrawContext ctx(r, cam);
+    for (RenderComponent* rc : drawn) {
+        try {
+            rc->draw(ctx);
+        } catch (...) {
+            Console::exception(std::current_exception(), &rc->object());
+        }
+    }
+    // Letterbox bars stay black over anything drawn outside the view.
+    if (cam) {
+        const Rect vp = cam->viewportPixels();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        const float W = static_cast<float>(Display::width()), H = static_cast<float>(Display::height());
+        const SDL_FRect bars[4] = {{0, 0, vp.x, H}, {vp.x + vp.w, 0, W - vp.x - vp.w, H},
+                                   {0, 0, W, vp.y}, {0, vp.y + vp.h, W, H - vp.y - vp.h}};
+        for (const auto& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(r, &b);
+    }
+    if (!config_.headless) SDL_RenderPresent(r);
+    ++framesDrawn_;
+}
+
+void Runtime::stepFrames(int frames) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) step();
+}
+
+void Runtime::stepSeconds(float s) {
+    const double end = Time::unscaledTime() + s;
+    while (Time::unscaledTime() < end - 1e-6 && !quitRequested_) step();
+}
+
+int Runtime::run() {
+    while (!quitRequested_) {
+        step();
+        if (quitRequested_) break;
+        if (config_.headless) {
+            if (!config_.paced) continue;
+            // Keep game time in step with the wall clock: movies and sounds play in real time.
+            ++impl_->pacedFrames;
+            const auto target = impl_->paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
+            const auto now = std::chrono::steady_clock::now();
+            if (target > now)
+                std::this_thread::sleep_for(target - now);
+            else if (now - target > std::chrono::milliseconds(250))
+                impl_->paceStart = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
+            continue;
+        }
+        World& world = World::get();
+        if (Frames::awake() || world.wantsFrames() || SceneLoading::pending() || Input::anyKey()) {
+            if (!impl_->renderer) SDL_Delay(1000 / std::max(1, config_.maxFps));
+            continue;
+        }
+        // Nothing moves: sleep until input, a posted result, or the next timed call or wait.
+        const double due = std::min(world.nextDueRealtime(), Frames::nextWake());
+        const double wait = due - Time::realtimeSinceStartup();
+        if (std::isinf(due))
+            SDL_WaitEvent(nullptr);
+        else if (wait > 0)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+        lastFrameTime_ = Time::realtimeSinceStartup() - 1.0 / std::max(1, config_.maxFps);
+    }
+    return exitCode_;
+}
+
+void Runtime::quit(int exitCode) {
+    if (!quitRequested_) exitCode_ = exitCode;
+    quitRequested_ = true;
+    if (g_wakeEvent) pushWake();
+}
+
+bool Runtime::screenshot(const std::string& path) {
+    if (!impl_->renderer) {
+        Console::error("Runtime: screenshot " + path + " failed: no renderer");
+        return false;
+    }
+    render();
+    const int w = Display::width(), h = Display::height();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Console::error("Runtime: screenshot " + path + " failed: " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

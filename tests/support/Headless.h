@@ -1,0 +1,69 @@
+#pragma once
+// Test support: a headless runtime in a fresh data root, and a capture of the console.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Console.h"
+#include "engine/runtime/Runtime.h"
+
+namespace kavotest {
+
+/// Every console message reported while it lives, from any thread.
+class ConsoleCapture {
+public:
+    struct Message {
+        std::string text;
+        engine::LogType type;
+    };
+    ConsoleCapture();
+    ~ConsoleCapture();
+    std::vector<Message> messages() const;
+    /// Messages of one type whose text contains `needle`.
+    int count(engine::LogType type, const std::string& needle) const;
+    bool contains(const std::string& needle) const;
+    void clear();
+
+private:
+    mutable std::mutex lock_;
+    std::vector<Message> messages_;
+    engine::EventId id_;
+};
+
+/// A fresh temporary folder, removed with the object.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// A headless runtime (unpaced, 60 frames a game second) with its data under a fresh folder.
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    engine::RuntimeConfig config() const;
+
+    TempDir dataRoot;
+    ConsoleCapture console;
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+/// Runs the kavo executable with `args`; returns its exit code and what it printed.
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;
+};
+ProcessResult runKavo(const std::vector<std::string>& args, int timeoutSeconds = 60);
+
+}  // namespace kavotest
