@@ -1,70 +1,18 @@
 #include "kavo/data/SaveFile.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/Console.h"
 #include "kavo/data/FallbackSaveFileIO.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
+#include "kavo/data/ValueText.h"
 
 namespace KavoUtils::Data {
 
 namespace {
 
 using json = nlohmann::ordered_json;
-
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::optional<double> parseDecimal(std::string text) {
-    text = trimmed(text);
-    // Files written where the decimal separator is a comma hold "0,5".
-    if (text.find('.') == std::string::npos) std::replace(text.begin(), text.end(), ',', '.');
-    if (!text.empty() && text.front() == '+') text.erase(0, 1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-int toInt(const std::string& raw) {
-    const std::string text = trimmed(raw);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec == std::errc() && end == text.data() + text.size() && !text.empty()) return value;
-    const auto d = parseDecimal(text);
-    if (!d || *d >= 2147483648.0 || *d <= -2147483649.0) return 0;
-    return static_cast<int>(*d);
-}
-
-float toFloat(const std::string& text) {
-    const auto d = parseDecimal(text);
-    if (!d || std::fabs(*d) > std::numeric_limits<float>::max()) return 0.f;
-    return static_cast<float>(*d);
-}
-
-bool toBool(const std::string& raw) {
-    std::string text = trimmed(raw);
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (text == "true") return true;
-    if (text == "false") return false;
-    const auto d = parseDecimal(text);
-    return d && *d != 0;
-}
-
-std::string floatText(float value) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
 
 const std::pair<std::string, std::string>* find(const SaveFile::Values& values, const std::string& key) {
     for (const auto& entry : values)
@@ -77,18 +25,18 @@ const std::pair<std::string, std::string>* find(const SaveFile::Values& values, 
 // ---- Value
 
 std::string SaveFile::Value::AsString() const { return file_->read(key_).value_or(""); }
-int SaveFile::Value::AsInt() const { return toInt(AsString()); }
-float SaveFile::Value::AsFloat() const { return toFloat(AsString()); }
-bool SaveFile::Value::AsBool() const { return toBool(AsString()); }
+int SaveFile::Value::AsInt() const { return ValueText::toInt(AsString()); }
+float SaveFile::Value::AsFloat() const { return ValueText::toFloat(AsString()); }
+bool SaveFile::Value::AsBool() const { return ValueText::toBool(AsString()); }
 bool SaveFile::Value::exists() const { return file_->read(key_).has_value(); }
 
 SaveFile::Value& SaveFile::Value::operator=(const std::string& value) {
     file_->write(key_, value);
     return *this;
 }
-SaveFile::Value& SaveFile::Value::operator=(int value) { return *this = std::to_string(value); }
-SaveFile::Value& SaveFile::Value::operator=(float value) { return *this = floatText(value); }
-SaveFile::Value& SaveFile::Value::operator=(bool value) { return *this = std::string(value ? "true" : "false"); }
+SaveFile::Value& SaveFile::Value::operator=(int value) { return *this = ValueText::fromInt(value); }
+SaveFile::Value& SaveFile::Value::operator=(float value) { return *this = ValueText::fromFloat(value); }
+SaveFile::Value& SaveFile::Value::operator=(bool value) { return *this = ValueText::fromBool(value); }
 
 // ---- SaveFile
 

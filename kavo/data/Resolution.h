@@ -1,0 +1,21 @@
+#pragma once
+// A screen resolution and its text form "1024x768".
+
+#include <string>
+
+namespace KavoUtils::Data {
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Resolution&) const = default;
+};
+
+/// width + "x" + height, e.g. "1024x768".
+std::string resolutionToString(Resolution resolution);
+/// Parses "1024x768": exactly one "x", both parts 32-bit integers, neither -1. Raises
+/// std::invalid_argument("Input string was in wrong format, accaptable format is for ex. 1024x768")
+/// for anything else.
+Resolution stringToResolution(const std::string& text);
+
+}  // namespace KavoUtils::Data
