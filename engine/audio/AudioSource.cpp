@@ -7,6 +7,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Frames.h"
 
 namespace engine {
 
@@ -117,9 +119,25 @@ void AudioSource::reapOneShots() {
     });
 }
 
+void AudioSource::tickOneShots() {
+    reapOneShots();
+    if (oneShots_.empty()) {
+        FrameHooks::remove(oneShotHook_);
+        oneShotHook_ = 0;
+        return;
+    }
+    // A playing sound needs no frames: sleep until the first one-shot is due to end, then
+    // release its device source in that frame.
+    float soonest = 1e9f;
+    for (const OneShot& shot : oneShots_) {
+        ALfloat offset = 0;
+        alGetSourcef(shot.source, AL_SEC_OFFSET, &offset);
+        soonest = std::min(soonest, shot.clip->length() - offset);
+    }
+    Frames::wakeAt(Time::realtimeSinceStartup() + std::max(0.f, soonest) + 0.01);
+}
+
 void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
-    // Finished one-shots are released here rather than polled every frame: a playing sound
-    // needs no frames, so an idle screen stays asleep.
     reapOneShots();
     if (!clip || !clip->isValid() || !AudioDevice::open()) return;
     const unsigned buffer = clip->bufferId();
@@ -134,6 +152,11 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcePlay(id);
     oneShots_.push_back({id, AudioDevice::generation(), volumeScale, std::move(clip)});
+    if (oneShotHook_ == 0) {
+        oneShotHook_ = FrameHooks::add(FramePhase::EndOfFrame, [self = handle<AudioSource>()] {
+            if (AudioSource* s = self.get()) s->tickOneShots();
+        });
+    }
 }
 
 bool AudioSource::isPlaying() const {
@@ -212,6 +235,8 @@ void AudioSource::releaseSources() {
     }
     source_ = 0;
     oneShots_.clear();
+    if (oneShotHook_ != 0) FrameHooks::remove(oneShotHook_);
+    oneShotHook_ = 0;
 }
 
 void AudioSource::onDisable() {

@@ -39,6 +39,8 @@ public:
     /// True while the clip plays (false when paused, stopped or at its end).
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
+    /// One-shots still holding a device voice; finished ones are let go in the frame after their end.
+    std::size_t oneShotCount() const { return oneShots_.size(); }
 
     bool loop() const { return loop_; }
     void setLoop(bool loop);
@@ -64,6 +66,7 @@ private:
     void ensureSource();
     void releaseSources();
     void reapOneShots();
+    void tickOneShots();
 
     std::shared_ptr<AudioClip> clip_;
     std::shared_ptr<AudioMixerGroup> group_;
@@ -80,6 +83,7 @@ private:
         std::shared_ptr<AudioClip> clip;  // keeps the buffer alive while it plays
     };
     std::vector<OneShot> oneShots_;
+    int oneShotHook_ = 0;  // frame hook that releases finished one-shots, while there are any
 };
 
 }  // namespace engine
