@@ -3,13 +3,12 @@
 
 #include <string>
 
+#include "engine/platform/Screen.h"
+
 namespace KavoUtils::Data {
 
-struct Resolution {
-    int width = 0;
-    int height = 0;
-    bool operator==(const Resolution&) const = default;
-};
+/// Width and height in pixels (the refresh rate is not stored).
+using Resolution = engine::Resolution;
 
 /// width + "x" + height, e.g. "1024x768".
 std::string resolutionToString(Resolution resolution);

@@ -3,7 +3,8 @@
 #include <stdexcept>
 
 #include "engine/core/Console.h"
-#include "engine/render/Display.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
 #include "kavo/data/SaveFile.h"
 #include "kavo/data/ValueText.h"
 #include "kavo/shell/ProductConfig.h"
@@ -22,12 +23,15 @@ SaveDataManager* instance = nullptr;
 
 std::string key(SettingsType type) { return std::string(KavoUtils::Data::toString(type)); }
 
-// The engine's quality levels.
-int qualityLevelCount() { return 1; }
-int currentQualityLevel() { return 0; }
-std::string qualityLevelName(int) { return "Default"; }
+int qualityLevelCount() { return engine::QualitySettings::levelCount(); }
+int currentQualityLevel() { return engine::QualitySettings::currentLevel(); }
+std::string qualityLevelName(int index) {
+    const auto names = engine::QualitySettings::names();
+    // A file from a product with more levels may hold an index this one lacks.
+    return (index >= 0 && index < static_cast<int>(names.size())) ? names[static_cast<std::size_t>(index)] : "";
+}
 
-Resolution currentScreenResolution() { return {engine::Display::width(), engine::Display::height()}; }
+Resolution currentScreenResolution() { return {engine::Screen::width(), engine::Screen::height()}; }
 
 void setLayerVolume(const std::string& layerName, float value) {
     if (auto layer = KavoUtils::Sound::SoundManager::getInstance()->getLayerByName(layerName))

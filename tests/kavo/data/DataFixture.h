@@ -9,6 +9,8 @@
 #include "engine/core/Object.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SettingsFactory.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
@@ -23,11 +25,14 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::PreferenceStore::reload();
+        engine::QualitySettings::reset();
+        engine::Screen::reset();
         auto* holder = engine::Object::create("PRODUCT_CONFIG");
         config = &holder->addComponent<KavoUtils::Interface::ProductConfig>();
         std::string error;
         ASSERT_TRUE(config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error))
             << error;
+        console.clear();  // the component's own start-up report
     }
     void TearDown() override {
         KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();

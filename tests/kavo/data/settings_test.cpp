@@ -3,7 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DataFixture.h"
-#include "engine/render/Display.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
 #include "kavo/data/Crypto.h"
 #include "kavo/data/SaveFile.h"
 #include "kavo/sound/SoundLayer.h"
@@ -50,15 +51,17 @@ protected:
 };
 
 TEST_F(SettingsTest, AFirstStartStoresEveryDefaultInOrderWithoutMigrating) {
+    engine::Screen::setResolution(1024, 768, false);
+    engine::QualitySettings::setLevel(1);
     settings();
     const auto doc = storedJson();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"RESOLUTION", std::to_string(engine::Display::width()) + "x" + std::to_string(engine::Display::height())},
+        {"RESOLUTION", "1024x768"},
         {"BACKGROUND_VOLUME", "0.126"},
         {"SFX_VOLUME", "0.7"},
         {"VOICE_VOLUME", "1"},
         {"MOVIE_VOLUME", "1"},
-        {"QUALITY", std::to_string(settings().QualityLevel())},
+        {"QUALITY", "1"},
         {"PLAYED_INTRO", "false"},
         {"GGS_ASK_STATE", "true"},
         {"GGS_AUTO_LOGIN", "true"},
@@ -193,18 +196,18 @@ TEST_F(SettingsTest, OutOfRangeValuesRaiseTheErrorsAndStoreNothing) {
     settle();
     EXPECT_FLOAT_EQ(settings().backgroundVolume(), 0.f);
 
-    const int levels = [&] {
-        int n = 0;
-        while (errorOf([&] { settings().setQualityLevel(n); }) == "no error") ++n;
-        return n;
-    }();
-    ASSERT_GE(levels, 1);
+    const int levels = engine::QualitySettings::levelCount();
+    ASSERT_GE(levels, 2);
     EXPECT_EQ(errorOf([&] { settings().setQualityLevel(levels); }),
               "Invalid value, must be between 0 and " + std::to_string(levels) + "!");
     EXPECT_EQ(errorOf([&] { settings().setQualityLevel(-1); }),
               "Invalid value, must be between 0 and " + std::to_string(levels) + "!");
+    settings().setQualityLevel(levels - 1);
     EXPECT_EQ(settings().QualityLevel(), levels - 1);
-    EXPECT_FALSE(settings().QualityLevelName().empty());
+    EXPECT_EQ(settings().QualityLevelName(), engine::QualitySettings::names().back());
+    EXPECT_EQ(errorOf([&] { settings().setQualityLevel(levels); }),
+              "Invalid value, must be between 0 and " + std::to_string(levels) + "!");
+    EXPECT_EQ(settings().QualityLevel(), levels - 1);
     EXPECT_NE(before, readText(settingsPath()));
 }
 
