@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -26,11 +27,18 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 Uint32 g_wakeEvent = 0;
+volatile std::sig_atomic_t g_signalled = 0;
 
 void pushWake() {
     SDL_Event e{};
     e.type = g_wakeEvent;
     SDL_PushEvent(&e);
+}
+
+// Ctrl+C and SIGTERM end the loop cleanly; the wake event gets a sleeping loop to notice.
+void onQuitSignal(int) {
+    g_signalled = 1;
+    pushWake();
 }
 
 Key keyFromScancode(SDL_Scancode sc) {
@@ -135,6 +143,11 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
         Console::error(std::string("Runtime: SDL could not start: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
     g_wakeEvent = SDL_RegisterEvents(1);
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     MainThread::setWakeFunction(&pushWake);
     Display::setSize(config_.width, config_.height);
 
@@ -183,8 +196,14 @@ void Runtime::step() {
     lastFrameTime_ = now;
     Time::beginFrame(dt);
     Frames::clear();
+    if (g_signalled) quit(0);
 
-    if (!config_.headless) {
+    if (config_.headless) {
+        // Headless there is no window, but Ctrl+C and SIGTERM still arrive as a quit event.
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) quit(0);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    } else {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
