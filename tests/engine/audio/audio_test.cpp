@@ -184,8 +184,8 @@ TEST_F(AudioTest, ClipsLoadByNameAndBrokenFilesAreSilent) {
     EXPECT_EQ(beep->name(), "beep");
     EXPECT_NEAR(beep->length(), 0.5f, 1e-3f);
     EXPECT_EQ(beep->channels(), 1);
-    EXPECT_NEAR(beep->samples()[100], 0.25f, 1e-3f);
-    EXPECT_TRUE(AudioClip::load("Sounds/beep.wav")->isValid());
+    EXPECT_NEAR(beep->sample(100), 0.25f, 1e-3f);
+    EXPECT_EQ(AudioClip::load("Sounds/beep.wav"), beep);  // decoded once while held
 
     for (const char* name : {"Sounds/missing", "Sounds/broken", "Sounds/empty.wav", "../outside"}) {
         console.clear();
