@@ -349,6 +349,30 @@ TEST_F(SoundPlaybackTest, DestroyingTheHostResetsTheManager) {
     EXPECT_EQ(fresh->defaultPlayerObject()->name(), "DEFAULT_SOUND_PLAYER");
 }
 
+TEST_F(SoundPlaybackTest, ASceneChangeGivesTheNextSceneAFreshManager) {
+    int created = 0;
+    SoundManager::OnSoundManagerCreated.add([&](std::shared_ptr<SoundManager>) { ++created; });
+    std::shared_ptr<SoundManager> managerOfB;
+    engine::SceneManager::registerScene("A", [](engine::Scene&) {});
+    engine::SceneManager::registerScene("B", [&](engine::Scene&) { managerOfB = SoundManager::getInstance(); });
+    engine::SceneManager::loadScene("A");
+    runtime->stepFrames(1);
+    // The fixture's manager had played nothing, so no processor reset it; only its default
+    // player went with the first scene and is made again here.
+    auto inA = SoundManager::getInstance();
+    EXPECT_EQ(inA, manager);
+    EXPECT_EQ(inA->defaultPlayerObject()->scene()->name(), "A");
+    inA->Play(inA->addSound(toneClip("fx", 5.f)));
+    engine::SceneManager::loadScene("B");
+    runtime->stepFrames(1);
+    ASSERT_NE(managerOfB, nullptr);
+    EXPECT_NE(managerOfB, inA);
+    EXPECT_EQ(SoundManager::current(), managerOfB);  // B's manager was made after A's objects went
+    ASSERT_NE(managerOfB->defaultPlayerObject(), nullptr);
+    EXPECT_EQ(managerOfB->defaultPlayerObject()->scene()->name(), "B");
+    EXPECT_EQ(created, 1);
+}
+
 TEST_F(SoundPlaybackTest, PlayWithDelayWaitsInGameTime) {
     auto clip = manager->addSound(toneClip("fx", 0.2f));
     auto* host = engine::Object::create("host");
