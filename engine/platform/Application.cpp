@@ -22,6 +22,7 @@ struct State {
     bool quitRaised = false;
     bool runInBackground = false;
     std::vector<std::string> opener{"xdg-open"};
+    bool openerSet = false;  // a caller chose the handler: use it even headless
     // Openers still running: kept so they are reaped, and dropped once they have exited.
     std::vector<std::unique_ptr<ChildProcess>> launched;
 };
@@ -77,6 +78,12 @@ bool Application::openURL(const std::string& url) {
         return false;
     }
     State& s = state();
+    const Runtime* rt = Runtime::current();
+    if (rt && rt->headless() && !s.openerSet) {
+        // Nobody is there to look at a browser; scripted runs only need to know it was asked.
+        Console::log("APPLICATION: opening " + url + " (headless: no browser started)");
+        return true;
+    }
     std::erase_if(s.launched, [](const std::unique_ptr<ChildProcess>& p) { return !p->isRunning(); });
     auto process = std::make_unique<ChildProcess>();
     std::vector<std::string> args(s.opener.begin() + 1, s.opener.end());
@@ -88,6 +95,7 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::setURLOpener(std::vector<std::string> commandPrefix) {
+    state().openerSet = !commandPrefix.empty();
     if (commandPrefix.empty()) commandPrefix = {"xdg-open"};
     state().opener = std::move(commandPrefix);
 }
@@ -117,6 +125,7 @@ void Application::reset() {
     s.quitRaised = false;
     s.runInBackground = false;
     s.opener = {"xdg-open"};
+    s.openerSet = false;
     s.launched.clear();
 }
 

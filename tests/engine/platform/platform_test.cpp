@@ -161,6 +161,12 @@ TEST_F(PlatformTest, ScreenRemembersWhatItWasToldHeadless) {
     EXPECT_EQ(Screen::sleepTimeout(), Screen::NeverSleep);
 }
 
+TEST_F(PlatformTest, OpenURLHeadlessStartsNoBrowser) {
+    EXPECT_TRUE(Application::openURL("https://example.com"));
+    EXPECT_EQ(console.count(LogType::Log, "APPLICATION: opening https://example.com (headless: no browser started)"), 1);
+    EXPECT_FALSE(Application::openURL("ftp://example.com"));
+}
+
 TEST_F(PlatformTest, OpenURLOnlyOpensWebAndMailAddresses) {
     // A stand-in for the desktop's handler that records its arguments.
     const auto record = dataRoot.path() / "opened.txt";
