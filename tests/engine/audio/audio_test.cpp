@@ -171,6 +171,20 @@ TEST_F(AudioTest, FinishedOneShotsAreReleasedWithoutKeepingTheLoopAwake) {
     EXPECT_EQ(Frames::nextWake(), std::numeric_limits<double>::infinity());
 }
 
+TEST_F(AudioTest, SourcesAndClipsSurviveADeviceChange) {
+    auto clip = constantClip(1.f);
+    auto& source = object->addComponent<AudioSource>();
+    source.setClip(clip);
+    source.setVolume(0.5f);
+    source.play();
+    const float before = peak(listen(0.05f));
+    ASSERT_TRUE(AudioDevice::openLoopback(kRate, 1));  // the old device and its ids are gone
+    EXPECT_FALSE(source.isPlaying());
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(peak(listen(0.05f)), before, 0.01f);
+}
+
 TEST_F(AudioTest, ClipsLoadByNameAndBrokenFilesAreSilent) {
     const auto assets = dataRoot.path() / "assets";
     std::filesystem::create_directories(assets / "Sounds");
