@@ -119,6 +119,16 @@ TEST_F(AudioTest, PauseResumeSeekAndEnd) {
     listen(0.1f);
     EXPECT_NEAR(source.time(), 0.35f, 0.01f);
 
+    // Moved while paused: stays paused, continues from there.
+    source.pause();
+    source.setTime(0.6f);
+    EXPECT_NEAR(source.time(), 0.6f, 0.01f);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_LT(peak(listen(0.1f)), 1e-4f);
+    source.unpause();
+    listen(0.1f);
+    EXPECT_NEAR(source.time(), 0.7f, 0.01f);
+
     source.setTime(0.8f);
     EXPECT_NEAR(source.time(), 0.8f, 0.01f);
     listen(0.1f);
