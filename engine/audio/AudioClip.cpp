@@ -1,15 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
+#include <AL/al.h>
+#include <AL/alext.h>
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <system_error>
-
-#include <AL/al.h>
-#include <AL/alext.h>
-#include <sndfile.h>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Console.h"
@@ -20,7 +20,9 @@ namespace engine {
 namespace fs = std::filesystem;
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, int channels, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(interleaved)), channels_(channels < 1 ? 1 : channels),
+    : name_(std::move(name)),
+      samples_(std::move(interleaved)),
+      channels_(channels < 1 ? 1 : channels),
       sampleRate_(sampleRate < 1 ? 44100 : sampleRate) {}
 
 AudioClip::AudioClip(std::string name, const std::vector<float>& interleaved, int channels, int sampleRate)
@@ -37,8 +39,8 @@ AudioClip::~AudioClip() {
     }
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> interleaved, int channels,
-                                                  int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> interleaved,
+                                                  int channels, int sampleRate) {
     if (channels != 1 && channels != 2) {
         Console::error("AUDIO: clip \"" + name + "\" has " + std::to_string(channels) +
                        " channels; only mono and stereo play");
@@ -64,7 +66,8 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
     if (info.frames > 0 && info.channels > 0) {
         samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
         const sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
-        samples.resize(static_cast<std::size_t>(read < 0 ? 0 : read) * static_cast<std::size_t>(info.channels));
+        samples.resize(static_cast<std::size_t>(read < 0 ? 0 : read) *
+                       static_cast<std::size_t>(info.channels));
     }
     sf_close(file);
     if (samples.empty()) {
@@ -138,7 +141,9 @@ float AudioClip::length() const {
     return static_cast<float>(static_cast<double>(frames()) / static_cast<double>(sampleRate_));
 }
 
-std::size_t AudioClip::frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+std::size_t AudioClip::frames() const {
+    return samples_.size() / static_cast<std::size_t>(channels_);
+}
 
 unsigned AudioClip::bufferId() const {
     if (samples_.empty() || !AudioDevice::open()) return 0;
@@ -151,7 +156,8 @@ unsigned AudioClip::bufferId() const {
         return 0;
     }
     const ALenum format = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(id, format, samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)), sampleRate_);
+    alBufferData(id, format, samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)),
+                 sampleRate_);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
         Console::error("AUDIO: the device refused the samples of clip \"" + name_ + "\"");

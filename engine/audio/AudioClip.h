@@ -32,8 +32,8 @@ public:
     /// Failures are logged and answered with a silent clip, never null.
     static std::shared_ptr<AudioClip> loadFile(const std::string& path, std::string name = "");
     /// A clip over samples made in memory (tests, generated tones). Channels 1 or 2.
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<float> interleaved, int channels,
-                                                  int sampleRate);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::vector<float> interleaved,
+                                                  int channels, int sampleRate);
     /// A silent clip named `name` (length 0).
     static std::shared_ptr<AudioClip> silent(std::string name);
 

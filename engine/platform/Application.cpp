@@ -47,7 +47,9 @@ void Application::quit(int exitCode) {
     if (Runtime* rt = Runtime::current()) rt->quit(exitCode);
 }
 
-Event<>& Application::quitting() { return state().quitting; }
+Event<>& Application::quitting() {
+    return state().quitting;
+}
 
 void Application::notifyQuitting() {
     State& s = state();
@@ -56,7 +58,9 @@ void Application::notifyQuitting() {
     s.quitting.invoke();
 }
 
-bool Application::isQuitting() { return state().quitRaised; }
+bool Application::isQuitting() {
+    return state().quitRaised;
+}
 
 bool Application::isOpenableURL(const std::string& url) {
     if (url.size() > 4096) return false;
@@ -74,7 +78,8 @@ bool Application::isOpenableURL(const std::string& url) {
 
 bool Application::openURL(const std::string& url) {
     if (!isOpenableURL(url)) {
-        Console::error("APPLICATION: refusing to open \"" + url + "\": only http, https and mailto addresses open");
+        Console::error("APPLICATION: refusing to open \"" + url +
+                       "\": only http, https and mailto addresses open");
         return false;
     }
     State& s = state();
@@ -100,12 +105,20 @@ void Application::setURLOpener(std::vector<std::string> commandPrefix) {
     state().opener = std::move(commandPrefix);
 }
 
-bool Application::runInBackground() { return state().runInBackground; }
-void Application::setRunInBackground(bool run) { state().runInBackground = run; }
+bool Application::runInBackground() {
+    return state().runInBackground;
+}
+void Application::setRunInBackground(bool run) {
+    state().runInBackground = run;
+}
 
-std::string Application::version() { return KAVO_VERSION; }
+std::string Application::version() {
+    return KAVO_VERSION;
+}
 
-const std::vector<std::string>& Application::arguments() { return CommandLine::arguments(); }
+const std::vector<std::string>& Application::arguments() {
+    return CommandLine::arguments();
+}
 
 std::string Application::platform() {
 #if defined(__ANDROID__)

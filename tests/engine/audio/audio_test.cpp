@@ -11,8 +11,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/runtime/Frames.h"
 #include "engine/platform/Paths.h"
+#include "engine/runtime/Frames.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -29,7 +29,8 @@ float peak(const std::vector<float>& samples) {
 }
 
 std::shared_ptr<AudioClip> constantClip(float seconds, float level = 0.5f, const std::string& name = "tone") {
-    return AudioClip::fromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * kRate), level), 1, kRate);
+    return AudioClip::fromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * kRate), level),
+                                  1, kRate);
 }
 
 // A 16-bit PCM mono WAV of a constant level.
@@ -67,7 +68,9 @@ protected:
         AudioDevice::close();
     }
     // Renders `seconds` of output.
-    std::vector<float> listen(float seconds) { return AudioDevice::render(static_cast<std::size_t>(seconds * kRate)); }
+    std::vector<float> listen(float seconds) {
+        return AudioDevice::render(static_cast<std::size_t>(seconds * kRate));
+    }
 
     Object* object = nullptr;
 };

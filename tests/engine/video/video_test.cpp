@@ -33,9 +33,10 @@ private:
         truncated = d + "/truncated.mp4";
         empty = d + "/empty.mp4";
         text = d + "/notes.mp4";
-        const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=1 "
-                                "-f lavfi -i sine=frequency=440:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
-                                good + "'";
+        const std::string cmd =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=1 "
+            "-f lavfi -i sine=frequency=440:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
+            good + "'";
         ok = std::system(cmd.c_str()) == 0;
         if (!ok) return;
         // The index of an mp4 that ffmpeg writes sits at its end: cut it off.
@@ -145,9 +146,9 @@ TEST_F(VideoTest, UnplayableFilesRaiseAnError) {
         std::string path;
         MediaError code;
     };
-    for (const auto& [path, code] : {Case{m.truncated, MediaError::LoadFailed}, Case{m.empty, MediaError::LoadFailed},
-                                     Case{m.text, MediaError::LoadFailed},
-                                     Case{m.good + ".missing", MediaError::FileNotFound}}) {
+    for (const auto& [path, code] :
+         {Case{m.truncated, MediaError::LoadFailed}, Case{m.empty, MediaError::LoadFailed},
+          Case{m.text, MediaError::LoadFailed}, Case{m.good + ".missing", MediaError::FileNotFound}}) {
         errors = readies = finishes = 0;
         console.clear();
         player->open(path);
