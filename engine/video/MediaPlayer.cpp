@@ -100,6 +100,12 @@ struct MediaPlayer::Impl {
         opt("input-vo-keyboard", "no");
         opt("sub-auto", "no");
         opt("audio-file-auto", "no");
+        // A movie file may not pull anything in from elsewhere (a playlist or stream manifest
+        // that names web addresses): one demuxer, which reads local files only. mpv's own
+        // playlist reader would follow such an address.
+        opt("demuxer", "lavf");
+        opt("demuxer-lavf-o", "protocol_whitelist=[file]");
+        opt("load-unsafe-playlists", "no");
         opt("loop-file", loop ? "inf" : "no");
         const std::string vol = std::to_string(mpvVolume(volume));
         opt("volume", vol.c_str());
