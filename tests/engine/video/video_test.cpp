@@ -120,6 +120,9 @@ TEST_F(VideoTest, PlaysAMovieToItsEnd) {
     EXPECT_TRUE(player->isPrepared());
     EXPECT_NEAR(player->duration(), 1.0, 0.1);
     EXPECT_FALSE(player->isPlaying());
+    // Paused after opening, but the first picture is already there to show.
+    ASSERT_TRUE(pump([&] { return firstFrames > 0; }));
+    EXPECT_NEAR(player->position(), 0.0, 0.05);
 
     player->play();
     EXPECT_TRUE(player->isPlaying());
