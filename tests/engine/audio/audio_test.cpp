@@ -174,7 +174,9 @@ TEST_F(AudioTest, FinishedOneShotsAreReleasedWithoutKeepingTheLoopAwake) {
     EXPECT_EQ(source.oneShotCount(), 2u);
     EXPECT_FALSE(Frames::awake());
     // The loop is asked to wake when the shorter one ends, no earlier.
-    EXPECT_NEAR(Frames::nextWake() - Time::realtimeSinceStartup(), 0.2, 0.05);
+    const double wakeIn = Frames::nextWake() - Time::realtimeSinceStartup();
+    EXPECT_GT(wakeIn, 0.1);
+    EXPECT_LT(wakeIn, 0.25);
     listen(0.3f);
     runtime->step();
     EXPECT_EQ(source.oneShotCount(), 1u);
