@@ -29,8 +29,16 @@ struct StackTrace::Frame {
 namespace {
 
 constexpr std::string_view kLoggingFrames = "at KavoUtils::Common::Logging";
-constexpr std::string_view kAccessorFrame = "at KavoUtils::Common::Logging::StackTrace::Current";
+// The stack walkers' own frames, which show where a sanitizer intercepts them.
+constexpr std::string_view kAccessorFrames[] = {"at backtrace+", "at unw_backtrace+"};
 constexpr int kMaxFrames = 64;
+
+bool IsDropped(std::string_view line) {
+    if (line.starts_with(kLoggingFrames)) return true;
+    for (std::string_view accessor : kAccessorFrames)
+        if (line.starts_with(accessor)) return true;
+    return false;
+}
 
 #if KAVO_HAS_BACKTRACE
 
@@ -42,7 +50,8 @@ using BacktraceFunction = int (*)(void**, int);
 // backtrace(3) does the same job.
 BacktraceFunction Backtrace() {
     static const BacktraceFunction function = []() -> BacktraceFunction {
-#if defined(__linux__) && __has_include(<dlfcn.h>)
+#if defined(__linux__) && __has_include(<dlfcn.h>) && !defined(__SANITIZE_THREAD__)
+        // (Not under the thread sanitizer, whose thread teardown runs before libunwind's.)
         if (void* library = dlopen("libunwind.so.8", RTLD_LAZY | RTLD_LOCAL))
             if (void* symbol = dlsym(library, "unw_backtrace")) return reinterpret_cast<BacktraceFunction>(symbol);
 #endif
@@ -129,8 +138,7 @@ int StackTrace::CaptureFrames(void** addresses, const Frame** frames) {
             if (added) {
                 it->second.line = RenderFrame(addresses[i]);
                 it->second.filtered = StackTrace::Filter(it->second.line);
-                it->second.kept = !it->second.line.starts_with(kLoggingFrames) &&
-                                  !it->second.line.starts_with(kAccessorFrame);
+                it->second.kept = !IsDropped(it->second.line);
             }
             frames[i] = &it->second;
         }
@@ -197,7 +205,7 @@ std::string StackTrace::Filter(std::string_view stackTrace) {
             next = end + 2;
         const auto start = line.find_first_not_of(" \t\v\f");
         line = start == std::string_view::npos ? std::string_view() : line.substr(start);
-        if (!line.starts_with(kLoggingFrames) && !line.starts_with(kAccessorFrame)) {
+        if (!IsDropped(line)) {
             if (!first) result += '\n';
             result += line;
             first = false;

@@ -307,7 +307,8 @@ TEST(StackTraceTest, FilterDropsLoggingFramesAndTrims) {
         std::string out;
     } cases[] = {
         {"   at a()\r\n   at KavoUtils::Common::Logging::File::X()\r   at b()\n\tat c()", "at a()\nat b()\nat c()"},
-        {"at KavoUtils::Common::Logging::StackTrace::Current()\nat main", "at main"},
+        {"at KavoUtils::Common::Logging::StackTrace::Current()\nat backtrace+0xa4 (libtsan.so.2)\nat main", "at main"},
+        {"at backtrace_helper+0x1 (libc.so.6)", "at backtrace_helper+0x1 (libc.so.6)"},
         {"at kavoutils::common::logging::lower()", "at kavoutils::common::logging::lower()"},  // case-sensitive
         {"at KavoUtils::Common::Net::Y()", "at KavoUtils::Common::Net::Y()"},
         {"", ""},
