@@ -14,6 +14,7 @@
 #include "engine/core/Console.h"
 #include "engine/platform/Paths.h"
 #include "kavo/logging/FileLogger.h"
+#include "kavo/logging/StackTrace.h"
 
 namespace fs = std::filesystem;
 using namespace KavoUtils::Common::Logging;
@@ -87,11 +88,29 @@ void BM_SpdlogBasicFileSink(benchmark::State& state) {
     if (state.thread_index() == 0) g_spdlog.reset();
 }
 
+// The same entries as the file logger's, call stack included, written by spdlog: separates what
+// the call stack costs from what the writer costs.
+void BM_SpdlogBasicFileSinkWithCallStack(benchmark::State& state) {
+    if (state.thread_index() == 0) {
+        folder();
+        auto sink =
+            std::make_shared<spdlog::sinks::basic_file_sink_mt>((folder().path / "spdlog-stack.log").string(), true);
+        g_spdlog = std::make_shared<spdlog::logger>("bench-stack", sink);
+        g_spdlog->set_pattern("[%H-%M-%S]%v");
+        g_spdlog->flush_on(spdlog::level::trace);
+    }
+    auto once = [&] { g_spdlog->info("[SAVE_FILE] {}\n{}\n", kMessage, StackTrace::CurrentFiltered()); };
+    for (auto _ : state) atDepth(static_cast<int>(state.range(0)), once);
+    state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0) g_spdlog.reset();
+}
+
 }  // namespace
 
 // The argument is the extra call depth below the benchmark loop.
 BENCHMARK(BM_FileLogger)->Arg(0)->Arg(20);
 BENCHMARK(BM_SpdlogBasicFileSink)->Arg(0)->Arg(20);
+BENCHMARK(BM_SpdlogBasicFileSinkWithCallStack)->Arg(0)->Arg(20);
 BENCHMARK(BM_FileLogger)->Arg(0)->Threads(4);
 BENCHMARK(BM_SpdlogBasicFileSink)->Arg(0)->Threads(4);
 
