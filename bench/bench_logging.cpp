@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Console.h"
 #include "engine/platform/Paths.h"
@@ -26,7 +26,8 @@ const std::string kMessage = "Save file settings.sav written: 2048 bytes in 3 ms
 struct BenchFolder {
     BenchFolder() {
         std::random_device rd;
-        path = fs::temp_directory_path() / ("kavo-bench-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+        path = fs::temp_directory_path() /
+               ("kavo-bench-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
         fs::create_directories(path);
         engine::Console::setOutput(engine::ConsoleOutput::None);
         engine::Paths::init("bench", path.string());
@@ -77,7 +78,8 @@ void BM_FileLogger(benchmark::State& state) {
 void BM_SpdlogBasicFileSink(benchmark::State& state) {
     if (state.thread_index() == 0) {
         folder();
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>((folder().path / "spdlog.log").string(), true);
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
+            (folder().path / "spdlog.log").string(), true);
         g_spdlog = std::make_shared<spdlog::logger>("bench", sink);
         g_spdlog->set_pattern("[%H-%M-%S]%v");
         g_spdlog->flush_on(spdlog::level::trace);
@@ -93,8 +95,8 @@ void BM_SpdlogBasicFileSink(benchmark::State& state) {
 void BM_SpdlogBasicFileSinkWithCallStack(benchmark::State& state) {
     if (state.thread_index() == 0) {
         folder();
-        auto sink =
-            std::make_shared<spdlog::sinks::basic_file_sink_mt>((folder().path / "spdlog-stack.log").string(), true);
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(
+            (folder().path / "spdlog-stack.log").string(), true);
         g_spdlog = std::make_shared<spdlog::logger>("bench-stack", sink);
         g_spdlog->set_pattern("[%H-%M-%S]%v");
         g_spdlog->flush_on(spdlog::level::trace);

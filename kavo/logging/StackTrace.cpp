@@ -53,7 +53,8 @@ BacktraceFunction Backtrace() {
 #if defined(__linux__) && __has_include(<dlfcn.h>) && !defined(__SANITIZE_THREAD__)
         // (Not under the thread sanitizer, whose thread teardown runs before libunwind's.)
         if (void* library = dlopen("libunwind.so.8", RTLD_LAZY | RTLD_LOCAL))
-            if (void* symbol = dlsym(library, "unw_backtrace")) return reinterpret_cast<BacktraceFunction>(symbol);
+            if (void* symbol = dlsym(library, "unw_backtrace"))
+                return reinterpret_cast<BacktraceFunction>(symbol);
 #endif
         return &backtrace;
     }();
@@ -148,7 +149,9 @@ int StackTrace::CaptureFrames(void** addresses, const Frame** frames) {
 }
 
 #else
-int StackTrace::CaptureFrames(void**, const Frame**) { return 0; }
+int StackTrace::CaptureFrames(void**, const Frame**) {
+    return 0;
+}
 #endif
 
 std::string StackTrace::Current() {
