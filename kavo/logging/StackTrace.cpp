@@ -6,6 +6,8 @@
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #if __has_include(<execinfo.h>)
 #include <cxxabi.h>
@@ -132,17 +134,19 @@ int StackTrace::CaptureFrames(void** addresses, const Frame** frames) {
         }
     }
     if (missing) {
-        std::unique_lock write(cache.lock);
+        // Symbol lookup takes the dynamic loader's lock, so it runs with the cache unlocked.
+        std::vector<std::pair<int, Frame>> rendered;
         for (int i = 0; i < count; ++i) {
             if (frames[i]) continue;
-            auto [it, added] = cache.frames.try_emplace(addresses[i]);
-            if (added) {
-                it->second.line = RenderFrame(addresses[i]);
-                it->second.filtered = StackTrace::Filter(it->second.line);
-                it->second.kept = !IsDropped(it->second.line);
-            }
-            frames[i] = &it->second;
+            Frame frame;
+            frame.line = RenderFrame(addresses[i]);
+            frame.filtered = StackTrace::Filter(frame.line);
+            frame.kept = !IsDropped(frame.line);
+            rendered.emplace_back(i, std::move(frame));
         }
+        std::unique_lock write(cache.lock);
+        for (auto& [i, frame] : rendered)
+            frames[i] = &cache.frames.try_emplace(addresses[i], std::move(frame)).first->second;
     }
     // Entries are never erased and unordered_map nodes do not move, so the pointers stay valid.
     return count;
