@@ -113,7 +113,7 @@ void BM_SpdlogBasicFileSinkWithCallStack(benchmark::State& state) {
 BENCHMARK(BM_FileLogger)->Arg(0)->Arg(20);
 BENCHMARK(BM_SpdlogBasicFileSink)->Arg(0)->Arg(20);
 BENCHMARK(BM_SpdlogBasicFileSinkWithCallStack)->Arg(0)->Arg(20);
-BENCHMARK(BM_FileLogger)->Arg(0)->Threads(4);
-BENCHMARK(BM_SpdlogBasicFileSink)->Arg(0)->Threads(4);
+BENCHMARK(BM_FileLogger)->Arg(0)->Threads(4)->UseRealTime();
+BENCHMARK(BM_SpdlogBasicFileSink)->Arg(0)->Threads(4)->UseRealTime();
 
 BENCHMARK_MAIN();
