@@ -310,6 +310,21 @@ TEST_F(FileWriterTest, LineHasTimeTagsMessageAndFilteredStack) {
     EXPECT_EQ(stack.find("\n\n"), std::string::npos);
 }
 
+namespace {
+__attribute__((noinline)) void writeFromFileLocalFunction(LogFileWriter& writer) {
+    writer.Write("from a file-local function");
+    asm volatile("" ::: "memory");  // not a tail call: this frame stays on the stack
+}
+}  // namespace
+
+TEST_F(FileWriterTest, StackNamesFileLocalFunctions) {
+    TestWriter writer(setup());
+    writeFromFileLocalFunction(writer);
+    const std::string text = readFile(writer.FullFilePath());
+    EXPECT_NE(text.find("\nat (anonymous namespace)::writeFromFileLocalFunction("), std::string::npos)
+        << text;
+}
+
 TEST(StackTraceTest, FilterDropsLoggingFramesAndTrims) {
     struct Case {
         std::string in;
