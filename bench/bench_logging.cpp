@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,16 +45,20 @@ BenchFolder& folder() {
     return f;
 }
 
-// Calls `fn` `depth` frames further down, as application code a few calls deep would log.
-template <class F>
-__attribute__((noinline)) void atDepth(int depth, F& fn) {
+}  // namespace
+
+// Calls `fn` `depth` frames further down, as application code a few calls deep would log. Outside
+// the anonymous namespace, so its frames read like the application's own in the call stack.
+__attribute__((noinline)) void callAtDepth(int depth, const std::function<void()>& fn) {
     if (depth <= 0) {
         fn();
         return;
     }
-    atDepth(depth - 1, fn);
+    callAtDepth(depth - 1, fn);
     benchmark::ClobberMemory();  // keeps the recursion from becoming a tail call
 }
+
+namespace {
 
 // One logger shared by the benchmark's threads: thread 0 makes it before the timed loop, whose
 // start the threads pass together.
@@ -66,8 +71,8 @@ void BM_FileLogger(benchmark::State& state) {
         g_fileLogger = std::make_shared<File::FileLogger>();
     }
     const Tags tags{"SAVE_FILE"};
-    auto once = [&] { g_fileLogger->Log(tags, kMessage); };
-    for (auto _ : state) atDepth(static_cast<int>(state.range(0)), once);
+    const std::function<void()> once = [&] { g_fileLogger->Log(tags, kMessage); };
+    for (auto _ : state) callAtDepth(static_cast<int>(state.range(0)), once);
     state.SetItemsProcessed(state.iterations());
     if (state.thread_index() == 0) {
         g_fileLogger->Dispose();
@@ -84,8 +89,8 @@ void BM_SpdlogBasicFileSink(benchmark::State& state) {
         g_spdlog->set_pattern("[%H-%M-%S]%v");
         g_spdlog->flush_on(spdlog::level::trace);
     }
-    auto once = [&] { g_spdlog->info("[SAVE_FILE] {}", kMessage); };
-    for (auto _ : state) atDepth(static_cast<int>(state.range(0)), once);
+    const std::function<void()> once = [&] { g_spdlog->info("[SAVE_FILE] {}", kMessage); };
+    for (auto _ : state) callAtDepth(static_cast<int>(state.range(0)), once);
     state.SetItemsProcessed(state.iterations());
     if (state.thread_index() == 0) g_spdlog.reset();
 }
@@ -101,8 +106,10 @@ void BM_SpdlogBasicFileSinkWithCallStack(benchmark::State& state) {
         g_spdlog->set_pattern("[%H-%M-%S]%v");
         g_spdlog->flush_on(spdlog::level::trace);
     }
-    auto once = [&] { g_spdlog->info("[SAVE_FILE] {}\n{}\n", kMessage, StackTrace::CurrentFiltered()); };
-    for (auto _ : state) atDepth(static_cast<int>(state.range(0)), once);
+    const std::function<void()> once = [&] {
+        g_spdlog->info("[SAVE_FILE] {}\n{}\n", kMessage, StackTrace::CurrentFiltered());
+    };
+    for (auto _ : state) callAtDepth(static_cast<int>(state.range(0)), once);
     state.SetItemsProcessed(state.iterations());
     if (state.thread_index() == 0) g_spdlog.reset();
 }
