@@ -19,8 +19,9 @@ constexpr float kLongestRay = 10000.f;
 
 Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-PointHit2D describe(Collider2D& c) {
-    PointHit2D hit;
+template <class Hit>
+Hit describe(Collider2D& c) {
+    Hit hit;
     Object& o = c.object();
     hit.collider = c.handle<Collider2D>();
     hit.object = o.handle();
@@ -66,7 +67,7 @@ std::vector<PointHit2D> Physics2D::overlapPointAll(Vec2 point) {
 
     std::vector<PointHit2D> hits;
     for (Collider2D* c : query.found)
-        if (!c->isDestroyed()) hits.push_back(describe(*c));
+        if (!c->isDestroyed()) hits.push_back(describe<PointHit2D>(*c));
     std::stable_sort(hits.begin(), hits.end(), [](const PointHit2D& a, const PointHit2D& b) {
         if (a.hasRenderer != b.hasRenderer) return a.hasRenderer;
         if (a.sortingLayerIndex != b.sortingLayerIndex) return a.sortingLayerIndex > b.sortingLayerIndex;
@@ -83,14 +84,15 @@ Collider2D* Physics2D::overlapPoint(Vec2 point) {
 
 std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, float distance) {
     std::vector<RaycastHit2D> hits;
+    if (!(distance >= 0)) return hits;
     const float len = direction.length();
-    if (!(len > 0) || !(distance >= 0)) return hits;
-    const Vec2 dir = direction / len;
-    const float reach = std::min(distance, kLongestRay);
+    const Vec2 dir = len > 0 ? direction / len : Vec2{};
+    const float reach = len > 0 ? std::min(distance, kLongestRay) : 0.f;
 
     // A ray that starts inside a collider hits it at once; the simulation's cast would skip it.
     for (const PointHit2D& p : overlapPointAll(origin)) {
         RaycastHit2D h;
+        static_cast<HitRenderOrder&>(h) = p;
         h.collider = p.collider;
         h.object = p.object;
         h.point = origin;
@@ -119,8 +121,10 @@ std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, flo
         if (c->isDestroyed()) continue;
         const bool seen = std::any_of(hits.begin(), hits.end(), [c](const RaycastHit2D& o) { return o.collider.get() == c; });
         if (seen) continue;
-        h.collider = c->handle<Collider2D>();
-        h.object = c->object().handle();
+        const RaycastHit2D described = describe<RaycastHit2D>(*c);
+        static_cast<HitRenderOrder&>(h) = described;
+        h.collider = described.collider;
+        h.object = described.object;
         h.distance = h.fraction * reach;
         h.fraction = distance > 0 && std::isfinite(distance) ? h.distance / distance : h.fraction;
         hits.push_back(h);

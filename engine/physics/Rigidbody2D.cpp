@@ -122,6 +122,8 @@ void Rigidbody2D::applyMass() {
 }
 
 void Rigidbody2D::setBodyType(RigidbodyType2D type) {
+    // Games set the type every frame; an unchanged type must not wake the body or redo its mass.
+    if (type == type_) return;
     type_ = type;
     if (b2Body* b = slot_->body) {
         b->SetType(bodyTypeOf(type));

@@ -242,6 +242,15 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderAlongTheRay) {
     ASSERT_TRUE(inside.has_value());
     EXPECT_EQ(inside->object->name(), "far");
     EXPECT_FLOAT_EQ(inside->distance, 0.f);
+
+    // A camera ray straight into the screen has no 2D direction: it finds what is under the point.
+    Object::find("near")->addComponent<ShapeRenderer>().sortingOrder = 7;
+    const auto under = Physics2D::raycastAll({3.2f, 0.1f}, {0, 0});
+    ASSERT_EQ(under.size(), 1u);
+    EXPECT_EQ(under[0].object->name(), "near");
+    EXPECT_TRUE(under[0].hasRenderer);
+    EXPECT_EQ(under[0].sortingOrder, 7) << "ray hits carry their render order";
+    EXPECT_TRUE(Physics2D::raycastAll({4.5f, 0}, {0, 0}).empty());
 }
 
 TEST_F(PhysicsTest, BodiesRiseFallAndTakeImpulsesByMassNotSize) {
