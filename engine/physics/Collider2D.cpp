@@ -80,7 +80,7 @@ bool Collider2D::isTouching(const Collider2D& other) const {
             if (theirs && reinterpret_cast<const Collider2D*>(theirs->GetUserData().pointer) == &other) return true;
         }
     }
-    return false;
+    return PhysicsWorld::get().sensorPairTouching(*this, other);
 }
 
 bool Collider2D::overlapPoint(Vec2 p) const {

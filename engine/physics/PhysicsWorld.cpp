@@ -107,6 +107,7 @@ struct PhysicsWorld::Listener : b2ContactListener, b2DestructionListener {
 
     // A body being destroyed takes its fixtures and joints with it; forget them.
     void SayGoodbye(b2Fixture* fixture) override {
+        owner->dropSensorPairs(fixture);
         if (Collider2D* c = colliderOf(fixture)) std::erase(c->slot_->fixtures, fixture);
     }
     void SayGoodbye(b2Joint* joint) override {
@@ -182,7 +183,10 @@ void PhysicsWorld::destroyShapes(Collider2D& collider) {
     detail::ShapeSlot& slot = *collider.slot_;
     std::vector<b2Fixture*> fixtures = std::move(slot.fixtures);
     slot.fixtures.clear();
-    for (b2Fixture* f : fixtures) f->GetBody()->DestroyFixture(f);
+    for (b2Fixture* f : fixtures) {
+        dropSensorPairs(f);
+        f->GetBody()->DestroyFixture(f);
+    }
     if (slot.attached && !fixtures.empty()) {
         Rigidbody2D* rb = slot.attached;
         slot.attached = nullptr;
@@ -486,10 +490,100 @@ void PhysicsWorld::deliver() {
         touching.push_back(std::move(t));
     }
     listener_->begunThisStep.clear();
+    for (const SensorPair& p : sensorStays_) {
+        Collider2D* a = colliderOf(p.a);
+        Collider2D* b = colliderOf(p.b);
+        if (a && b) touching.push_back(Touch{a->handle<Collider2D>(), b->handle<Collider2D>(), true, {}, {}});
+    }
+    sensorStays_.clear();
     for (Touch& t : touching) {
         if (Collider2D* a = t.a.get(); a && t.b) notify(*a, makeRecord(*a, *t.b.get(), -t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
         if (Collider2D* b = t.b.get(); b && t.a) notify(*b, makeRecord(*b, *t.a.get(), t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
     }
+}
+
+// The simulation only makes contacts where a dynamic body takes part. A hit box moved by code
+// (a kinematic body) must still notice the static triggers it passes, so those pairs are found
+// here, by overlap, and reported as trigger enter/stay/exit like the simulation's own.
+void PhysicsWorld::updateSensorPairs() {
+    std::vector<SensorPair> now;
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    };
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->slot_->body;
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                Query q;
+                world_->QueryAABB(&q, f->GetAABB(i));
+                for (b2Fixture* g : q.found) {
+                    b2Body* other = g->GetBody();
+                    if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
+                    if (!f->IsSensor() && !g->IsSensor()) continue;
+                    if (!colliderOf(f) || !colliderOf(g)) continue;
+                    const SensorPair pair = f < g ? SensorPair{f, g} : SensorPair{g, f};
+                    if (std::find(now.begin(), now.end(), pair) != now.end()) continue;
+                    bool overlap = false;
+                    for (int32 j = 0; j < g->GetShape()->GetChildCount() && !overlap; ++j)
+                        overlap = b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
+                                                other->GetTransform());
+                    if (overlap) now.push_back(pair);
+                }
+            }
+        }
+    }
+    sensorStays_.clear();
+    for (const SensorPair& p : now) {
+        if (std::find(sensorPairs_.begin(), sensorPairs_.end(), p) == sensorPairs_.end())
+            queueSensorEvent(p.a, p.b, true);
+        else
+            sensorStays_.push_back(p);
+    }
+    for (const SensorPair& p : sensorPairs_)
+        if (std::find(now.begin(), now.end(), p) == now.end()) queueSensorEvent(p.a, p.b, false);
+    sensorPairs_ = std::move(now);
+}
+
+void PhysicsWorld::queueSensorEvent(b2Fixture* fa, b2Fixture* fb, bool enter) {
+    Collider2D* a = colliderOf(fa);
+    Collider2D* b = colliderOf(fb);
+    if (!a || !b) return;
+    ContactEvent ev;
+    ev.enter = enter;
+    ev.trigger = true;
+    ev.a = a->handle<Collider2D>();
+    ev.b = b->handle<Collider2D>();
+    ev.rawA = a;
+    ev.rawB = b;
+    ev.velocityA = fromB2(fa->GetBody()->GetLinearVelocity());
+    ev.velocityB = fromB2(fb->GetBody()->GetLinearVelocity());
+    pending_->push_back(std::move(ev));
+}
+
+void PhysicsWorld::dropSensorPairs(b2Fixture* fixture) {
+    for (auto it = sensorPairs_.begin(); it != sensorPairs_.end();) {
+        if (it->a == fixture || it->b == fixture) {
+            queueSensorEvent(it->a, it->b, false);
+            it = sensorPairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(sensorStays_, [fixture](const SensorPair& p) { return p.a == fixture || p.b == fixture; });
+}
+
+bool PhysicsWorld::sensorPairTouching(const Collider2D& a, const Collider2D& b) const {
+    for (const SensorPair& p : sensorPairs_) {
+        const Collider2D* ca = colliderOf(p.a);
+        const Collider2D* cb = colliderOf(p.b);
+        if ((ca == &a && cb == &b) || (ca == &b && cb == &a)) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::step() {
@@ -497,6 +591,7 @@ void PhysicsWorld::step() {
     listener_->begunThisStep.clear();
     world_->Step(Time::fixedDeltaTime, 8, 3);
     syncFromBodies();
+    updateSensorPairs();
     deliver();
     if (awakeBodies() > 0) Frames::keepAwake();
 }

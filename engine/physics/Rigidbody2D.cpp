@@ -276,6 +276,10 @@ bool Rigidbody2D::isTouching(const Collider2D& other) const {
         if (reinterpret_cast<const Collider2D*>(theirs->GetUserData().pointer) == &other && mine->GetBody() == b)
             return true;
     }
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        auto* mine = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+        if (mine && PhysicsWorld::get().sensorPairTouching(*mine, other)) return true;
+    }
     return false;
 }
 

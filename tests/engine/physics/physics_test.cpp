@@ -116,6 +116,58 @@ TEST_F(PhysicsTest, TriggerEnterAndExitReachBothSidesOnce) {
     EXPECT_NEAR(rb.velocity().x, 4.f, 1e-4f) << "a trigger does not push";
 }
 
+TEST_F(PhysicsTest, AHitBoxMovedByCodeNoticesStaticTriggers) {
+    struct Case {
+        const char* name;
+        bool hitBoxIsTrigger;
+        bool itemIsTrigger;
+        int expectedEnters;
+    };
+    const std::vector<Case> cases = {
+        {"static trigger", false, true, 1}, {"trigger hit box", true, false, 1},
+        {"both triggers", true, true, 1}, {"both solid: no contact at all", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* item = box("feather", {0, 0}, {0.5f, 0.5f});
+        item->getComponent<Collider2D>()->setTrigger(c.itemIsTrigger);
+        auto& itemLog = item->addComponent<ContactLog>();
+        Object* hitBox = box("bopsik", {-3, 0}, {1, 1});
+        hitBox->getComponent<Collider2D>()->setTrigger(c.hitBoxIsTrigger);
+        hitBox->addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+        auto& log = hitBox->addComponent<ContactLog>();
+
+        bool touchedOnTheWay = false;
+        for (int i = 0; i < 60; ++i) {  // 0.1 units a frame, by code, through the item and beyond
+            hitBox->transform().setX(hitBox->transform().position().x + 0.1f);
+            runtime->step();
+            touchedOnTheWay |= hitBox->getComponent<Collider2D>()->isTouching(*item->getComponent<Collider2D>());
+        }
+        EXPECT_EQ(log.triggerEnter, c.expectedEnters);
+        EXPECT_EQ(log.triggerExit, c.expectedEnters);
+        EXPECT_EQ(itemLog.triggerEnter, c.expectedEnters);
+        EXPECT_EQ(touchedOnTheWay, c.expectedEnters > 0);
+        EXPECT_EQ(log.collisionEnter, 0);
+        if (c.expectedEnters) {
+            EXPECT_EQ(log.lastOther, "feather");
+        }
+        Object::destroyImmediate(item);
+        Object::destroyImmediate(hitBox);
+    }
+
+    // An item destroyed while inside the hit box is gone without a word.
+    Object* item = box("feather", {0, 0}, {0.5f, 0.5f});
+    item->getComponent<Collider2D>()->setTrigger(true);
+    Object* hitBox = box("bopsik", {0, 0}, {1, 1});
+    hitBox->addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+    auto& log = hitBox->addComponent<ContactLog>();
+    runtime->stepFrames(3);
+    ASSERT_EQ(log.triggerEnter, 1);
+    Object::destroy(item);
+    runtime->stepFrames(3);
+    EXPECT_EQ(log.triggerExit, 0);
+}
+
 TEST_F(PhysicsTest, TriggerFlagSwitchedAtRunTimeMakesTheColliderSolid) {
     Object* wall = box("wall", {0, 0}, {1, 4});
     auto& wallCollider = *wall->getComponent<Collider2D>();
