@@ -41,6 +41,7 @@ Hit describe(Collider2D& c) {
 Vec2 Physics2D::gravity() { return fromB2(PhysicsWorld::get().world().GetGravity()); }
 
 void Physics2D::setGravity(Vec2 g) {
+    PhysicsWorld::get().flush();  // binds the world to the running runtime first
     b2World& w = PhysicsWorld::get().world();
     w.SetGravity(toB2(g));
     for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())

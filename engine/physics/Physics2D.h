@@ -43,7 +43,7 @@ struct RaycastHit2D : HitRenderOrder {
 };
 
 struct Physics2D {
-    /// World gravity in units/s^2; (0, -9.81) by default.
+    /// World gravity in units/s^2; (0, -9.81) by default and again for each new runtime.
     static Vec2 gravity();
     static void setGravity(Vec2 gravity);
 

@@ -141,6 +141,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 // an expired token means the step must be registered again.
 void PhysicsWorld::ensureHook() {
     if (!hookToken_.expired()) return;
+    // A new runtime: what the previous one set up went with its objects; gravity starts afresh.
+    world_->SetGravity(b2Vec2(0, -9.81f));
+    pending_->clear();
+    sensorPairs_.clear();
+    sensorStays_.clear();
     auto token = std::make_shared<int>(0);
     hookToken_ = token;
     FrameHooks::add(FramePhase::FixedStep, [token] { PhysicsWorld::get().step(); });
