@@ -1,1 +1,27 @@
-int main() { return 0; }
+// kavo: the application. Parses the command line and runs the first scene.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "kavo/shell/Launch.h"
+
+int main(int argc, char** argv) {
+    using namespace KavoUtils::Interface;
+    LaunchOptions options;
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!parseCommandLine(args, options, error)) {
+        std::fprintf(stderr, "kavo: %s\n\n%s", error.c_str(), usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("kavo %s\n", KAVO_VERSION);
+        return 0;
+    }
+    return runApplication(options);
+}

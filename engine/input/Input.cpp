@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/input/InputFrame.h"
+
 namespace engine {
 
 namespace {
@@ -118,8 +120,14 @@ void Input::beginFrame() {
         }
     }
     s.queued = std::move(later);
+    detail::touchBeginFrame();
+    detail::textBeginFrame();
 }
 
-void Input::reset() { state() = State{}; }
+void Input::reset() {
+    state() = State{};
+    detail::touchReset();
+    detail::textReset();
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/core/Object.h"
 
 namespace KavoUtils::Interface {
 
@@ -21,7 +22,30 @@ const std::map<std::string, VersionDisplayAlignment> kAlignments = {
 
 ProductConfig* ProductConfig::getInstance() { return g_instance; }
 
-void ProductConfig::awake() { g_instance = this; }
+void ProductConfig::awake() {
+    engine::Console::log("VERSION:" + VERSION_STRING);
+    engine::Object::dontDestroyOnLoad(&object());
+    g_instance = this;
+    // An unset value only warns: a product may leave fields it does not use undefined.
+    std::string undefined;
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"PRODUCT_NAME", &PRODUCT_NAME},
+        {"PACKAGE_NAME", &PACKAGE_NAME},
+        {"PRODUCT_ID", &PRODUCT_ID},
+        {"VERSION_STRING", &VERSION_STRING},
+        {"SAVEFILE_FOLDER_NAME", &SAVEFILE_FOLDER_NAME},
+        {"SETTINGS_FILE_NAME", &SETTINGS_FILE_NAME},
+        {"STREAMING_URL_BASE", &STREAMING_URL_BASE},
+        {"DOWNLOAD_URL_BASE", &DOWNLOAD_URL_BASE},
+        {"CRASH_REPORTING_UUID", &CRASH_REPORTING_UUID},
+        {"UPDATER_PACKAGE_SUFFIX", &UPDATER_PACKAGE_SUFFIX},
+    };
+    for (const auto& [name, value] : fields)
+        if (*value == "UNDEFINED") undefined += (undefined.empty() ? "" : ",") + std::string(name);
+    if (chapterCount == 0) undefined += (undefined.empty() ? "" : ",") + std::string("chapters");
+    if (!undefined.empty() && object().name() != "CONFIG_DEBUG")
+        engine::Console::warning("The following are/is UNDEFINED: " + undefined);
+}
 
 void ProductConfig::onDestroy() {
     if (g_instance == this) g_instance = nullptr;
@@ -133,6 +157,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     publisher = std::move(parsed.publisher);
     versionDisplayAlignment = parsed.versionDisplayAlignment;
     _isDebugConfig = doc.value("isDebugConfig", false);
+    chapterCount = doc.contains("chapters") && doc["chapters"].is_array() ? doc["chapters"].size() : 0;
     showVersionText = doc.value("showVersionText", true);
     sourcePath_ = path;
     return true;

@@ -29,6 +29,8 @@ public:
     std::map<std::string, std::string> keys;
     /// The publisher's service addresses by name ("WEB_SITE", "API_BASE", ...).
     std::map<std::string, std::string> publisher;
+    /// Number of chapters the product file lists.
+    std::size_t chapterCount = 0;
 
     /// The live configuration (the most recently created component), or null.
     static ProductConfig* getInstance();

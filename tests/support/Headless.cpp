@@ -3,9 +3,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/platform/Paths.h"
 
@@ -78,6 +82,29 @@ void HeadlessTest::SetUp() {
 }
 
 void HeadlessTest::TearDown() { runtime.reset(); }
+
+unsigned Image::rgb(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+}
+
+Image readPng(const std::string& path) {
+    Image image;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return image;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return image;
+    image.width = rgba->w;
+    image.height = rgba->h;
+    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&image.rgba[static_cast<std::size_t>(y) * rgba->w * 4],
+                    static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return image;
+}
 
 ProcessResult runKavo(const std::vector<std::string>& args, int timeoutSeconds) {
     std::string cmd = "timeout " + std::to_string(timeoutSeconds) + " '" + std::string(KAVO_BINARY) + "'";

@@ -59,6 +59,16 @@ protected:
     std::unique_ptr<engine::Runtime> runtime;
 };
 
+/// A PNG read back as RGBA pixels (empty when it cannot be read).
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    bool empty() const { return rgba.empty(); }
+    /// The pixel at (x, y) from the top left, as 0xRRGGBB.
+    unsigned rgb(int x, int y) const;
+};
+Image readPng(const std::string& path);
+
 /// Runs the kavo executable with `args`; returns its exit code and what it printed.
 struct ProcessResult {
     int exitCode = -1;

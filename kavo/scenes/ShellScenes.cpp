@@ -1,0 +1,123 @@
+#include "kavo/scenes/ShellScenes.h"
+
+#include <cstdio>
+
+#include "engine/core/Console.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/runtime/ScriptDriver.h"
+#include "kavo/data/SaveDataManager.h"
+#include "kavo/logging/KAVOLogger.h"
+#include "kavo/shell/GlobalInit.h"
+#include "kavo/shell/Launch.h"
+#include "kavo/shell/LoadingScreen.h"
+#include "kavo/shell/Navigator.h"
+#include "kavo/shell/ProductConfig.h"
+#include "kavo/shell/StartupServices.h"
+#include "kavo/video/FullscreenPlayer.h"
+
+namespace KavoUtils::Interface {
+
+namespace {
+std::string g_productFile;
+
+engine::Camera& addCamera(engine::Scene& scene, engine::Color background) {
+    engine::Object* o = scene.createObject("Main Camera");
+    auto& cam = o->addComponent<engine::Camera>();
+    cam.background = background;
+    return cam;
+}
+
+engine::ShapeRenderer& addShape(engine::Scene& scene, const std::string& name, engine::Vec2 at, engine::Vec2 size,
+                                engine::Color color, int order, bool round = false) {
+    engine::Object* o = scene.createObject(name);
+    o->transform().setPosition({at.x, at.y, 0});
+    auto& r = o->addComponent<engine::ShapeRenderer>();
+    r.size = size;
+    r.color = color;
+    r.sortingOrder = order;
+    r.shape = round ? engine::ShapeRenderer::Shape::Ellipse : engine::ShapeRenderer::Shape::Rectangle;
+    return r;
+}
+
+/// Starts a named scene after the minimum of start-up (logging, the loading screen), as a tester
+/// asks for with --scene.
+class SceneStart : public engine::Component {
+public:
+    std::string sceneName;
+    engine::Handle<engine::Object> loadingScreenTemplate;
+
+protected:
+    void start() override {
+        Common::Logging::KAVOLogger::Init();
+        StartupServices::installSettings();
+        StartupServices::applySavedVolumes();
+        Navigation::Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(loadingScreenTemplate.get());
+        engine::SceneManager::loadScene(sceneName);
+    }
+};
+
+void buildInit(engine::Scene& scene) {
+    addCamera(scene, engine::Color::black());
+    // The product configuration is read before its component wakes, so awake sees the values.
+    engine::Object* config = scene.createObject("PRODUCT_CONFIG");
+    config->setActive(false);
+    auto& product = config->addComponent<ProductConfig>();
+    std::string error;
+    if (!product.loadFromFile(g_productFile, error)) engine::Console::error(error);
+    config->setActive(true);
+
+    engine::Object* loadingTemplate = LoadingScreen::createTemplate();
+    engine::Object* init = scene.createObject("GLOBAL_INIT");
+    init->setActive(false);
+    const std::string& startScene = launchOptions().scene;
+    if (startScene.empty()) {
+        init->addComponent<GlobalInit>().loadingScreenTemplate = loadingTemplate->handle();
+    } else {
+        auto& s = init->addComponent<SceneStart>();
+        s.sceneName = startScene;
+        s.loadingScreenTemplate = loadingTemplate->handle();
+    }
+    init->setActive(true);
+}
+
+void buildVideoPlayer(engine::Scene& scene) {
+    addCamera(scene, engine::Color::black());
+    scene.createObject("FullscreenPlayer")->addComponent<Video::FullscreenPlayer>();
+}
+
+void buildInterface(engine::Scene& scene) {
+    addCamera(scene, engine::Color::hex(0x87ceeb));
+    addShape(scene, "Ground", {0, -4.4f}, {19.2f, 2.0f}, engine::Color::hex(0x6abf4b), 0);
+    addShape(scene, "Sun", {7.4f, 3.6f}, {2.2f, 2.2f}, engine::Color::hex(0xffd23f), 1, true);
+    const unsigned colours[] = {0xe63946, 0xf4a261, 0x2a9d8f, 0x6a4c93};
+    for (int i = 0; i < 4; ++i)
+        addShape(scene, "Capitol" + std::to_string(i + 1), {-5.4f + 3.6f * i, 0}, {2.8f, 2.8f},
+                 engine::Color::hex(colours[i]), 2, true);
+}
+}  // namespace
+
+void registerShellScenes(const std::string& productFile) {
+    g_productFile = productFile;
+    engine::SortingLayers::set({"Default"});
+    engine::SceneManager::registerScene("Init", buildInit);
+    engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
+    engine::SceneManager::registerScene("Interface", buildInterface);
+}
+
+std::string firstSceneName(const LaunchOptions&) { return "Init"; }
+
+void registerScriptCommands() {
+    engine::ScriptDriver::addCommand("print-setting", 1, 1, [](const std::vector<std::string>& args) -> std::string {
+        StartupServices::installSettings();
+        const auto value = KavoUtils::Data::settingValueByName(args[0]);
+        if (!value) return "no setting named '" + args[0] + "'";
+        std::printf("%s=%s\n", args[0].c_str(), value->c_str());
+        std::fflush(stdout);
+        return "";
+    });
+}
+
+}  // namespace KavoUtils::Interface

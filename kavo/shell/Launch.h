@@ -1,0 +1,41 @@
+#pragma once
+// The command line and the application's run: options, the first scene, the main loop.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace KavoUtils::Interface {
+
+struct LaunchOptions {
+    bool headless = false;
+    bool window = false;
+    bool fullscreen = false;
+    bool logStdout = false;
+    bool help = false;
+    bool version = false;
+    bool debugScenes = false;
+    std::string dataRoot;
+    std::string productFile;
+    std::string script;
+    std::string publisherUrl;
+    std::string lang = "ro";
+    std::string scene;
+    std::optional<std::uint64_t> seed;
+    /// Every argument as given, for the debugging switches ("disable_ssl", "disable_connectivity").
+    std::vector<std::string> arguments;
+};
+
+/// Parses the arguments (argv[0] excluded). False with `error` set for an unknown option, a
+/// missing or bad value.
+bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& options, std::string& error);
+std::string usage();
+
+/// The options of this run (the defaults before `runApplication`).
+const LaunchOptions& launchOptions();
+
+/// Starts the engine, the first scene (or `scene`) and the loop; returns the exit code.
+int runApplication(const LaunchOptions& options);
+
+}  // namespace KavoUtils::Interface

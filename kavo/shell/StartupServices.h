@@ -1,0 +1,26 @@
+#pragma once
+// The services that start-up brings up, each behind one call, so the order of start-up reads
+// in one place and each service can arrive on its own.
+
+namespace KavoUtils::Interface {
+
+struct StartupServices {
+    /// Keep running while the window is in the background.
+    static void runInBackground();
+    /// Never let the screen sleep while the app runs.
+    static void neverSleep();
+    /// Registers the online log sender with the logging front end.
+    static void startOnlineLogging();
+    /// Installs the settings store for SettingsFactory.
+    static void installSettings();
+    static bool offlineVideoStorage();
+    static bool acceptedPrivacyPolicy();
+    /// Starts the connectivity check.
+    static void checkInternet();
+    /// Switches the engine to the saved quality level when it differs.
+    static void applySavedQuality();
+    /// Applies the saved volumes to the "BACKGROUND", "SFX" and "VOICE" layers.
+    static void applySavedVolumes();
+};
+
+}  // namespace KavoUtils::Interface

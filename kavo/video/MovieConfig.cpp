@@ -1,0 +1,40 @@
+#include "kavo/video/MovieConfig.h"
+
+namespace KavoUtils::Interface::Video {
+
+namespace {
+std::shared_ptr<MovieConfig>& lastInstance() {
+    static std::shared_ptr<MovieConfig> waiting;
+    return waiting;
+}
+}  // namespace
+
+std::shared_ptr<MovieConfig> MovieConfig::Create(std::string targetMovie, std::string targetScene,
+                                                 std::string prevScene, bool skipable, bool useLoadingScreen,
+                                                 bool showControlUI, bool showRestartAndContinue,
+                                                 bool useActionListForNavigation, MovieType type,
+                                                 bool hideBackButton) {
+    auto c = std::make_shared<MovieConfig>();
+    c->targetMovie = std::move(targetMovie);
+    c->targetScene = std::move(targetScene);
+    c->prevScene = std::move(prevScene);
+    c->skipable = skipable;
+    c->useLoadingScreen = useLoadingScreen;
+    c->showControlUI = showControlUI;
+    c->showRestartAndContinue = showRestartAndContinue;
+    c->useActionListForNavigation = useActionListForNavigation;
+    c->type = type;
+    c->hideBackButton = hideBackButton;
+    lastInstance() = c;
+    return c;
+}
+
+std::shared_ptr<MovieConfig> MovieConfig::Consume() {
+    auto c = std::move(lastInstance());
+    lastInstance().reset();
+    return c;
+}
+
+bool MovieConfig::Exists() { return lastInstance() != nullptr; }
+
+}  // namespace KavoUtils::Interface::Video

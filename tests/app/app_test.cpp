@@ -1,0 +1,154 @@
+// The kavo executable as a user or a script runs it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "support/Headless.h"
+
+using kavotest::runKavo;
+using kavotest::TempDir;
+
+namespace {
+
+std::string writeScript(const TempDir& dir, const std::string& text) {
+    const std::string path = dir.str() + "/script.txt";
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(AppTest, HelpAndVersionExitAtOnce) {
+    auto help = runKavo({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--data-root DIR"), std::string::npos);
+    auto version = runKavo({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find("kavo "), std::string::npos);
+}
+
+TEST(AppTest, BadCommandLinesFailBeforeAnythingStarts) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const Case& c : {Case{{"--frobnicate"}, "unknown option --frobnicate"},
+                          Case{{"--data-root"}, "option --data-root needs a value"},
+                          Case{{"--seed", "-4"}, "--seed takes a non-negative whole number"},
+                          Case{{"--lang", "fr"}, "--lang takes ro or en"},
+                          Case{{"--headless", "--window"}, "cannot be combined"}}) {
+        SCOPED_TRACE(c.message);
+        auto r = runKavo(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("VERSION:"), std::string::npos) << "nothing started";
+    }
+}
+
+TEST(AppTest, MalformedScriptLineIsNamedBeforeStart) {
+    TempDir dir;
+    struct Case {
+        std::string script, message;
+    };
+    for (const Case& c : {Case{"wait 1\nfly away\n", "script.txt:2: unknown command 'fly'"},
+                          Case{"frames many\n", "script.txt:1: expected a number"},
+                          Case{"key NoSuchKey\n", "script.txt:1: unknown key"},
+                          Case{"expect-object x sideways\n", "expected 'active' or 'inactive'"},
+                          Case{"# comment\n\nclick 1\nclick 1 2 3\n", "script.txt:4: wrong number of arguments"}}) {
+        SCOPED_TRACE(c.message);
+        auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", writeScript(dir, c.script)});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("VERSION:"), std::string::npos);
+    }
+}
+
+TEST(AppTest, MalformedProductFileIsNamedAndNothingStarts) {
+    TempDir dir;
+    const std::string product = dir.str() + "/product.json";
+    std::ofstream(product) << "{ \"PRODUCT_NAME\": 12 ";
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--product", product});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("product file " + product + ": malformed JSON"), std::string::npos) << r.output;
+    std::ofstream(product, std::ios::trunc) << "{ \"PRODUCT_NAME\": 12 }";
+    r = runKavo({"--headless", "--data-root", dir.str(), "--product", product});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("\"PRODUCT_NAME\" must be a string"), std::string::npos) << r.output;
+}
+
+TEST(AppTest, ScriptRunsStartUpToTheMenuAndTakesAScreenshot) {
+    TempDir dir;
+    const std::string shot = dir.str() + "/menu.png";
+    const std::string script = writeScript(dir,
+                                           "expect-scene VideoPlayer 5\n"
+                                           "expect-log \"Loading:VideoPlayer\"\n"
+                                           "expect-scene Interface 10\n"
+                                           "wait 1\n"
+                                           "expect-object Capitol1 active\n"
+                                           "screenshot " + shot + "\n"
+                                           "click Capitol2\n"
+                                           "key Escape\n"
+                                           "frames 2\n");
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", script, "--log-stdout"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Start-up in its order: the version, the logo requested, then the main interface.
+    const auto version = r.output.find("VERSION:0.1.0");
+    const auto right = r.output.find("Client has right version.");
+    const auto loading = r.output.find("Loading:VideoPlayer");
+    ASSERT_NE(version, std::string::npos);
+    ASSERT_NE(right, std::string::npos);
+    ASSERT_NE(loading, std::string::npos);
+    EXPECT_LT(version, right);
+    EXPECT_LT(right, loading);
+
+    auto image = kavotest::readPng(shot);
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(image.width, 1280);
+    EXPECT_EQ(image.rgb(640, 100), 0x87ceebu) << "the sky of the menu, not the loading screen";
+    EXPECT_EQ(image.rgb(280, 360), 0xe63946u) << "the first chapter's button";
+    EXPECT_EQ(image.rgb(640, 700), 0x6abf4bu) << "the ground";
+}
+
+TEST(AppTest, FailingExpectationExitsNonZeroNamingTheLine) {
+    TempDir dir;
+    struct Case {
+        std::string script, message;
+    };
+    for (const Case& c : {Case{"expect-scene Interface 10\nexpect-scene Nowhere 0.5\n",
+                               "script.txt:2: expect-scene: the active scene is 'Interface', not 'Nowhere'"},
+                          Case{"expect-log \"never said\" 0.3\n", "script.txt:1: expect-log: no log message matched"},
+                          Case{"expect-scene Interface 10\nexpect-object Capitol9\n", "script.txt:2: expect-object: no object named"},
+                          Case{"expect-scene Interface 10\nclick Nobody\n", "script.txt:2: click: no active object named 'Nobody'"}}) {
+        SCOPED_TRACE(c.message);
+        auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", writeScript(dir, c.script)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST(AppTest, SceneOptionStartsInTheNamedScene) {
+    TempDir dir;
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Interface", "--script",
+                      writeScript(dir, "expect-scene Interface 3\nexpect-object Sun\n")});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    r = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Atlantis"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--scene Atlantis: there is no such scene"), std::string::npos) << r.output;
+}
+
+TEST(AppTest, HeadlessRunKeepsRunningUntilInterrupted) {
+    TempDir dir;
+    // SIGTERM after two seconds: the app was still running then, and quits cleanly with 0.
+    const std::string cmd = "timeout --preserve-status -s TERM 2 '" + std::string(KAVO_BINARY) +
+                            "' --headless --data-root '" + dir.str() + "' >/dev/null 2>&1; echo $?";
+    const auto start = std::chrono::steady_clock::now();
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[16] = {};
+    ASSERT_NE(fgets(buf, sizeof buf, p), nullptr);
+    pclose(p);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+    EXPECT_EQ(std::string(buf), "0\n");
+}
+
+}  // namespace
