@@ -173,15 +173,19 @@ void PhysicsWorld::forget(const Collider2D* collider) {
 }
 
 void PhysicsWorld::markSubtreeDirty(const Object& root) {
-    for (Collider2D* c : colliders_) {
-        for (const Object* o = &c->object(); o; o = o->parent()) {
-            if (o == &root) {
-                c->slot_->dirty = true;
-                break;
-            }
-        }
+    auto under = [&root](const Object& object) {
+        for (const Object* o = &object; o; o = o->parent())
+            if (o == &root) return true;
+        return false;
+    };
+    for (Collider2D* c : colliders_)
+        if (under(c->object())) c->slot_->dirty = true;
+    // Only joints waiting for a body, or pinned to the world for want of this one: rebuilding a
+    // working joint would reset its reference angle.
+    for (HingeJoint2D* j : joints_) {
+        const Rigidbody2D* connected = j->connectedBody_.get();
+        if (!j->slot_->joint || (connected && under(connected->object()))) j->slot_->dirty = true;
     }
-    for (HingeJoint2D* j : joints_) j->slot_->dirty = true;
 }
 
 void PhysicsWorld::destroyShapes(Collider2D& collider) {

@@ -351,6 +351,11 @@ TEST_F(PhysicsTest, HingeKeepsTheBodyAtItsAnchorWhileItSwings) {
     const Vec2 p = pendulum->transform().position().xy();
     EXPECT_NEAR(p.length(), 2.f, 0.02f) << "swinging on a 2-unit arm";
     EXPECT_LT(p.y, -0.5f);
+    const float angle = hinge.jointAngle();
+    EXPECT_GT(std::fabs(angle), 20.f) << "it has swung down";
+    box("newcomer", {8, 8}, {1, 1})->addComponent<Rigidbody2D>();
+    runtime->stepFrames(3);
+    EXPECT_NEAR(hinge.jointAngle(), angle, 15.f) << "a body added elsewhere leaves the hinge alone (swinging on)";
 
     Object* anchorBody = box("anchor", {0, 5}, {0.2f, 0.2f});
     anchorBody->addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
