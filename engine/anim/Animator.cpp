@@ -40,12 +40,15 @@ Animator::Animator(const Animator& other)
       default_(other.default_),
       speed_(other.speed_) {}
 
-Animator::~Animator() { std::erase(registry().animators, this); }
+Animator::~Animator() {
+    std::erase(registry().animators, this);
+}
 
 void Animator::awake() {
     Registry& r = registry();
     r.ensureHook();
-    if (std::find(r.animators.begin(), r.animators.end(), this) == r.animators.end()) r.animators.push_back(this);
+    if (std::find(r.animators.begin(), r.animators.end(), this) == r.animators.end())
+        r.animators.push_back(this);
 }
 
 void Animator::onEnable() {
@@ -64,11 +67,17 @@ void Animator::addState(std::string name, std::shared_ptr<const AnimationClip> c
     states_[std::move(name)] = State{std::move(clip), speed};
 }
 
-void Animator::setDefaultState(std::string name) { default_ = std::move(name); }
+void Animator::setDefaultState(std::string name) {
+    default_ = std::move(name);
+}
 
-void Animator::setNextState(std::string from, std::string to) { next_[std::move(from)] = std::move(to); }
+void Animator::setNextState(std::string from, std::string to) {
+    next_[std::move(from)] = std::move(to);
+}
 
-bool Animator::hasState(std::string_view name) const { return states_.find(name) != states_.end(); }
+bool Animator::hasState(std::string_view name) const {
+    return states_.find(name) != states_.end();
+}
 
 const Animator::State* Animator::state() const {
     auto it = states_.find(current_);
@@ -134,7 +143,10 @@ void Animator::dispatch(const std::string& function, const std::string& argument
     for (const Handle<Component>& h : listeners) {
         Component* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        guarded([&] { handled = dynamic_cast<AnimationEventListener*>(c)->onAnimationEvent(function, argument) || handled; });
+        guarded([&] {
+            handled =
+                dynamic_cast<AnimationEventListener*>(c)->onAnimationEvent(function, argument) || handled;
+        });
     }
     if (!handled) Console::warning("ANIMATOR: event '" + function + "' has no receiver", &object());
 }

@@ -17,9 +17,15 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-float lerp(float a, float b, float k) { return a + (b - a) * k; }
-Color lerp(Color a, Color b, float k) { return {lerp(a.r, b.r, k), lerp(a.g, b.g, k), lerp(a.b, b.b, k), lerp(a.a, b.a, k)}; }
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+float lerp(float a, float b, float k) {
+    return a + (b - a) * k;
+}
+Color lerp(Color a, Color b, float k) {
+    return {lerp(a.r, b.r, k), lerp(a.g, b.g, k), lerp(a.b, b.b, k), lerp(a.a, b.a, k)};
+}
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -110,7 +116,8 @@ float ParticleSystem::random(float a, float b) {
 
 void ParticleSystem::spawn() {
     Particle p;
-    const float angle = (directionAngle + transform().rotation() + random(-spreadAngle / 2, spreadAngle / 2)) * kPi / 180.f;
+    const float angle =
+        (directionAngle + transform().rotation() + random(-spreadAngle / 2, spreadAngle / 2)) * kPi / 180.f;
     const float speed = random(speedMin, speedMax);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     Vec2 offset{};
@@ -221,8 +228,10 @@ void ParticleSystem::draw(DrawContext& context) {
             drawParticle(context, p, pixels, c);
         } else if (texture) {
             const float hy = r * aspect;
-            const Vec2 corners[4] = {{center.x - r, center.y + hy}, {center.x + r, center.y + hy},
-                                     {center.x + r, center.y - hy}, {center.x - r, center.y - hy}};
+            const Vec2 corners[4] = {{center.x - r, center.y + hy},
+                                     {center.x + r, center.y + hy},
+                                     {center.x + r, center.y - hy},
+                                     {center.x - r, center.y - hy}};
             sdl::texturedQuad(renderer, texture, corners, uv, c);
         } else if (!sprite) {
             context.fillEllipsePixels(pixels, c);

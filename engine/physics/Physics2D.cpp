@@ -17,7 +17,9 @@ namespace {
 // A cast without an end still needs one; far beyond any scene (the view is 19.2 units wide).
 constexpr float kLongestRay = 10000.f;
 
-Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 template <class Hit>
 Hit describe(Collider2D& c) {
@@ -38,7 +40,9 @@ Hit describe(Collider2D& c) {
 
 }  // namespace
 
-Vec2 Physics2D::gravity() { return fromB2(PhysicsWorld::get().world().GetGravity()); }
+Vec2 Physics2D::gravity() {
+    return fromB2(PhysicsWorld::get().world().GetGravity());
+}
 
 void Physics2D::setGravity(Vec2 g) {
     PhysicsWorld::get().flush();  // binds the world to the running runtime first
@@ -56,7 +60,8 @@ std::vector<PointHit2D> Physics2D::overlapPointAll(Vec2 point) {
         std::vector<Collider2D*> found;
         bool ReportFixture(b2Fixture* f) override {
             Collider2D* c = colliderOf(f);
-            if (c && f->TestPoint(p) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            if (c && f->TestPoint(p) && std::find(found.begin(), found.end(), c) == found.end())
+                found.push_back(c);
             return true;
         }
     } query;
@@ -104,7 +109,8 @@ std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, flo
 
     struct Cast : b2RayCastCallback {
         std::vector<std::pair<Collider2D*, RaycastHit2D>> found;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             if (Collider2D* c = colliderOf(f)) {
                 RaycastHit2D h;
                 h.point = fromB2(point);
@@ -120,7 +126,8 @@ std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, flo
               [](const auto& a, const auto& b) { return a.second.fraction < b.second.fraction; });
     for (auto& [c, h] : cast.found) {
         if (c->isDestroyed()) continue;
-        const bool seen = std::any_of(hits.begin(), hits.end(), [c](const RaycastHit2D& o) { return o.collider.get() == c; });
+        const bool seen = std::any_of(hits.begin(), hits.end(),
+                                      [c](const RaycastHit2D& o) { return o.collider.get() == c; });
         if (seen) continue;
         const RaycastHit2D described = describe<RaycastHit2D>(*c);
         static_cast<HitRenderOrder&>(h) = described;
@@ -139,6 +146,8 @@ std::optional<RaycastHit2D> Physics2D::raycast(Vec2 origin, Vec2 direction, floa
     return hits.front();
 }
 
-int Physics2D::awakeBodyCount() { return PhysicsWorld::get().awakeBodies(); }
+int Physics2D::awakeBodyCount() {
+    return PhysicsWorld::get().awakeBodies();
+}
 
 }  // namespace engine

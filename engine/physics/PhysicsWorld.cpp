@@ -27,8 +27,12 @@ struct PhysicsWorld::ContactEvent {
     Vec2 velocityA, velocityB;
 };
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 namespace {
 
@@ -36,8 +40,12 @@ Collider2D* colliderOf(b2Fixture* f) {
     return f ? reinterpret_cast<Collider2D*>(f->GetUserData().pointer) : nullptr;
 }
 
-bool differs(float a, float b) { return std::fabs(a - b) > 1e-5f; }
-bool differs(Vec2 a, Vec2 b) { return differs(a.x, b.x) || differs(a.y, b.y); }
+bool differs(float a, float b) {
+    return std::fabs(a - b) > 1e-5f;
+}
+bool differs(Vec2 a, Vec2 b) {
+    return differs(a.x, b.x) || differs(a.y, b.y);
+}
 
 Vec2 rotate(Vec2 v, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
@@ -62,7 +70,9 @@ float polygonArea(const std::vector<b2Vec2>& p) {
     return a / 2;
 }
 
-void reportException(std::exception_ptr e, const Object* context) { Console::exception(e, context); }
+void reportException(std::exception_ptr e, const Object* context) {
+    Console::exception(e, context);
+}
 
 }  // namespace
 
@@ -155,21 +165,28 @@ void PhysicsWorld::add(Rigidbody2D* body) {
     ensureHook();
     if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
 }
-void PhysicsWorld::remove(Rigidbody2D* body) { std::erase(bodies_, body); }
+void PhysicsWorld::remove(Rigidbody2D* body) {
+    std::erase(bodies_, body);
+}
 void PhysicsWorld::add(Collider2D* collider) {
     ensureHook();
     if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end())
         colliders_.push_back(collider);
 }
-void PhysicsWorld::remove(Collider2D* collider) { std::erase(colliders_, collider); }
+void PhysicsWorld::remove(Collider2D* collider) {
+    std::erase(colliders_, collider);
+}
 void PhysicsWorld::add(HingeJoint2D* joint) {
     ensureHook();
     if (std::find(joints_.begin(), joints_.end(), joint) == joints_.end()) joints_.push_back(joint);
 }
-void PhysicsWorld::remove(HingeJoint2D* joint) { std::erase(joints_, joint); }
+void PhysicsWorld::remove(HingeJoint2D* joint) {
+    std::erase(joints_, joint);
+}
 
 void PhysicsWorld::forget(const Collider2D* collider) {
-    std::erase_if(*pending_, [collider](const ContactEvent& e) { return e.rawA == collider || e.rawB == collider; });
+    std::erase_if(*pending_,
+                  [collider](const ContactEvent& e) { return e.rawA == collider || e.rawB == collider; });
 }
 
 void PhysicsWorld::markSubtreeDirty(const Object& root) {
@@ -226,7 +243,9 @@ struct FixtureSink : detail::ShapeSink {
     float radiusScale = 1;
     std::vector<b2Fixture*>* out = nullptr;
 
-    b2Vec2 toBody(Vec2 local) const { return body->GetLocalPoint(toB2(transform->transformPoint(local + offset))); }
+    b2Vec2 toBody(Vec2 local) const {
+        return body->GetLocalPoint(toB2(transform->transformPoint(local + offset)));
+    }
 
     void polygon(const std::vector<Vec2>& points) override {
         if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return;
@@ -328,11 +347,13 @@ void PhysicsWorld::buildJoint(HingeJoint2D& hinge) {
     Vec2 connectedWorld;
     if (hinge.autoConfigure_) {
         connectedWorld = anchorWorld;
-        hinge.connectedAnchor_ = (bodyB != ground_) ? connected->object().transform().inverseTransformPoint(anchorWorld)
-                                                    : anchorWorld;
+        hinge.connectedAnchor_ = (bodyB != ground_)
+                                     ? connected->object().transform().inverseTransformPoint(anchorWorld)
+                                     : anchorWorld;
     } else {
-        connectedWorld = (bodyB != ground_) ? connected->object().transform().transformPoint(hinge.connectedAnchor_)
-                                            : hinge.connectedAnchor_;
+        connectedWorld = (bodyB != ground_)
+                             ? connected->object().transform().transformPoint(hinge.connectedAnchor_)
+                             : hinge.connectedAnchor_;
     }
     b2RevoluteJointDef def;
     def.bodyA = bodyA;
@@ -437,9 +458,15 @@ void notify(Collider2D& self, const Collision2D& record, bool trigger, Phase pha
         auto* l = dynamic_cast<ContactListener*>(c);
         try {
             switch (phase) {
-                case Phase::Enter: trigger ? l->onTriggerEnter2D(record) : l->onCollisionEnter2D(record); break;
-                case Phase::Stay: trigger ? l->onTriggerStay2D(record) : l->onCollisionStay2D(record); break;
-                case Phase::Exit: trigger ? l->onTriggerExit2D(record) : l->onCollisionExit2D(record); break;
+                case Phase::Enter:
+                    trigger ? l->onTriggerEnter2D(record) : l->onCollisionEnter2D(record);
+                    break;
+                case Phase::Stay:
+                    trigger ? l->onTriggerStay2D(record) : l->onCollisionStay2D(record);
+                    break;
+                case Phase::Exit:
+                    trigger ? l->onTriggerExit2D(record) : l->onCollisionExit2D(record);
+                    break;
             }
         } catch (...) {
             reportException(std::current_exception(), &c->object());
@@ -468,9 +495,11 @@ void PhysicsWorld::deliver() {
     for (ContactEvent& ev : events) {
         const Phase phase = ev.enter ? Phase::Enter : Phase::Exit;
         if (Collider2D* a = ev.a.get(); a && ev.b)
-            notify(*a, makeRecord(*a, *ev.b.get(), -ev.normal, ev.points, ev.velocityA, ev.velocityB), ev.trigger, phase);
+            notify(*a, makeRecord(*a, *ev.b.get(), -ev.normal, ev.points, ev.velocityA, ev.velocityB),
+                   ev.trigger, phase);
         if (Collider2D* b = ev.b.get(); b && ev.a)
-            notify(*b, makeRecord(*b, *ev.a.get(), ev.normal, ev.points, ev.velocityB, ev.velocityA), ev.trigger, phase);
+            notify(*b, makeRecord(*b, *ev.a.get(), ev.normal, ev.points, ev.velocityB, ev.velocityA),
+                   ev.trigger, phase);
     }
 
     struct Touch {
@@ -488,8 +517,11 @@ void PhysicsWorld::deliver() {
         Collider2D* a = colliderOf(c->GetFixtureA());
         Collider2D* b = colliderOf(c->GetFixtureB());
         if (!a || !b) continue;
-        Touch t{a->handle<Collider2D>(), b->handle<Collider2D>(),
-                c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(), {}, {}};
+        Touch t{a->handle<Collider2D>(),
+                b->handle<Collider2D>(),
+                c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
+                {},
+                {}};
         if (!t.trigger) {
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);
@@ -506,8 +538,10 @@ void PhysicsWorld::deliver() {
     }
     sensorStays_.clear();
     for (Touch& t : touching) {
-        if (Collider2D* a = t.a.get(); a && t.b) notify(*a, makeRecord(*a, *t.b.get(), -t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
-        if (Collider2D* b = t.b.get(); b && t.a) notify(*b, makeRecord(*b, *t.a.get(), t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
+        if (Collider2D* a = t.a.get(); a && t.b)
+            notify(*a, makeRecord(*a, *t.b.get(), -t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
+        if (Collider2D* b = t.b.get(); b && t.a)
+            notify(*b, makeRecord(*b, *t.a.get(), t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
     }
 }
 

@@ -54,7 +54,8 @@ TEST_F(AnimTest, EventsFireOnceAtTheirTimeWithTheirArgument) {
     EXPECT_EQ(fired[0].first, "a");
     EXPECT_EQ(fired[1].first, "bx");
     const double started = fired[0].second - 0.25;
-    EXPECT_NEAR(fired[1].second - started, 0.5, 1.0 / 60 + 1e-6) << "in the frame that passes the event's time";
+    EXPECT_NEAR(fired[1].second - started, 0.5, 1.0 / 60 + 1e-6)
+        << "in the frame that passes the event's time";
     EXPECT_TRUE(animator->isFinished());
     EXPECT_FLOAT_EQ(obj->transform().localPosition().y, 2.f) << "a finished clip holds its last pose";
     runtime->stepSeconds(1.f);
@@ -82,7 +83,8 @@ TEST_F(AnimTest, TracksDriveTheObjectItsChildrenAndCustomSetters) {
         .track(AnimatedProperty::Scale, {{0, 1}, {1, 3}})
         .track(AnimatedProperty::ColorAlphaInChildren, {{0, 1}, {1, 0}})
         .track(AnimatedProperty::LocalPositionX, {{0, 0}, {1, 4}}, "arm")
-        .custom([&frameIndex](Object&, float v) { frameIndex = static_cast<int>(v); }, {{0, 0}, {0.3f, 1}, {0.6f, 2}});
+        .custom([&frameIndex](Object&, float v) { frameIndex = static_cast<int>(v); },
+                {{0, 0}, {0.3f, 1}, {0.6f, 2}});
     animator->addState("wave", clip);
     animator->play("wave");
     EXPECT_EQ(frameIndex, 0) << "the first pose is applied at once";

@@ -128,7 +128,6 @@ TEST_F(ParticlesTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
     EXPECT_GT(behind, 0);
     EXPECT_GT(moved, 0);
     EXPECT_EQ(behind + moved, ps.particleCount());
-
 }
 
 TEST_F(ParticlesTest, LocalSpaceParticlesFollowTheEmitter) {

@@ -124,8 +124,10 @@ TEST_F(PhysicsTest, AHitBoxMovedByCodeNoticesStaticTriggers) {
         int expectedEnters;
     };
     const std::vector<Case> cases = {
-        {"static trigger", false, true, 1}, {"trigger hit box", true, false, 1},
-        {"both triggers", true, true, 1}, {"both solid: no contact at all", false, false, 0},
+        {"static trigger", false, true, 1},
+        {"trigger hit box", true, false, 1},
+        {"both triggers", true, true, 1},
+        {"both solid: no contact at all", false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +143,8 @@ TEST_F(PhysicsTest, AHitBoxMovedByCodeNoticesStaticTriggers) {
         for (int i = 0; i < 60; ++i) {  // 0.1 units a frame, by code, through the item and beyond
             hitBox->transform().setX(hitBox->transform().position().x + 0.1f);
             runtime->step();
-            touchedOnTheWay |= hitBox->getComponent<Collider2D>()->isTouching(*item->getComponent<Collider2D>());
+            touchedOnTheWay |=
+                hitBox->getComponent<Collider2D>()->isTouching(*item->getComponent<Collider2D>());
         }
         EXPECT_EQ(log.triggerEnter, c.expectedEnters);
         EXPECT_EQ(log.triggerExit, c.expectedEnters);
@@ -227,7 +230,7 @@ TEST_F(PhysicsTest, PointQueryReturnsEveryHitFrontToBackWithSortingData) {
         float z;
     };
     const std::vector<Case> cases = {
-        {"back", "Default", 0, 0}, {"front", "Front", -5, 0}, {"mid", "Default", 3, 0},
+        {"back", "Default", 0, 0},      {"front", "Front", -5, 0},    {"mid", "Default", 3, 0},
         {"mid-near", "Default", 3, -1}, {"invisible", nullptr, 0, 0},
     };
     for (const Case& c : cases) {
@@ -267,8 +270,10 @@ TEST_F(PhysicsTest, ObjectsMovedByCodeMoveTheirColliders) {
 
     wall->transform().setPosition(Vec2{4, 0});
     mover->transform().setPosition(Vec2{-4, 0});
-    EXPECT_EQ(Physics2D::overlapPoint({4, 0}), wall->getComponent<Collider2D>()) << "a static collider follows its object";
-    EXPECT_EQ(Physics2D::overlapPoint({-4, 0}), mover->getComponent<Collider2D>()) << "so does a kinematic body";
+    EXPECT_EQ(Physics2D::overlapPoint({4, 0}), wall->getComponent<Collider2D>())
+        << "a static collider follows its object";
+    EXPECT_EQ(Physics2D::overlapPoint({-4, 0}), mover->getComponent<Collider2D>())
+        << "so does a kinematic body";
     EXPECT_EQ(Physics2D::overlapPoint({0, 0}), nullptr);
 
     wall->transform().setLocalScale({3, 1, 1});
@@ -312,8 +317,8 @@ TEST_F(PhysicsTest, BodiesRiseFallAndTakeImpulsesByMassNotSize) {
         float mass;
         float size;
     };
-    const std::vector<Case> cases = {{"balloon", -0.5f, 1, 1}, {"stone", 1, 1, 1}, {"big-light", 0, 1, 3},
-                                     {"small-heavy", 0, 4, 0.5f}};
+    const std::vector<Case> cases = {
+        {"balloon", -0.5f, 1, 1}, {"stone", 1, 1, 1}, {"big-light", 0, 1, 3}, {"small-heavy", 0, 4, 0.5f}};
     std::vector<Rigidbody2D*> bodies;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Object* o = box(cases[i].name, {static_cast<float>(i) * 5, 0}, {cases[i].size, cases[i].size});
@@ -355,7 +360,8 @@ TEST_F(PhysicsTest, HingeKeepsTheBodyAtItsAnchorWhileItSwings) {
     EXPECT_GT(std::fabs(angle), 20.f) << "it has swung down";
     box("newcomer", {8, 8}, {1, 1})->addComponent<Rigidbody2D>();
     runtime->stepFrames(3);
-    EXPECT_NEAR(hinge.jointAngle(), angle, 15.f) << "a body added elsewhere leaves the hinge alone (swinging on)";
+    EXPECT_NEAR(hinge.jointAngle(), angle, 15.f)
+        << "a body added elsewhere leaves the hinge alone (swinging on)";
 
     Object* anchorBody = box("anchor", {0, 5}, {0.2f, 0.2f});
     anchorBody->addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
