@@ -28,9 +28,7 @@ Hit describe(Collider2D& c) {
     hit.collider = c.handle<Collider2D>();
     hit.object = o.handle();
     hit.z = o.transform().position().z;
-    RenderComponent* r = o.getComponent<RenderComponent>();
-    if (!r) r = o.getComponentInChildren<RenderComponent>();
-    if (r) {
+    if (const RenderComponent* r = o.getComponent<RenderComponent>()) {
         hit.hasRenderer = true;
         hit.sortingLayerIndex = r->sortingLayerIndex();
         hit.sortingOrder = r->sortingOrder;

@@ -14,8 +14,8 @@ namespace engine {
 class Collider2D;
 class Object;
 
-/// Draw order of a hit's object, so callers can pick the one on top: from the object's
-/// RenderComponent (or the first one among its children).
+/// Draw order of a hit's object, so callers can pick the one on top: from the RenderComponent on
+/// the collider's own object (children do not count).
 struct HitRenderOrder {
     /// False when the object draws nothing; the sorting values are 0 then.
     bool hasRenderer = false;

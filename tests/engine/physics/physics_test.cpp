@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -242,6 +243,8 @@ TEST_F(PhysicsTest, PointQueryReturnsEveryHitFrontToBackWithSortingData) {
             r.sortingOrder = c.order;
         }
     }
+    Object* childDrawn = box("child-drawn", {0.1f, 0}, {2, 2});
+    Object::create("look", childDrawn)->addComponent<ShapeRenderer>().sortingOrder = 100;
     box("elsewhere", {5, 5}, {1, 1});
     Object* disabled = box("disabled", {0, 0}, {2, 2});
     disabled->getComponent<Collider2D>()->setEnabled(false);
@@ -249,8 +252,14 @@ TEST_F(PhysicsTest, PointQueryReturnsEveryHitFrontToBackWithSortingData) {
     const auto hits = Physics2D::overlapPointAll({0.5f, 0.5f});
     std::vector<std::string> names;
     for (const auto& h : hits) names.push_back(h.object->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"front", "mid-near", "mid", "back", "invisible"}));
-    ASSERT_EQ(hits.size(), 5u);
+    ASSERT_EQ(hits.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"front", "mid-near", "mid", "back"}));
+    // Last, in no set order, what draws nothing itself: only the collider's own object counts.
+    std::sort(names.begin() + 4, names.end());
+    EXPECT_EQ(names[4], "child-drawn");
+    EXPECT_EQ(names[5], "invisible");
+    EXPECT_FALSE(hits[5].hasRenderer);
     EXPECT_EQ(hits[0].sortingLayerIndex, 1);
     EXPECT_EQ(hits[0].sortingOrder, -5);
     EXPECT_EQ(hits[1].sortingOrder, 3);
