@@ -160,19 +160,19 @@ void Animator::advance(float dt) {
     if (stopped_ || finished_ || playedFrame_ == Time::frameCount()) return;
     const State* s = state();
     if (!s) return;
-    const AnimationClip& clip = *s->clip;
+    // Held for the whole step: a handler may replace the state (and its clip) or destroy us.
+    const std::shared_ptr<const AnimationClip> clipHold = s->clip;
+    const AnimationClip& clip = *clipHold;
+    const Handle<Animator> self = handle<Animator>();
     const float length = clip.length();
     const float rate = speed_ * s->speed;
     if (rate <= 0 && !fireAtStart_) return;
 
     // Which events are due: those passed in (from, to], plus the start time when just entered.
-    struct Due {
-        const AnimationEvent* event;
-    };
-    std::vector<Due> due;
+    std::vector<const AnimationEvent*> due;
     auto collect = [&](float from, float to, bool includeFrom) {
         for (const AnimationEvent& e : clip.events())
-            if ((e.time > from || (includeFrom && e.time == from)) && e.time <= to) due.push_back({&e});
+            if ((e.time > from || (includeFrom && e.time == from)) && e.time <= to) due.push_back(&e);
     };
     float from = time_;
     float to = time_ + dt * std::max(0.f, rate);
@@ -199,11 +199,11 @@ void Animator::advance(float dt) {
     clip.sample(object(), time_);
 
     const std::uint64_t playing = playCount_;
-    for (const Due& d : due) {
-        if (playCount_ != playing || isDestroyed()) return;  // a handler changed the state
-        dispatch(d.event->function, d.event->argument);
+    for (const AnimationEvent* e : due) {
+        if (!self || playCount_ != playing) return;  // gone, or a handler changed the state
+        dispatch(e->function, e->argument);
     }
-    if (finished_ && playCount_ == playing && !isDestroyed()) {
+    if (self && finished_ && playCount_ == playing) {
         if (auto it = next_.find(current_); it != next_.end()) play(it->second);
     }
 }
