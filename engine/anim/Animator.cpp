@@ -98,8 +98,17 @@ void Animator::play(std::string_view name, float normalizedTime) {
     fireAtStart_ = true;
     ++playCount_;
     playedFrame_ = Time::frameCount();
-    it->second.clip->sample(object(), time_);
+    sampleGuarded(*it->second.clip);
     Frames::keepAwake();
+}
+
+// A custom track's setter is the game's code; what it throws is reported, not let into the loop.
+void Animator::sampleGuarded(const AnimationClip& clip) {
+    try {
+        clip.sample(object(), time_);
+    } catch (...) {
+        Console::exception(std::current_exception(), &object());
+    }
 }
 
 float Animator::normalizedTime() const {
@@ -196,7 +205,7 @@ void Animator::advance(float dt) {
         time_ = to;
         if (time_ >= length) finished_ = true;
     }
-    clip.sample(object(), time_);
+    sampleGuarded(clip);
 
     const std::uint64_t playing = playCount_;
     for (const AnimationEvent* e : due) {

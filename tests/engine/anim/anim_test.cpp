@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,22 @@ TEST_F(AnimTest, AHandlerThatPlaysAnotherStateDropsTheRestOfTheOldOnes) {
 
     Object::destroy(obj);
     runtime->stepFrames(2);  // an animator going away mid-run is simply gone
+}
+
+TEST_F(AnimTest, WhatHandlersAndSettersThrowIsReportedAndPlaybackGoesOn) {
+    auto clip = std::make_shared<AnimationClip>("broken", true);
+    clip->custom(
+            [](Object&, float v) {
+                if (v > 0.5f) throw std::runtime_error("bad frame");
+            },
+            {{0, 0}, {1, 1}}, "", Interpolation::Linear)
+        .event(0.25f, "explode");
+    animator->addState("broken", clip);
+    animator->onEvent("explode", [](const std::string&) { throw std::runtime_error("boom"); });
+    runtime->stepSeconds(0.9f);
+    EXPECT_GE(console.count(LogType::Exception, "boom"), 1);
+    EXPECT_GE(console.count(LogType::Exception, "bad frame"), 1);
+    EXPECT_GT(animator->time(), 0.8f) << "still playing";
 }
 
 TEST_F(AnimTest, CopiesPlayTheirDefaultStateAndTellTheirOwnListeners) {
