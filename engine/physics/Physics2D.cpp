@@ -124,7 +124,7 @@ std::vector<RaycastHit2D> Physics2D::raycastAll(Vec2 origin, Vec2 direction, flo
               [](const auto& a, const auto& b) { return a.second.fraction < b.second.fraction; });
     for (auto& [c, h] : cast.found) {
         if (c->isDestroyed()) continue;
-        Collider2D* collider = c;  // a structured binding cannot be captured before C++20's fix in clang 16
+        Collider2D* collider = c;  // clang 14 cannot capture a structured binding
         const bool seen = std::any_of(hits.begin(), hits.end(),
                                       [collider](const RaycastHit2D& o) { return o.collider.get() == collider; });
         if (seen) continue;
