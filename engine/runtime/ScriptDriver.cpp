@@ -18,6 +18,8 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -211,6 +213,12 @@ struct ScriptDriver::State {
             error = "no active object named '" + args[0] + "'";
             return false;
         }
+        // A UI element is clicked at the middle of its rectangle on its canvas.
+        if (auto* g = o->getComponent<Graphic>())
+            if (Canvas* canvas = g->canvas()) {
+                pixels = canvas->canvasToScreen(g->canvasRect().center());
+                return true;
+            }
         Vec2 centre = o->transform().position().xy();
         if (auto* r = o->getComponent<RenderComponent>()) centre = r->bounds().center();
         pixels = toPixels(centre);
