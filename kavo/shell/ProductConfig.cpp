@@ -30,7 +30,8 @@ const std::map<std::string, VersionDisplayAlignment> kAlignments = {
 // "chapters": [ { "title": "...", "actions": [ { "type": "MOVIE", "subType": "PART",
 // "target": "cap1part1" }, ... ] }, ... ]
 bool readChapters(const nlohmann::json& doc, const std::string& path,
-                  std::vector<InterfacePlayList::CapitolList>& out, std::string& error) {
+                  std::vector<InterfacePlayList::CapitolList>& out, std::vector<std::string>& titles,
+                  std::string& error) {
     using namespace InterfacePlayList;
     if (!doc.contains("chapters")) return true;
     const auto& list = doc["chapters"];
@@ -46,6 +47,11 @@ bool readChapters(const nlohmann::json& doc, const std::string& path,
             error = file + where + " must be an object with a list \"actions\"";
             return false;
         }
+        if (chapter.contains("title") && !chapter["title"].is_string()) {
+            error = file + where + ": \"title\" must be a string";
+            return false;
+        }
+        titles.push_back(chapter.value("title", std::string()));
         const auto& actions = chapter["actions"];
         CapitolList capitol(actions.size());
         for (std::size_t a = 0; a < actions.size(); ++a) {
@@ -289,7 +295,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         parsed.versionDisplayAlignment = kAlignments.at(a.get<std::string>());
     }
 
-    if (!readChapters(doc, path, parsed.chapters, error)) return false;
+    if (!readChapters(doc, path, parsed.chapters, parsed.chapterTitles, error)) return false;
     if (!readMap("games", parsed.games)) return false;
 
     PRODUCT_NAME = parsed.PRODUCT_NAME;
@@ -308,6 +314,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     _isDebugConfig = doc.value("isDebugConfig", false);
     chapters = std::move(parsed.chapters);
     games = std::move(parsed.games);
+    chapterTitles = std::move(parsed.chapterTitles);
     chapterCount = chapters.size();
     showVersionText = doc.value("showVersionText", true);
     sourcePath_ = path;

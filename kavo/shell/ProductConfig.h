@@ -45,6 +45,8 @@ public:
     std::shared_ptr<engine::AudioMixerGroup> defaultAudioMixer;
     /// The product's chapters, each its actions in play order.
     std::vector<InterfacePlayList::CapitolList> chapters;
+    /// Each chapter's title, as the product file gives it ("" when it gives none).
+    std::vector<std::string> chapterTitles;
     /// The game each game scene runs, by scene name ("cap1game1" -> "connect").
     std::map<std::string, std::string> games;
     /// Number of chapters the product file lists.
