@@ -85,8 +85,8 @@ void SettingsCanvas::Activate() {
             resolution->SetOptionWithoutEvent(current);
     }
     if (auto* language = LanguageOption.get()) {
-        std::string code;
-        if (!Settings->GetCustom(LANGUAGE_SETTING, code)) code = LanguageProvider::currentLanguageCode();
+        // The language in use is what the panel shows until the user picks another.
+        const std::string code = LanguageProvider::currentLanguageCode();
         language->SetOptionWithoutEvent(code == "en" ? 1 : 0);
     }
     setVisible(true);
