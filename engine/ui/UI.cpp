@@ -10,6 +10,7 @@
 #include "engine/runtime/Frames.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -71,6 +72,14 @@ std::vector<UIHit> UI::raycastUI(Vec2 screen) {
         }
     }
     return hits;
+}
+
+bool UI::screenPointOf(const Object& object, Vec2& screen) {
+    const RectTransform* rt = object.getComponent<RectTransform>();
+    const Canvas* c = object.getComponentInParent<Canvas>();
+    if (!rt || !c) return false;
+    screen = c->canvasToScreen(rt->rectInCanvas().center());
+    return true;
 }
 
 bool UI::pointerOverUI() { return !raycastUI(Input::mousePosition()).empty(); }
