@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/ScriptDriver.h"
 #include "engine/samples/GalleryScene.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/Button.h"
@@ -198,6 +199,19 @@ TEST_F(GalleryTest, InputFieldTakesTypedTextUntilReturn) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, "Ană");
     EXPECT_EQ(field->text(), "Ană");
+}
+
+TEST_F(GalleryTest, ScriptClicksReachUIElementsByName) {
+    start(1280, 720);
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ScriptDriver::parseText("gallery", "click Button\nframes 2\nclick Button\nframes 2\n", commands, error))
+        << error;
+    ScriptDriver driver(*runtime, "gallery", commands);
+    for (int i = 0; i < 30 && !driver.finished(); ++i) runtime->step();
+    EXPECT_TRUE(driver.finished());
+    EXPECT_FALSE(driver.failed()) << driver.failure();
+    EXPECT_EQ(Object::find("Gallery")->getComponent<samples::GalleryController>()->clicks, 2);
 }
 
 struct LetterboxCase {
