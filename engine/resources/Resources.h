@@ -4,6 +4,7 @@
 // A name is a path relative to either folder, with or without its extension
 // ("engine/gallery/star" finds engine/gallery/star.svg), or a bare file stem found anywhere below
 // them ("star") when only one file has it. Loads are cached by name until unloaded.
+// Main thread only.
 
 #include <memory>
 #include <optional>
