@@ -34,9 +34,12 @@ void texturedQuad(SDL_Renderer* r, SDL_Texture* t, const Vec2 corners[4], const 
                            static_cast<int>(std::lround(std::min(vT, vB) * th)),
                            static_cast<int>(std::lround(std::abs(uR - uL) * tw)),
                            static_cast<int>(std::lround(std::abs(vB - vT) * th))};
-        // y points down on screen: an unmirrored quad has ey a quarter turn clockwise of ex.
-        if (cross(ex, ey) < 0) flipH = !flipH;
-        const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+        // y points down on screen: an unmirrored quad has ey a quarter turn clockwise of ex. A
+        // mirrored one is drawn flipped, its x axis then running against ex.
+        const bool mirrored = cross(ex, ey) < 0;
+        if (mirrored) flipH = !flipH;
+        const Vec2 xAxis = mirrored ? -ex : ex;
+        const double angle = std::atan2(xAxis.y, xAxis.x) * 180.0 / 3.14159265358979323846;
         const Vec2 centre = (corners[1] + corners[3]) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);

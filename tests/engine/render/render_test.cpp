@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -230,6 +231,77 @@ TEST_F(RenderTest, SecondCameraAndCameraMovedByCode) {
     EXPECT_NEAR(red.x, 640 - 3 * 720 / 10.8f, 0.5f);
     EXPECT_TRUE(near(img.pixel(static_cast<int>(red.x), 360), {1, 0, 0, 1}));
     EXPECT_NEAR(main.screenToWorld(red).x, 0, 1e-3);
+}
+
+TEST_F(RenderTest, RotatedAndMirroredSpritesKeepTheirSides) {
+    addCamera();
+    auto& cells = addSprite("Cells", {0, 0, 0}, "engine/gallery/cells");  // magenta left, cyan right
+    cells.size = {4, 2};
+    Transform& t = cells.object().transform();
+    struct Case {
+        const char* what;
+        float rotation;
+        Vec3 scale;
+        Vec2 magentaAt, cyanAt;
+    } cases[] = {
+        {"upright", 0, {1, 1, 1}, {-1.5f, 0}, {1.5f, 0}},
+        {"quarter turn", 90, {1, 1, 1}, {0, -1.5f}, {0, 1.5f}},
+        {"half turn", 180, {1, 1, 1}, {1.5f, 0}, {-1.5f, 0}},
+        {"mirrored by scale", 0, {-1, 1, 1}, {1.5f, 0}, {-1.5f, 0}},
+        {"stretched", 0, {1.5f, 0.5f, 1}, {-2.5f, 0.3f}, {2.5f, -0.3f}},
+    };
+    for (const Case& c : cases) {
+        t.setLocalRotation(c.rotation);
+        t.setLocalScale(c.scale);
+        const Bitmap img = RenderSystem::capture();
+        EXPECT_TRUE(near(pixelAt(img, c.magentaAt), {1, 0, 1, 1})) << c.what;
+        EXPECT_TRUE(near(pixelAt(img, c.cyanAt), {0, 1, 1, 1})) << c.what;
+        EXPECT_TRUE(cells.containsPoint(c.magentaAt)) << c.what;
+    }
+    // A rotated parent with an uneven scale shears the child: drawn as triangles, still in place.
+    Object* parent = Object::create("Parent");
+    parent->transform().setLocalScale({2, 1, 1});
+    cells.object().setParent(parent, false);
+    t.setLocalScale({1, 1, 1});
+    t.setLocalRotation(45);
+    const Bitmap img = RenderSystem::capture();
+    const Vec2 left = t.transformPoint({-1.5f, 0}), right = t.transformPoint({1.5f, 0});
+    EXPECT_TRUE(near(pixelAt(img, left), {1, 0, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(img, right), {0, 1, 1, 1}));
+    EXPECT_FALSE(cells.containsPoint({0, 3}));
+}
+
+TEST_F(RenderTest, ViewportFollowsTheWindowSize) {
+    Camera& cam = addCamera();
+    struct Case {
+        int w, h;
+        Rect viewport;
+    } cases[] = {
+        {1920, 1080, {0, 0, 1920, 1080}},
+        {1024, 768, {0, 96, 1024, 576}},      // 4:3, bars above and below
+        {2560, 1080, {320, 0, 1920, 1080}},   // 21:9, bars at the sides
+        {1080, 1920, {0, 656.25f, 1080, 607.5f}},  // portrait
+    };
+    for (const Case& c : cases) {
+        Display::setSize(c.w, c.h);
+        const Rect vp = cam.viewportPixels();
+        EXPECT_NEAR(vp.x, c.viewport.x, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.y, c.viewport.y, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.w, c.viewport.w, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.h, c.viewport.h, 0.01f) << c.w << "x" << c.h;
+        // The reference view always shows 19.2 x 10.8 units.
+        EXPECT_NEAR(cam.worldView().w, 19.2f, 1e-3) << c.w << "x" << c.h;
+        const Vec2 corner = cam.worldToScreen({-9.6f, -5.4f});
+        EXPECT_NEAR(corner.x, c.viewport.x, 0.01f);
+        EXPECT_NEAR(corner.y, c.h - c.viewport.y - c.viewport.h, 0.01f);
+    }
+    // A script's letterbox rect: the camera keeps to it.
+    Display::setSize(1024, 768);
+    cam.rect = {0, 0.125f, 1, 0.75f};
+    const Rect vp = cam.viewportPixels();
+    EXPECT_NEAR(vp.y, 96, 0.01f);
+    EXPECT_NEAR(vp.h, 576, 0.01f);
+    Display::setSize(1280, 720);
 }
 
 }  // namespace
