@@ -58,12 +58,12 @@ void SpriteRenderer::draw(DrawContext& context) {
     worldCorners(c);
 
     if (effects.any()) {
-        if (!effected_ || effectedSprite_ != sprite.get() || !(effectedWith_ == effects)) {
+        if (!effected_ || effectedSprite_ != sprite || !(effectedWith_ == effects)) {
             Bitmap img = effects.apply(texture->image(), sprite->rect());
             effected_ = Texture::create(std::move(img), texture->name() + "(effects)");
             effected_->smooth = texture->smooth;
             effectedWith_ = effects;
-            effectedSprite_ = sprite.get();
+            effectedSprite_ = sprite;
         }
         texture = effected_.get();
         uvRect = {0, 0, float(texture->width()), float(texture->height())};
@@ -78,7 +78,7 @@ void SpriteRenderer::draw(DrawContext& context) {
         }
     } else if (effected_) {
         effected_.reset();
-        effectedSprite_ = nullptr;
+        effectedSprite_.reset();
     }
 
     auto* native = static_cast<SDL_Texture*>(texture->nativeTexture(renderer));

@@ -174,21 +174,29 @@ void Resources::unloadSprite(std::string_view name) {
     if (auto it = s.textures.find(name); it != s.textures.end()) s.textures.erase(it);
 }
 
+namespace {
+std::string fontFile(const std::string& key) {
+    std::string file = Resources::findFile(key, kFontExtensions);
+    std::error_code ec;
+    if (file.empty()) {
+        for (const std::string& candidate : {std::string(kSystemFontDir) + key + ".ttf",
+                                             std::string(kSystemFontDir) + key + "-Regular.ttf"})
+            if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return file;
+}
+}  // namespace
+
+bool Resources::hasFont(std::string_view name) {
+    return !fontFile(name.empty() ? kDefaultFont : std::string(name)).empty();
+}
+
 std::shared_ptr<Font> Resources::loadFont(std::string_view name) {
     State& s = state();
     const std::string key = name.empty() ? kDefaultFont : std::string(name);
     if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
 
-    std::string file = findFile(key, kFontExtensions);
-    std::error_code ec;
-    if (file.empty()) {
-        for (const std::string& candidate : {std::string(kSystemFontDir) + key + ".ttf",
-                                             std::string(kSystemFontDir) + key + "-Regular.ttf"})
-            if (fs::is_regular_file(candidate, ec)) {
-                file = candidate;
-                break;
-            }
-    }
+    const std::string file = fontFile(key);
     std::shared_ptr<Font> font;
     if (!file.empty()) font = std::make_shared<Font>(key, file);
     if (!font || !font->valid()) {

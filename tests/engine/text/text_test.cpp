@@ -217,6 +217,8 @@ TEST_F(TextTest, MissingFontIsLoggedAndTheDefaultDraws) {
     EXPECT_GT(b.w, 10);
     EXPECT_EQ(console.count(LogType::Error, "Resources: font 'NoSuchFont' not found"), 1);
     EXPECT_TRUE(Resources::loadFont("LiberationSans-Bold")->valid());
+    EXPECT_TRUE(Resources::hasFont("LiberationSans"));
+    EXPECT_FALSE(Resources::hasFont("Fonts & Materials/NoSuchFont SDF"));
     EXPECT_TRUE(Font::defaultFont()->valid());
 }
 
