@@ -144,6 +144,7 @@ void build(Scene& scene) {
     fieldText.color = Color::black();
     Text& placeholder = label(fieldObject, "Placeholder", "Numele tău", 36, TextAlignment::Left);
     placeholder.color = {0.5f, 0.5f, 0.5f, 1};
+    for (Text* t : {&fieldText, &placeholder}) t->object().getComponent<RectTransform>()->sizeDelta = {-24, 0};
     field.textComponent = fieldText.handle<Text>();
     field.placeholder = placeholder.handle<Graphic>();
     field.characterLimit = 16;
