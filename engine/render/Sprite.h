@@ -16,7 +16,7 @@ public:
     static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100.f, std::string name = "");
     /// The whole texture, pivot in the centre.
-    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, std::string name = "");
+    static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> texture, std::string name = "");
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const Rect& rect() const { return rect_; }

@@ -16,7 +16,10 @@ Rect Graphic::canvasRect() const { return rectTransform().rectInCanvas(); }
 
 bool Graphic::containsScreenPoint(Vec2 screen) const {
     const Canvas* c = canvas();
-    if (!c) return false;
+    return c && containsCanvasPoint(c->screenToCanvas(screen));
+}
+
+bool Graphic::containsCanvasPoint(Vec2 p) const {
     Rect r = canvasRect();
     // Negative scales mirror the rectangle.
     if (r.w < 0) {
@@ -27,7 +30,7 @@ bool Graphic::containsScreenPoint(Vec2 screen) const {
         r.y += r.h;
         r.h = -r.h;
     }
-    return r.contains(c->screenToCanvas(screen));
+    return r.contains(p);
 }
 
 void Graphic::drawGraphic(UIDrawContext& context) {

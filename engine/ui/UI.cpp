@@ -63,12 +63,13 @@ std::vector<UIHit> UI::raycastUI(Vec2 screen) {
         Canvas* c = *it;
         // Nothing is hit in the letterbox bars.
         if (const Camera* cam = c->viewCamera(); cam && !cam->screenPointInView(screen)) continue;
+        const Vec2 point = c->screenToCanvas(screen);
         const std::vector<Graphic*> gs = c->graphics();
         for (auto g = gs.rbegin(); g != gs.rend(); ++g) {
             Graphic* graphic = *g;
             if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-            if (!graphic->containsScreenPoint(screen)) continue;
-            hits.push_back({graphic->object().handle(), graphic->handle<Graphic>(), c->screenToCanvas(screen)});
+            if (!graphic->containsCanvasPoint(point)) continue;
+            hits.push_back({graphic->object().handle(), graphic->handle<Graphic>(), point});
         }
     }
     return hits;

@@ -130,6 +130,25 @@ TEST_F(RenderTest, ColourAlphaFlipAndSizeApply) {
     EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {-1.9f, 0}), kBg));
 }
 
+TEST_F(RenderTest, AOnePixelSpriteScaledUpCoversTheView) {
+    // As a fade screen makes its black quad: one opaque pixel, scaled far past the view.
+    addCamera();
+    addSprite("Red", {0, 0, 0}, "engine/gallery/red");
+    Object* o = Object::create("Fade");
+    auto& sr = o->addComponent<SpriteRenderer>();
+    sr.sprite = Sprite::create(Texture::create(Bitmap(1, 1, Color::black()), "black"), {0, 0, 1, 1});
+    sr.sortingOrder = 100;
+    o->transform().setLocalScale({3552, 2000, 1});
+    sr.color = {0, 0, 0, 0.5f};
+    Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(img.pixel(640, 360), {0.5f, 0, 0, 1})) << "half over the red sprite";
+    EXPECT_TRUE(near(img.pixel(2, 2), {0.0625f, 0.0625f, 0.0625f, 1})) << "half over the background, to the corner";
+    sr.color = Color::black();
+    img = RenderSystem::capture();
+    EXPECT_TRUE(near(img.pixel(640, 360), Color::black()));
+    EXPECT_TRUE(near(img.pixel(1279, 719), Color::black()));
+}
+
 TEST_F(RenderTest, AtlasSpritesByNameWithTheirPivot) {
     addCamera();
     auto atlas = Resources::loadAtlas("engine/gallery/cells");
