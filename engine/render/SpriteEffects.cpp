@@ -25,6 +25,12 @@ Bitmap SpriteEffects::apply(const Bitmap& source, Rect rect) const {
                 c.g = lerp(c.g, 1 - c.g, k);
                 c.b = lerp(c.b, 1 - c.b, k);
             }
+            if (grayscale) {
+                const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+                c.r = lerp(c.r, grey, k);
+                c.g = lerp(c.g, grey, k);
+                c.b = lerp(c.b, grey, k);
+            }
             if (tint) {
                 const float t = k * tintColor.a;
                 c.r = lerp(c.r, tintColor.r, t);

@@ -18,13 +18,15 @@ struct SpriteEffects {
     /// Moves every pixel's colour towards `tintColor` (by its alpha), keeping the pixel's alpha.
     bool tint = false;
     Color tintColor = Color::white();
+    /// Moves every pixel towards its grey (luminance) value.
+    bool grayscale = false;
     /// Adds `rgbTint`'s red, green and blue (each -1..1) to every pixel.
     bool rgbTintEnabled = false;
     Color rgbTint = {0, 0, 0, 1};
     /// Strength of the effects, 0 (none) to 1 (full).
     float amount = 1.f;
 
-    bool any() const { return (negative || outline || tint || rgbTintEnabled) && amount > 0.f; }
+    bool any() const { return (negative || outline || tint || grayscale || rgbTintEnabled) && amount > 0.f; }
     bool operator==(const SpriteEffects&) const = default;
 
     /// The effected copy of `rect` (texture pixels) of `source`; the outline adds

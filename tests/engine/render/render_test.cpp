@@ -93,6 +93,7 @@ TEST_F(RenderTest, SpriteEffectsSwitchOnAndOff) {
         {"tint", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; }, {0, 0, 1, 1}},
         {"tint at half amount", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; e.amount = 0.5f; },
          {0.5f, 0, 0.5f, 1}},
+        {"grayscale", [](SpriteEffects& e) { e.grayscale = true; }, {0.299f, 0.299f, 0.299f, 1}},
         {"rgb tint", [](SpriteEffects& e) { e.rgbTintEnabled = true; e.rgbTint = {0, 1, 0, 1}; }, {1, 1, 0, 1}},
         {"amount zero", [](SpriteEffects& e) { e.negative = true; e.amount = 0; }, {1, 0, 0, 1}},
     };
