@@ -19,6 +19,7 @@ namespace {
 
 struct State {
     std::uint64_t installedFor = 0;
+    int hook = 0;
     Handle<Selectable> pressed;
     Handle<Selectable> hovered;
     Handle<Object> selected;
@@ -138,9 +139,11 @@ void UI::processPointer() {
 void UI::ensureInstalled() {
     State& s = state();
     if (s.installedFor == RenderSystem::generation()) return;
+    // A hook of an earlier renderer may still be registered (hook ids are never reused).
+    if (s.hook) FrameHooks::remove(s.hook);
     s = State{};
     s.installedFor = RenderSystem::generation();
-    FrameHooks::add(FramePhase::BeforeUpdate, [] { UI::processPointer(); });
+    s.hook = FrameHooks::add(FramePhase::BeforeUpdate, [] { UI::processPointer(); });
     RenderSystem::addOverlay([](DrawContext& ctx) {
         for (Canvas* c : canvasesInDrawOrder())
             if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) c->drawInto(ctx, c->viewPixels());
