@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 
 namespace engine::samples {
 
@@ -190,6 +193,18 @@ void GalleryController::start() {
             if (Text* t = labelText.get()) t->text = buf;
         },
         this);
+}
+
+void GalleryController::update() {
+    // Presses on the UI belong to the UI; the rest may hit the link in the world text.
+    if (!Input::getMouseButtonDown(0) || UI::pointerOverUI()) return;
+    Object* linkText = Object::find("LinkText");
+    Camera* cam = Camera::main();
+    if (!linkText || !cam) return;
+    const std::string id = linkText->getComponent<TextRenderer>()->linkAt(cam->screenToWorld(Input::mousePosition()));
+    if (id.empty()) return;
+    lastLink = id;
+    Console::log("Gallery: link '" + id + "' pressed");
 }
 
 void registerGalleryScene() { SceneManager::registerScene(kGallerySceneName, build); }

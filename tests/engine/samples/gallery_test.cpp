@@ -201,6 +201,29 @@ TEST_F(GalleryTest, InputFieldTakesTypedTextUntilReturn) {
     EXPECT_EQ(field->text(), "Ană");
 }
 
+TEST_F(GalleryTest, PressingTheWorldLinkReportsItsId) {
+    start(1280, 720);
+    auto* controller = Object::find("Gallery")->getComponent<samples::GalleryController>();
+    auto* text = Object::find("LinkText")->getComponent<TextRenderer>();
+    // Find a point on the link along the text's middle line, as a user would aim at the words.
+    const Rect b = text->bounds();
+    Vec2 onLink{}, offLink{b.x + 0.05f, b.y + b.h / 2};
+    for (float x = b.x; x < b.x + b.w; x += 0.05f)
+        if (text->linkAt({x, b.y + b.h / 2}) == "site") {
+            onLink = {x + 0.3f, b.y + b.h / 2};
+            break;
+        }
+    ASSERT_EQ(text->linkAt(onLink), "site");
+    EXPECT_EQ(text->linkAt(offLink), "");
+    press(Camera::main()->worldToScreen(offLink));
+    release(Camera::main()->worldToScreen(offLink));
+    EXPECT_EQ(controller->lastLink, "");
+    press(Camera::main()->worldToScreen(onLink));
+    release(Camera::main()->worldToScreen(onLink));
+    EXPECT_EQ(controller->lastLink, "site");
+    EXPECT_TRUE(console.contains("Gallery: link 'site' pressed"));
+}
+
 TEST_F(GalleryTest, ScriptClicksReachUIElementsByName) {
     start(1280, 720);
     std::vector<ScriptCommand> commands;
