@@ -297,6 +297,21 @@ TEST_F(UITest, InputFieldLimitsAndPlaceholder) {
     Input::injectText("z");
     runtime->step();
     EXPECT_EQ(field.text(), "ășț") << "no typing without focus";
+
+    // Keys without text (a script's "key 4") type their character; with text, only the text.
+    field.characterLimit = 0;
+    field.setText("");
+    field.activate();
+    for (Key k : {Key::Alpha4, Key::Space, Key::B}) {
+        Input::injectKey(k, true);
+        runtime->step();
+        Input::injectKey(k, false);
+        runtime->step();
+    }
+    Input::injectKey(Key::C, true);
+    Input::injectText("c");
+    runtime->step();
+    EXPECT_EQ(field.text(), "4 bc");
 }
 
 }  // namespace
