@@ -63,7 +63,9 @@ TEST_F(PlatformTest, ChildProcessOutputAndExitCode) {
         EXPECT_EQ(p.standardOutput(), c.out) << c.args[1];
         EXPECT_EQ(p.standardError(), c.err) << c.args[1];
         EXPECT_FALSE(p.isRunning());
-        if (c.out == "one\ntwo\n") EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+        if (c.out == "one\ntwo\n") {
+            EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
+        }
     }
 }
 
