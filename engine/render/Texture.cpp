@@ -75,10 +75,27 @@ std::shared_ptr<Texture> Texture::placeholder(const std::string& name) {
     return create(std::move(img), name, true);
 }
 
+void Texture::setPixels(Bitmap image) {
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration() &&
+        (image.width != image_.width || image.height != image_.height)) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+        native_ = nullptr;
+    }
+    image_ = std::move(image);
+    dirty_ = true;
+}
+
 void* Texture::nativeTexture(void* renderer) const {
     if (!renderer || !image_.valid()) return nullptr;
-    if (native_ && nativeGeneration_ == sdl::rendererGeneration()) return native_;
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration()) {
+        if (dirty_) {
+            SDL_UpdateTexture(static_cast<SDL_Texture*>(native_), nullptr, image_.rgba.data(), image_.width * 4);
+            dirty_ = false;
+        }
+        return native_;
+    }
     native_ = nullptr;
+    dirty_ = false;
     auto* r = static_cast<SDL_Renderer*>(renderer);
     SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width,
                                        image_.height);

@@ -150,6 +150,20 @@ TEST_F(RenderTest, AOnePixelSpriteScaledUpCoversTheView) {
     EXPECT_TRUE(near(img.pixel(1279, 719), Color::black()));
 }
 
+TEST_F(RenderTest, TexturePixelsReplacedByCodeShowOnTheNextDraw) {
+    addCamera();
+    auto texture = Texture::create(Bitmap(4, 4, {1, 0, 0, 1}), "frame");
+    Object* o = Object::create("Video");
+    auto& sr = o->addComponent<SpriteRenderer>();
+    sr.sprite = Sprite::fromTexture(texture);
+    sr.size = {4, 4};
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), {1, 0, 0, 1}));
+    texture->setPixels(Bitmap(4, 4, {0, 0, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), {0, 0, 1, 1}));
+    texture->setPixels(Bitmap(8, 2, {0, 1, 0, 1}));  // a new size
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), {0, 1, 0, 1}));
+}
+
 TEST_F(RenderTest, AtlasSpritesByNameWithTheirPivot) {
     addCamera();
     auto atlas = Resources::loadAtlas("engine/gallery/cells");
