@@ -59,7 +59,7 @@ void SpriteRenderer::draw(DrawContext& context) {
 
     if (effects.any()) {
         if (!effected_ || effectedSprite_ != sprite || !(effectedWith_ == effects)) {
-            Bitmap img = effects.apply(texture->image(), sprite->rect());
+            Bitmap img = effects.apply(texture->image(), sprite->rect(), &outlineCache_);
             effected_ = Texture::create(std::move(img), texture->name() + "(effects)");
             effected_->smooth = texture->smooth;
             effectedWith_ = effects;

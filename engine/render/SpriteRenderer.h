@@ -35,6 +35,7 @@ private:
     std::shared_ptr<Texture> effected_;
     SpriteEffects effectedWith_;
     std::shared_ptr<Sprite> effectedSprite_;
+    SpriteEffects::OutlineCache outlineCache_;
 };
 
 }  // namespace engine

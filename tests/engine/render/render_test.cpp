@@ -111,6 +111,9 @@ TEST_F(RenderTest, SpriteEffectsSwitchOnAndOff) {
     Bitmap img = RenderSystem::capture();
     EXPECT_TRUE(near(pixelAt(img, {1.04f, 0}), {1, 1, 0, 1}));
     EXPECT_TRUE(near(pixelAt(img, {0.9f, 0}), {1, 0, 0, 1}));
+    // A changing amount (a tween) blends the same border.
+    sr.effects.amount = 0.5f;
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {1.04f, 0}), {0.5625f, 0.5625f, 0.0625f, 1}));
     sr.effects.outline = false;
     EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {1.04f, 0}), kBg));
 }
