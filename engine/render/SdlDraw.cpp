@@ -11,11 +11,17 @@ namespace {
 std::atomic<std::uint64_t> gGeneration{1};
 }
 
-std::uint64_t rendererGeneration() { return gGeneration.load(); }
-void rendererChanged() { ++gGeneration; }
+std::uint64_t rendererGeneration() {
+    return gGeneration.load();
+}
+void rendererChanged() {
+    ++gGeneration;
+}
 
 namespace {
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 }  // namespace
 
 void texturedQuad(SDL_Renderer* r, SDL_Texture* t, const Vec2 corners[4], const Vec2 uv[4], Color tint) {
@@ -97,7 +103,8 @@ SDL_Surface* surfaceFromRgba(const std::uint8_t* rgba, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     for (int y = 0; y < h; ++y)
-        SDL_memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, rgba + std::size_t(y) * w * 4, std::size_t(w) * 4);
+        SDL_memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, rgba + std::size_t(y) * w * 4,
+                   std::size_t(w) * 4);
     return s;
 }
 

@@ -69,7 +69,8 @@ void SpriteRenderer::draw(DrawContext& context) {
         uvRect = {0, 0, float(texture->width()), float(texture->height())};
         if (const int pad = effects.padding(); pad > 0) {
             // Grow the quad by the padding, along the quad's own edges.
-            const float fx = pad / std::max(sprite->rect().w, 1.f), fy = pad / std::max(sprite->rect().h, 1.f);
+            const float fx = pad / std::max(sprite->rect().w, 1.f),
+                        fy = pad / std::max(sprite->rect().h, 1.f);
             const Vec2 ex = (c[1] - c[0]) * fx, ey = (c[3] - c[0]) * fy;
             c[0] = c[0] - ex - ey;
             c[1] = c[1] + ex - ey;

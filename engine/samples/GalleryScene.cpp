@@ -147,12 +147,14 @@ void build(Scene& scene) {
     fieldText.color = Color::black();
     Text& placeholder = label(fieldObject, "Placeholder", "Numele tău", 36, TextAlignment::Left);
     placeholder.color = {0.5f, 0.5f, 0.5f, 1};
-    for (Text* t : {&fieldText, &placeholder}) t->object().getComponent<RectTransform>()->sizeDelta = {-24, 0};
+    for (Text* t : {&fieldText, &placeholder})
+        t->object().getComponent<RectTransform>()->sizeDelta = {-24, 0};
     field.textComponent = fieldText.handle<Text>();
     field.placeholder = placeholder.handle<Graphic>();
     field.characterLimit = 16;
 
-    Text& bestFit = label(canvasObject, "BestFitText", "Text potrivit în cutie: ăâîșț", 80, TextAlignment::Center);
+    Text& bestFit =
+        label(canvasObject, "BestFitText", "Text potrivit în cutie: ăâîșț", 80, TextAlignment::Center);
     bestFit.object().getComponent<RectTransform>()->set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {700, 60});
     bestFit.bestFit = true;
     bestFit.minSize = 10;
@@ -201,12 +203,15 @@ void GalleryController::update() {
     Object* linkText = Object::find("LinkText");
     Camera* cam = Camera::main();
     if (!linkText || !cam) return;
-    const std::string id = linkText->getComponent<TextRenderer>()->linkAt(cam->screenToWorld(Input::mousePosition()));
+    const std::string id =
+        linkText->getComponent<TextRenderer>()->linkAt(cam->screenToWorld(Input::mousePosition()));
     if (id.empty()) return;
     lastLink = id;
     Console::log("Gallery: link '" + id + "' pressed");
 }
 
-void registerGalleryScene() { SceneManager::registerScene(kGallerySceneName, build); }
+void registerGalleryScene() {
+    SceneManager::registerScene(kGallerySceneName, build);
+}
 
 }  // namespace engine::samples

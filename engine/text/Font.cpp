@@ -48,6 +48,8 @@ void* Font::face(int pixelSize) const {
     return f;
 }
 
-std::shared_ptr<Font> Font::defaultFont() { return Resources::loadFont(""); }
+std::shared_ptr<Font> Font::defaultFont() {
+    return Resources::loadFont("");
+}
 
 }  // namespace engine

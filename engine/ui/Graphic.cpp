@@ -6,13 +6,21 @@
 
 namespace engine {
 
-void Graphic::awake() { object().getOrAddComponent<RectTransform>(); }
+void Graphic::awake() {
+    object().getOrAddComponent<RectTransform>();
+}
 
-Canvas* Graphic::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return object().getComponentInParent<Canvas>();
+}
 
-RectTransform& Graphic::rectTransform() const { return object().getOrAddComponent<RectTransform>(); }
+RectTransform& Graphic::rectTransform() const {
+    return object().getOrAddComponent<RectTransform>();
+}
 
-Rect Graphic::canvasRect() const { return rectTransform().rectInCanvas(); }
+Rect Graphic::canvasRect() const {
+    return rectTransform().rectInCanvas();
+}
 
 bool Graphic::containsScreenPoint(Vec2 screen) const {
     const Canvas* c = canvas();
@@ -35,7 +43,8 @@ bool Graphic::containsCanvasPoint(Vec2 p) const {
 
 void Graphic::drawGraphic(UIDrawContext& context) {
     if (!isActiveAndEnabled()) return;
-    const Color tinted{color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b, color.a * stateTint.a};
+    const Color tinted{color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
+                       color.a * stateTint.a};
     if (tinted.a <= 0) return;
     drawUI(context, tinted);
 }

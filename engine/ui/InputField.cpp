@@ -75,7 +75,8 @@ void InputField::update() {
         deactivate();
         return;
     }
-    if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::KeypadEnter) || Input::getKeyDown(Key::Escape)) {
+    if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::KeypadEnter) ||
+        Input::getKeyDown(Key::Escape)) {
         deactivate();
         return;
     }

@@ -49,11 +49,14 @@ std::vector<Canvas*> canvasesInDrawOrder() {
         return std::make_tuple(overlay ? 1 : 0, overlay ? 0 : (cam ? cam->depth : 0),
                                overlay ? 0 : c->sortingLayerIndex(), c->sortingOrder);
     };
-    std::stable_sort(cs.begin(), cs.end(), [&](const Canvas* a, const Canvas* b) { return rank(a) < rank(b); });
+    std::stable_sort(cs.begin(), cs.end(),
+                     [&](const Canvas* a, const Canvas* b) { return rank(a) < rank(b); });
     return cs;
 }
 
-Selectable* selectableOf(Object* o) { return o ? o->getComponentInParent<Selectable>() : nullptr; }
+Selectable* selectableOf(Object* o) {
+    return o ? o->getComponentInParent<Selectable>() : nullptr;
+}
 
 }  // namespace
 
@@ -84,9 +87,13 @@ bool UI::screenPointOf(const Object& object, Vec2& screen) {
     return true;
 }
 
-bool UI::pointerOverUI() { return !raycastUI(Input::mousePosition()).empty(); }
+bool UI::pointerOverUI() {
+    return !raycastUI(Input::mousePosition()).empty();
+}
 
-Handle<Object> UI::selected() { return state().selected; }
+Handle<Object> UI::selected() {
+    return state().selected;
+}
 
 void UI::setSelected(Object* object) {
     State& s = state();
@@ -100,7 +107,8 @@ void UI::setSelected(Object* object) {
 void UI::processPointer() {
     State& s = state();
     const Vec2 pos = Input::mousePosition();
-    const bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0), up = Input::getMouseButtonUp(0);
+    const bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0),
+               up = Input::getMouseButtonUp(0);
     if (!down && !held && !up && pos == s.lastPointer && !s.pressed) return;
 
     const std::vector<UIHit> hits = raycastUI(pos);

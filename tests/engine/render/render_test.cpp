@@ -44,8 +44,8 @@ protected:
 ::testing::AssertionResult near(Color a, Color b, float tol = 0.03f) {
     if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r << ", "
-                                         << b.g << ", " << b.b << ")";
+    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r
+                                         << ", " << b.g << ", " << b.b << ")";
 }
 
 Color pixelAt(const Bitmap& img, Vec2 world) {
@@ -89,13 +89,38 @@ TEST_F(RenderTest, SpriteEffectsSwitchOnAndOff) {
     } cases[] = {
         {"none", [](SpriteEffects&) {}, {1, 0, 0, 1}},
         {"negative", [](SpriteEffects& e) { e.negative = true; }, {0, 1, 1, 1}},
-        {"negative at half amount", [](SpriteEffects& e) { e.negative = true; e.amount = 0.5f; }, {0.5f, 0.5f, 0.5f, 1}},
-        {"tint", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; }, {0, 0, 1, 1}},
-        {"tint at half amount", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; e.amount = 0.5f; },
+        {"negative at half amount",
+         [](SpriteEffects& e) {
+             e.negative = true;
+             e.amount = 0.5f;
+         },
+         {0.5f, 0.5f, 0.5f, 1}},
+        {"tint",
+         [](SpriteEffects& e) {
+             e.tint = true;
+             e.tintColor = {0, 0, 1, 1};
+         },
+         {0, 0, 1, 1}},
+        {"tint at half amount",
+         [](SpriteEffects& e) {
+             e.tint = true;
+             e.tintColor = {0, 0, 1, 1};
+             e.amount = 0.5f;
+         },
          {0.5f, 0, 0.5f, 1}},
         {"grayscale", [](SpriteEffects& e) { e.grayscale = true; }, {0.299f, 0.299f, 0.299f, 1}},
-        {"rgb tint", [](SpriteEffects& e) { e.rgbTintEnabled = true; e.rgbTint = {0, 1, 0, 1}; }, {1, 1, 0, 1}},
-        {"amount zero", [](SpriteEffects& e) { e.negative = true; e.amount = 0; }, {1, 0, 0, 1}},
+        {"rgb tint",
+         [](SpriteEffects& e) {
+             e.rgbTintEnabled = true;
+             e.rgbTint = {0, 1, 0, 1};
+         },
+         {1, 1, 0, 1}},
+        {"amount zero",
+         [](SpriteEffects& e) {
+             e.negative = true;
+             e.amount = 0;
+         },
+         {1, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         sr.effects = SpriteEffects{};
@@ -146,7 +171,8 @@ TEST_F(RenderTest, AOnePixelSpriteScaledUpCoversTheView) {
     sr.color = {0, 0, 0, 0.5f};
     Bitmap img = RenderSystem::capture();
     EXPECT_TRUE(near(img.pixel(640, 360), {0.5f, 0, 0, 1})) << "half over the red sprite";
-    EXPECT_TRUE(near(img.pixel(2, 2), {0.0625f, 0.0625f, 0.0625f, 1})) << "half over the background, to the corner";
+    EXPECT_TRUE(near(img.pixel(2, 2), {0.0625f, 0.0625f, 0.0625f, 1}))
+        << "half over the background, to the corner";
     sr.color = Color::black();
     img = RenderSystem::capture();
     EXPECT_TRUE(near(img.pixel(640, 360), Color::black()));
@@ -199,7 +225,8 @@ TEST_F(RenderTest, MissingOrBrokenImagesDrawThePlaceholderAndAreLogged) {
         auto sprite = Resources::loadSprite(c.name);
         ASSERT_TRUE(sprite) << c.name;
         EXPECT_TRUE(sprite->isPlaceholder()) << c.name;
-        EXPECT_EQ(console.count(LogType::Error, std::string("Resources: image '") + c.name + "'"), 1) << c.name;
+        EXPECT_EQ(console.count(LogType::Error, std::string("Resources: image '") + c.name + "'"), 1)
+            << c.name;
         EXPECT_TRUE(console.contains(c.logged)) << c.name;
     }
     EXPECT_FALSE(Resources::loadSprite("fixture_green")->isPlaceholder()) << "found by its bare name";
@@ -315,8 +342,8 @@ TEST_F(RenderTest, ViewportFollowsTheWindowSize) {
         Rect viewport;
     } cases[] = {
         {1920, 1080, {0, 0, 1920, 1080}},
-        {1024, 768, {0, 96, 1024, 576}},      // 4:3, bars above and below
-        {2560, 1080, {320, 0, 1920, 1080}},   // 21:9, bars at the sides
+        {1024, 768, {0, 96, 1024, 576}},           // 4:3, bars above and below
+        {2560, 1080, {320, 0, 1920, 1080}},        // 21:9, bars at the sides
         {1080, 1920, {0, 656.25f, 1080, 607.5f}},  // portrait
     };
     for (const Case& c : cases) {

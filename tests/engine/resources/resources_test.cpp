@@ -1,8 +1,9 @@
+#include "engine/resources/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/Paths.h"
 #include "engine/render/Sprite.h"
-#include "engine/resources/Resources.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -48,7 +49,8 @@ TEST_F(ResourcesTest, TextAssetsByPathOrBareNameAsUtf8) {
 TEST_F(ResourcesTest, SearchesTheAssetsThenTheContentsFolder) {
     // The gallery's sprites live in the second folder here.
     EXPECT_FALSE(Resources::loadSprite("engine/gallery/star")->isPlaceholder());
-    EXPECT_NE(Resources::findFile("engine/gallery/ball", {".svg", ".png"}).find("ball.png"), std::string::npos);
+    EXPECT_NE(Resources::findFile("engine/gallery/ball", {".svg", ".png"}).find("ball.png"),
+              std::string::npos);
     EXPECT_EQ(Resources::findFile("engine/gallery/ball", {".svg"}), "") << "only the extensions asked for";
     const auto sprite = Resources::loadSprite("fixture_green");
     EXPECT_EQ(sprite->size().x, 0.5f) << "50 px at 100 px per unit";

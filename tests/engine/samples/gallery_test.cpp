@@ -30,8 +30,8 @@ namespace {
 ::testing::AssertionResult near(Color a, Color b, float tol = 0.04f) {
     if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r << ", "
-                                         << b.g << ", " << b.b << ")";
+    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r
+                                         << ", " << b.g << ", " << b.b << ")";
 }
 
 const Color kBackground = {0.2f, 0.33f, 0.47f, 1};
@@ -228,7 +228,8 @@ TEST_F(GalleryTest, ScriptClicksReachUIElementsByName) {
     start(1280, 720);
     std::vector<ScriptCommand> commands;
     std::string error;
-    ASSERT_TRUE(ScriptDriver::parseText("gallery", "click Button\nframes 2\nclick Button\nframes 2\n", commands, error))
+    ASSERT_TRUE(ScriptDriver::parseText("gallery", "click Button\nframes 2\nclick Button\nframes 2\n",
+                                        commands, error))
         << error;
     ScriptDriver driver(*runtime, "gallery", commands);
     for (int i = 0; i < 30 && !driver.finished(); ++i) runtime->step();
@@ -257,8 +258,9 @@ TEST_P(GalleryLetterboxTest, BarsOutsideTheSixteenByNineView) {
     EXPECT_TRUE(near(at(img, {-6.75f, 2.75f}), {1, 0, 0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, GalleryLetterboxTest,
-                         ::testing::Values(LetterboxCase{1024, 768, {512, 40}, {10, 102}},   // 4:3, bars above and below
-                                           LetterboxCase{1260, 540, {60, 270}, {160, 5}}));  // 21:9, bars left and right
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GalleryLetterboxTest,
+    ::testing::Values(LetterboxCase{1024, 768, {512, 40}, {10, 102}},   // 4:3, bars above and below
+                      LetterboxCase{1260, 540, {60, 270}, {160, 5}}));  // 21:9, bars left and right
 
 }  // namespace

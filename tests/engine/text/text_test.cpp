@@ -16,13 +16,24 @@ using namespace engine;
 namespace {
 
 TEST(TextAlignmentNames, EveryNameParsesExactlyAndRoundTrips) {
-    const char* names[] = {
-        "TopLeft",      "Top",      "TopRight",      "TopJustified",      "TopFlush",      "TopGeoAligned",
-        "Left",         "Center",   "Right",         "Justified",         "Flush",         "CenterGeoAligned",
-        "BottomLeft",   "Bottom",   "BottomRight",   "BottomJustified",   "BottomFlush",   "BottomGeoAligned",
-        "BaselineLeft", "Baseline", "BaselineRight", "BaselineJustified", "BaselineFlush", "BaselineGeoAligned",
-        "MidlineLeft",  "Midline",  "MidlineRight",  "MidlineJustified",  "MidlineFlush",  "MidlineGeoAligned",
-        "CaplineLeft",  "Capline",  "CaplineRight",  "CaplineJustified",  "CaplineFlush",  "CaplineGeoAligned"};
+    const char* names[] = {"TopLeft",       "Top",
+                           "TopRight",      "TopJustified",
+                           "TopFlush",      "TopGeoAligned",
+                           "Left",          "Center",
+                           "Right",         "Justified",
+                           "Flush",         "CenterGeoAligned",
+                           "BottomLeft",    "Bottom",
+                           "BottomRight",   "BottomJustified",
+                           "BottomFlush",   "BottomGeoAligned",
+                           "BaselineLeft",  "Baseline",
+                           "BaselineRight", "BaselineJustified",
+                           "BaselineFlush", "BaselineGeoAligned",
+                           "MidlineLeft",   "Midline",
+                           "MidlineRight",  "MidlineJustified",
+                           "MidlineFlush",  "MidlineGeoAligned",
+                           "CaplineLeft",   "Capline",
+                           "CaplineRight",  "CaplineJustified",
+                           "CaplineFlush",  "CaplineGeoAligned"};
     for (const char* n : names) {
         TextAlignment a = TextAlignment::TopLeft;
         ASSERT_TRUE(parseTextAlignment(n, a)) << n;
@@ -117,8 +128,8 @@ TEST_F(TextTest, RomanianDiacriticsDrawTheirMarks) {
         const char* plain;
         const char* marked;
         bool below;
-    } cases[] = {{"s", "ș", true}, {"t", "ț", true}, {"a", "ă", false}, {"a", "â", false}, {"ı", "î", false},
-                 {"S", "Ș", true}, {"T", "Ț", true}};
+    } cases[] = {{"s", "ș", true},  {"t", "ț", true}, {"a", "ă", false}, {"a", "â", false},
+                 {"ı", "î", false}, {"S", "Ș", true}, {"T", "Ț", true}};
     for (const Case& c : cases) {
         const Rect p = box(c.plain), m = box(c.marked);
         ASSERT_GT(p.w, 0) << c.plain;

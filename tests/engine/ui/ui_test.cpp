@@ -1,3 +1,5 @@
+#include "engine/ui/UI.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
@@ -14,7 +16,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UI.h"
 #include "support/Headless.h"
 
 using namespace engine;
