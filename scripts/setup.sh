@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libutf8proc-dev libtweeny-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
   fonts-liberation fonts-dejavu-core ffmpeg espeak-ng sox librsvg2-bin
-  xvfb xauth xdg-user-dirs
+  xvfb xauth xdg-user-dirs xdg-utils
   libunwind8
 )
 
