@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -17,7 +18,7 @@ public:
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
                                           std::string name = "");
     /// The whole texture, pivot in the centre.
-    static std::shared_ptr<Sprite> fromTexture(std::shared_ptr<Texture> texture, std::string name = "");
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, std::string_view name = "");
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const Rect& rect() const { return rect_; }

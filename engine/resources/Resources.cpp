@@ -164,7 +164,7 @@ std::shared_ptr<Texture> Resources::loadTexture(std::string_view name) {
 std::shared_ptr<Sprite> Resources::loadSprite(std::string_view name) {
     State& s = state();
     if (auto it = s.sprites.find(name); it != s.sprites.end()) return it->second;
-    auto sprite = Sprite::fromTexture(loadTexture(name), std::string(name));
+    auto sprite = Sprite::create(loadTexture(name), std::string(name));
     s.sprites.emplace(std::string(name), sprite);
     return sprite;
 }

@@ -184,7 +184,7 @@ TEST_F(RenderTest, TexturePixelsReplacedByCodeShowOnTheNextDraw) {
     auto texture = Texture::create(Bitmap(4, 4, {1, 0, 0, 1}), "frame");
     Object* o = Object::create("Video");
     auto& sr = o->addComponent<SpriteRenderer>();
-    sr.sprite = Sprite::fromTexture(texture);
+    sr.sprite = Sprite::create(texture);
     sr.size = {4, 4};
     EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), {1, 0, 0, 1}));
     texture->setPixels(Bitmap(4, 4, {0, 0, 1, 1}));
