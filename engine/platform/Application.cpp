@@ -1,0 +1,123 @@
+#include "engine/platform/Application.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "engine/core/Console.h"
+#include "engine/platform/ChildProcess.h"
+#include "engine/platform/CommandLine.h"
+#include "engine/runtime/Runtime.h"
+
+#ifndef KAVO_VERSION
+#define KAVO_VERSION "0.0.0"
+#endif
+
+namespace engine {
+
+namespace {
+
+struct State {
+    Event<> quitting;
+    bool quitRaised = false;
+    bool runInBackground = false;
+    std::vector<std::string> opener{"xdg-open"};
+    // Openers still running: kept so they are reaped, and dropped once they have exited.
+    std::vector<std::unique_ptr<ChildProcess>> launched;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    if (s.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+void Application::quit(int exitCode) {
+    notifyQuitting();
+    if (Runtime* rt = Runtime::current()) rt->quit(exitCode);
+}
+
+Event<>& Application::quitting() { return state().quitting; }
+
+void Application::notifyQuitting() {
+    State& s = state();
+    if (s.quitRaised) return;
+    s.quitRaised = true;
+    s.quitting.invoke();
+}
+
+bool Application::isQuitting() { return state().quitRaised; }
+
+bool Application::isOpenableURL(const std::string& url) {
+    if (url.size() > 4096) return false;
+    // Blanks and control characters have no place in an address and could split it into more.
+    if (std::any_of(url.begin(), url.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u <= 0x20 || u == 0x7f;
+        }))
+        return false;
+    if (startsWithNoCase(url, "https://")) return url.size() > 8;
+    if (startsWithNoCase(url, "http://")) return url.size() > 7;
+    if (startsWithNoCase(url, "mailto:")) return url.size() > 7;
+    return false;
+}
+
+bool Application::openURL(const std::string& url) {
+    if (!isOpenableURL(url)) {
+        Console::error("APPLICATION: refusing to open \"" + url + "\": only http, https and mailto addresses open");
+        return false;
+    }
+    State& s = state();
+    std::erase_if(s.launched, [](const std::unique_ptr<ChildProcess>& p) { return !p->isRunning(); });
+    auto process = std::make_unique<ChildProcess>();
+    std::vector<std::string> args(s.opener.begin() + 1, s.opener.end());
+    args.push_back(url);
+    if (!process->start(s.opener.front(), args)) return false;
+    Console::log("APPLICATION: opening " + url);
+    s.launched.push_back(std::move(process));
+    return true;
+}
+
+void Application::setURLOpener(std::vector<std::string> commandPrefix) {
+    if (commandPrefix.empty()) commandPrefix = {"xdg-open"};
+    state().opener = std::move(commandPrefix);
+}
+
+bool Application::runInBackground() { return state().runInBackground; }
+void Application::setRunInBackground(bool run) { state().runInBackground = run; }
+
+std::string Application::version() { return KAVO_VERSION; }
+
+const std::vector<std::string>& Application::arguments() { return CommandLine::arguments(); }
+
+std::string Application::platform() {
+#if defined(__ANDROID__)
+    return "Android";
+#elif defined(_WIN32)
+    return "Windows";
+#elif defined(__APPLE__)
+    return "macOS";
+#else
+    return "Linux";
+#endif
+}
+
+void Application::reset() {
+    State& s = state();
+    s.quitting.clear();
+    s.quitRaised = false;
+    s.runInBackground = false;
+    s.opener = {"xdg-open"};
+    s.launched.clear();
+}
+
+}  // namespace engine

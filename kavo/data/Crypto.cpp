@@ -1,0 +1,145 @@
+#include "kavo/data/Crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "engine/core/Console.h"
+#include "kavo/shell/ProductConfig.h"
+
+namespace KavoUtils::Data::IO::Common {
+
+namespace {
+
+constexpr std::size_t kKeySize = 8;
+constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string usableKey(const std::string& key) {
+    if (key.size() != kKeySize) {
+        engine::Console::error("Crypto: the save-file key must be 8 characters; save files cannot be read or written");
+        return {};
+    }
+    return key;
+}
+
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+std::string runCipher(const std::string& key, const std::string& input, bool encrypt) {
+    if (key.empty()) throw std::runtime_error("Crypto: no usable save-file key");
+    Crypto::loadProviders();
+    CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+    const EVP_CIPHER* cipher = EVP_des_cbc();
+    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
+    if (!ctx || !cipher || EVP_CipherInit_ex2(ctx.get(), cipher, k, k, encrypt ? 1 : 0, nullptr) != 1)
+        throw std::runtime_error("Crypto: DES-CBC is not available (OpenSSL legacy provider missing?)");
+
+    std::string out(input.size() + kKeySize, '\0');
+    int written = 0, tail = 0;
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    if (EVP_CipherUpdate(ctx.get(), o, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1 ||
+        EVP_CipherFinal_ex(ctx.get(), o + written, &tail) != 1)
+        throw std::runtime_error(encrypt ? "Crypto: encryption failed"
+                                         : "Crypto: the data does not decrypt (wrong key or bad padding)");
+    out.resize(static_cast<std::size_t>(written + tail));
+    return out;
+}
+
+}  // namespace
+
+Crypto::Crypto() {
+    auto* config = KavoUtils::Interface::ProductConfig::getInstance();
+    if (!config) {
+        engine::Console::error("Crypto: no ProductConfig is loaded, so there is no save-file key");
+        return;
+    }
+    bytes = usableKey(config->key("SAVE_FILE_KEY"));
+}
+
+Crypto::Crypto(const std::string& key) : bytes(usableKey(key)) {}
+
+bool Crypto::loadProviders() {
+    static bool loaded = [] {
+        // Loading any provider explicitly switches off the implicit default one, so both go in.
+        OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
+        if (!legacy) engine::Console::error("Crypto: OpenSSL's legacy provider cannot be loaded; DES is unavailable");
+        if (!standard) engine::Console::error("Crypto: OpenSSL's default provider cannot be loaded");
+        return legacy && standard;
+    }();
+    return loaded;
+}
+
+std::string Crypto::Encrypt(const std::string& originalString) const {
+    if (originalString.empty())
+        throw std::invalid_argument("The string which needs to be encrypted can not be null.");
+    return toBase64(runCipher(bytes, originalString, true));
+}
+
+std::string Crypto::Decrypt(const std::string& encryptedString) const {
+    if (encryptedString.empty())
+        throw std::invalid_argument("The string which needs to be decrypted can not be null.");
+    return runCipher(bytes, fromBase64(encryptedString), false);
+}
+
+std::string Crypto::toBase64(const std::string& bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    auto at = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const unsigned v = (at(i) << 16) | (at(i + 1) << 8) | at(i + 2);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
+    }
+    if (const std::size_t rest = bytes.size() - i; rest > 0) {
+        const unsigned v = (at(i) << 16) | (rest == 2 ? at(i + 1) << 8 : 0);
+        out += kAlphabet[(v >> 18) & 63];
+        out += kAlphabet[(v >> 12) & 63];
+        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string Crypto::fromBase64(const std::string& text) {
+    static const std::array<signed char, 256> values = [] {
+        std::array<signed char, 256> t{};
+        t.fill(-1);
+        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        return t;
+    }();
+    auto invalid = [] { return std::runtime_error("Crypto: the text is not valid Base64"); };
+
+    std::string digits;
+    digits.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') digits += c;
+    if (digits.size() % 4 != 0) throw invalid();
+    std::size_t padding = 0;
+    while (padding < 2 && padding < digits.size() && digits[digits.size() - 1 - padding] == '=') ++padding;
+
+    std::string out;
+    out.reserve(digits.size() / 4 * 3);
+    unsigned acc = 0;
+    int bits = 0;
+    for (std::size_t i = 0; i < digits.size() - padding; ++i) {
+        const signed char v = values[static_cast<unsigned char>(digits[i])];
+        if (v < 0) throw invalid();
+        acc = (acc << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((acc >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+}  // namespace KavoUtils::Data::IO::Common

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+#include "engine/video/MediaPlayer.h"
+#include "support/Headless.h"
+
+using namespace engine;
+
+namespace {
+
+// Movies are made once per run: ffmpeg takes a moment and every case can share them.
+class Movies {
+public:
+    static const Movies& get() {
+        static Movies movies;
+        return movies;
+    }
+    std::string good, truncated, empty, text;
+    bool ok = false;
+
+private:
+    Movies() {
+        const std::string d = dir.str();
+        good = d + "/good.mp4";
+        truncated = d + "/truncated.mp4";
+        empty = d + "/empty.mp4";
+        text = d + "/notes.mp4";
+        const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=1 "
+                                "-f lavfi -i sine=frequency=440:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
+                                good + "'";
+        ok = std::system(cmd.c_str()) == 0;
+        if (!ok) return;
+        // The index of an mp4 that ffmpeg writes sits at its end: cut it off.
+        std::ifstream in(good, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        std::ofstream(empty, std::ios::binary).close();
+        std::ofstream(text) << "These are not the pictures you are looking for.\n";
+    }
+    kavotest::TempDir dir;
+};
+
+class VideoTest : public kavotest::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ASSERT_TRUE(Movies::get().ok) << "ffmpeg could not make the test movies";
+        player = &Object::create("screen")->addComponent<MediaPlayer>();
+        player->ready.add([this] { ++readies; });
+        player->firstFrame.add([this] { ++firstFrames; });
+        player->finished.add([this] { ++finishes; });
+        player->error.add([this](MediaError code, const std::string& why) {
+            ++errors;
+            errorCode = code;
+            errorText = why;
+        });
+    }
+    // Steps frames until `done` or the wall-clock timeout; the player runs in real time.
+    bool pump(const std::function<bool()>& done, double timeoutSeconds = 5) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            runtime->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    MediaPlayer* player = nullptr;
+    int readies = 0, firstFrames = 0, finishes = 0, errors = 0;
+    std::string errorText;
+    MediaError errorCode = MediaError::None;
+};
+
+TEST_F(VideoTest, PlaysAMovieToItsEnd) {
+    player->open(Movies::get().good);
+    ASSERT_TRUE(pump([&] { return readies > 0; }));
+    EXPECT_TRUE(player->isPrepared());
+    EXPECT_NEAR(player->duration(), 1.0, 0.1);
+    EXPECT_FALSE(player->isPlaying());
+
+    player->play();
+    EXPECT_TRUE(player->isPlaying());
+    ASSERT_TRUE(pump([&] { return firstFrames > 0; }));
+    ASSERT_NE(player->framePixels(), nullptr);
+    EXPECT_EQ(player->frameWidth(), 160);
+    EXPECT_EQ(player->frameHeight(), 120);
+    EXPECT_GE(player->framePitch(), 160 * 4);
+    // The test pattern is bright colour bars: most of the picture is far from black.
+    long bright = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const std::uint8_t* p = player->framePixels() + y * player->framePitch() + x * 4;
+            EXPECT_EQ(p[3], 255);
+            if (p[0] + p[1] + p[2] > 150) ++bright;
+        }
+    EXPECT_GT(bright, 160 * 120 / 2);
+
+    ASSERT_TRUE(pump([&] { return finishes > 0; }));
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(firstFrames, 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(player->isFinished());
+    EXPECT_GT(player->frameCount(), 5u);
+    EXPECT_NEAR(player->position(), 1.0, 0.15);
+}
+
+TEST_F(VideoTest, PauseSeekStopAndVolume) {
+    player->open(Movies::get().good);
+    ASSERT_TRUE(pump([&] { return readies > 0; }));
+    player->seek(0.6);
+    ASSERT_TRUE(pump([&] { return std::abs(player->position() - 0.6) < 0.05; }, 2));
+    player->play();
+    ASSERT_TRUE(pump([&] { return player->position() > 0.7; }, 2));
+    player->pause();
+    EXPECT_FALSE(player->isPlaying());
+    const double paused = player->position();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    runtime->stepFrames(3);
+    EXPECT_NEAR(player->position(), paused, 0.02);
+
+    player->setVolume(1.7f);
+    EXPECT_FLOAT_EQ(player->volume(), 1.f);
+    player->setVolume(0.25f);
+    EXPECT_FLOAT_EQ(player->volume(), 0.25f);
+
+    player->stop();
+    ASSERT_TRUE(pump([&] { return player->position() < 0.05; }, 2));
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(finishes, 0);
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(VideoTest, UnplayableFilesRaiseAnError) {
+    const auto& m = Movies::get();
+    struct Case {
+        std::string path;
+        MediaError code;
+    };
+    for (const auto& [path, code] : {Case{m.truncated, MediaError::LoadFailed}, Case{m.empty, MediaError::LoadFailed},
+                                     Case{m.text, MediaError::LoadFailed},
+                                     Case{m.good + ".missing", MediaError::FileNotFound}}) {
+        errors = readies = finishes = 0;
+        console.clear();
+        player->open(path);
+        player->play();
+        ASSERT_TRUE(pump([&] { return errors > 0; }, 5)) << path;
+        pump([] { return false; }, 0.2);  // nothing more arrives for this file
+        EXPECT_EQ(errors, 1) << path;
+        EXPECT_EQ(errorCode, code) << path;
+        EXPECT_EQ(player->lastErrorCode(), code) << path;
+        EXPECT_EQ(finishes, 0) << path;
+        EXPECT_NE(errorText.find(path), std::string::npos) << errorText;
+        EXPECT_FALSE(player->isPlaying()) << path;
+        EXPECT_EQ(player->framePixels(), nullptr) << path;
+        EXPECT_EQ(console.count(LogType::Error, "VIDEO: "), 1) << path;
+    }
+    // The same player still plays a good file afterwards.
+    player->open(m.good);
+    EXPECT_TRUE(pump([&] { return readies > 0; }));
+}
+
+TEST_F(VideoTest, PathsByKindStayInsideTheirFolder) {
+    const auto& m = Movies::get();
+    const std::filesystem::path good(m.good);
+    Paths::setContentsPath(good.parent_path().string());
+    EXPECT_EQ(MediaPlayer::resolvePath("good.mp4", MediaPathKind::RelativeToContents), m.good);
+    EXPECT_EQ(MediaPlayer::resolvePath(m.good, MediaPathKind::Absolute), m.good);
+    EXPECT_EQ(MediaPlayer::resolvePath("good.mp4", MediaPathKind::Absolute), "");
+    EXPECT_EQ(MediaPlayer::resolvePath("../x/good.mp4", MediaPathKind::RelativeToContents), "");
+    EXPECT_EQ(MediaPlayer::resolvePath(m.good, MediaPathKind::RelativeToData), "");
+    EXPECT_EQ(MediaPlayer::resolvePath("Video/a.mp4", MediaPathKind::RelativeToData),
+              (std::filesystem::path(Paths::persistentDataPath()) / "Video/a.mp4").string());
+
+    // Automatic start: it plays to the end without a call to play().
+    player->open("good.mp4", MediaPathKind::RelativeToContents, true);
+    ASSERT_TRUE(pump([&] { return finishes > 0; }));
+    EXPECT_EQ(readies, 1);
+    EXPECT_EQ(firstFrames, 1);
+
+    const std::string outside = "../" + good.parent_path().filename().string() + "/good.mp4";
+    player->open(outside, MediaPathKind::RelativeToContents, true);
+    ASSERT_TRUE(pump([&] { return errors > 0; }));
+    EXPECT_EQ(errorCode, MediaError::FileNotFound);
+    EXPECT_EQ(mediaErrorName(errorCode), "FILE_NOT_FOUND");
+    EXPECT_NE(errorText.find(outside), std::string::npos);
+}
+
+TEST_F(VideoTest, DestroyedWhilePlayingIsQuiet) {
+    player->open(Movies::get().good);
+    player->play();
+    ASSERT_TRUE(pump([&] { return firstFrames > 0; }));
+    Object::destroy(&player->object());
+    runtime->stepFrames(2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    runtime->stepFrames(2);
+    EXPECT_EQ(errors, 0);
+}
+
+}  // namespace
