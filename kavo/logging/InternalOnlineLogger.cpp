@@ -10,7 +10,9 @@
 
 #include "engine/core/Console.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/runtime/Runtime.h"
 #include "kavo/logging/ExceptionInfo.h"
 #include "kavo/logging/OnlineLoggerCrypto.h"
@@ -91,6 +93,7 @@ constexpr long kRequestTimeoutMs = 10000;
 InternalOnlineLogger::InternalOnlineLogger() : Unsent(std::make_shared<Queue>()) {}
 
 InternalOnlineLogger::~InternalOnlineLogger() {
+    engine::Application::quitting().removeKey(this);
     closeQueue(*Unsent);
     {
         std::lock_guard lock(g_lock);
@@ -120,9 +123,14 @@ std::string InternalOnlineLogger::OptOutMarkerPath() {
 
 void InternalOnlineLogger::awake() {
     g_instance = this;
-    // The identity is a setting that no part of the application writes yet; a run without it
-    // gets a fresh one.
-    UUID = newGuid();
+    // The stored identity is "<anything>,<uuid>"; without one the run gets a fresh identity.
+    UUID.clear();
+    if (engine::PreferenceStore::hasKey("OnlineLogger")) {
+        const std::string stored = engine::PreferenceStore::getString("OnlineLogger");
+        const auto comma = stored.find(',');
+        if (comma != std::string::npos) UUID = stored.substr(comma + 1, stored.find(',', comma + 1) - comma - 1);
+    }
+    if (UUID.empty()) UUID = newGuid();
     {
         std::lock_guard lock(Unsent->lock);
         Unsent->uuid = UUID;
@@ -153,19 +161,23 @@ void InternalOnlineLogger::awake() {
         return;
     }
     startRoutine(SwitchCheckRoutine());
+    engine::Application::quitting().add([this] { MarkQuitting(); }, this);
+}
+
+void InternalOnlineLogger::MarkQuitting() {
+    if (IsQuitting) return;
+    IsQuitting = true;
+    closeQueue(*Unsent);  // records queued after quitting has started are not sent
 }
 
 void InternalOnlineLogger::update() {
-    if (IsQuitting) return;
-    if (const engine::Runtime* rt = engine::Runtime::current(); rt && rt->quitting()) {
-        IsQuitting = true;
-        closeQueue(*Unsent);  // records queued after quitting has started are not sent
-    }
+    // A loop ended without the quitting event (a test's runtime, a closed window) counts too.
+    if (const engine::Runtime* rt = engine::Runtime::current(); !IsQuitting && rt && rt->quitting()) MarkQuitting();
 }
 
 void InternalOnlineLogger::onDestroy() {
-    IsQuitting = true;
-    closeQueue(*Unsent);
+    engine::Application::quitting().removeKey(this);
+    MarkQuitting();
 }
 
 void InternalOnlineLogger::Log(const std::string& message, const Tags& tags, LogLevel level,

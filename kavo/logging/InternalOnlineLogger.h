@@ -90,6 +90,7 @@ protected:
 private:
     static void Append(Queue& queue, const std::string& message, const Tags& tags, LogLevel level,
                        const std::string& stackTrace);
+    void MarkQuitting();
     engine::Routine SwitchCheckRoutine();
     engine::Routine SendLoop();
     engine::Routine SendRoutine();

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/PreferenceStore.h"
 #include "kavo/logging/InternalOnlineLogger.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/logging/OnlineLogger.h"
@@ -200,6 +202,24 @@ TEST_F(OnlineLoggerTest, SaveFileMessagesTravelFromTheFrontEnd) {
     ASSERT_EQ(doc["logs"].size(), 1u);
     EXPECT_EQ(doc["logs"][0]["message"], "settings.sav could not be written");
     EXPECT_EQ(doc["logs"][0]["level"], 2);  // CRITICAL
+}
+
+TEST_F(OnlineLoggerTest, StoredIdentityIsUsed) {
+    engine::PreferenceStore::setString("OnlineLogger", "7,5f1c0e1e-0000-4000-8000-00000000abcd");
+    OnlineLogger::InitializeInternalLogger();
+    EXPECT_EQ(InternalOnlineLogger::Instance()->UUID, "5f1c0e1e-0000-4000-8000-00000000abcd");
+    engine::PreferenceStore::deleteKey("OnlineLogger");
+}
+
+TEST_F(OnlineLoggerTest, NothingIsSentOnceQuittingHasStarted) {
+    startSender();
+    ASSERT_TRUE(console.contains("Start online logging"));
+    engine::Application::notifyQuitting();
+    InternalOnlineLogger::Instance()->WriteLog("late", {"SAVE_FILE"}, Level::INFO, "");
+    EXPECT_EQ(InternalOnlineLogger::Instance()->UnsentCount(), 0u);
+    stepFor(1100);
+    EXPECT_EQ(posts(), 0);
+    engine::Application::reset();
 }
 
 TEST(OnlineLoggerCryptoTest, EncryptSignAndEscape) {
