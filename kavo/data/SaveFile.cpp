@@ -7,6 +7,8 @@
 #include "kavo/data/FallbackSaveFileIO.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
 #include "kavo/data/ValueText.h"
+#include "kavo/logging/CommonTags.h"
+#include "kavo/logging/KAVOLogger.h"
 
 namespace KavoUtils::Data {
 
@@ -146,10 +148,10 @@ std::string SaveFile::text() const { return contentText(curSaveFile_); }
 std::string SaveFile::ToString() const { return name_ + " - " + text(); }
 
 void SaveFile::Log(const std::string& message, bool isWarning) const {
+    using KavoUtils::Common::Logging::CommonTags;
+    using KavoUtils::Common::Logging::KAVOLogger;
     if (isDebug_) {
-        // The logging front end writes a tagged message as its tags in brackets, then the text.
-        const std::string tagged = "[SAVE_FILE] " + message;
-        isWarning ? engine::Console::warning(tagged) : engine::Console::log(tagged);
+        isWarning ? KAVOLogger::LogWarning(message, CommonTags::FILE_TAG) : KAVOLogger::Log(message, CommonTags::FILE_TAG);
         return;
     }
     isWarning ? engine::Console::warning(message) : engine::Console::log(message);

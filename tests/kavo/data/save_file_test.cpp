@@ -197,3 +197,15 @@ TEST_F(SaveFileTest, WritesLeaveNoTemporaryFilesAndKeepNamesInsideTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveFileTest, ADebugFileReportsThroughTheLoggingFrontEndWithItsTag) {
+    writeText(savPath(name), "garbage!");
+    SaveFile f(config->SAVEFILE_FOLDER_NAME, name, true, false, defaults, /*debug=*/true);
+    settle();
+    EXPECT_EQ(console.count(LogType::Warning, "[SAVE_FILE] Failed to read SaveFile scores.sav using StandaloneSaveFileIO."), 1);
+    EXPECT_EQ(console.count(LogType::Log, "[SAVE_FILE] Flushing save file scores.sav"), 1);
+}
+
+}  // namespace
