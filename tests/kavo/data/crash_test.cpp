@@ -23,7 +23,8 @@ namespace {
 class SettingsCrashTest : public DataTest {
 protected:
     // The child: opens the settings and flushes them as fast as it can until it is killed. It
-    // tells the parent once its first flush is done, so the kills land among the flushes.
+    // tells the parent once its first flush is on disk in both back ends, so that the kills land
+    // among the flushes and each child leaves at least one counter behind, however slow the disk.
     [[noreturn]] void flushUntilKilled(int ready) {
         alarm(10);  // never outlive a parent that died
         try {
@@ -32,7 +33,9 @@ protected:
             if (settings->saveFile().HasFlag("counter")) settings->GetCustom("counter", counter);
             for (bool told = false;; told = true) {
                 settings->SetCustom("counter", ++counter);
-                if (!told && ::write(ready, "x", 1) != 1) _exit(2);
+                if (told) continue;
+                KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();
+                if (::write(ready, "x", 1) != 1) _exit(2);
             }
         } catch (...) {
             _exit(3);
@@ -98,7 +101,7 @@ TEST_F(SettingsCrashTest, AProcessKilledWhileFlushingAlwaysLeavesSettingsThatRea
         ASSERT_TRUE(prefs.contains(config->SETTINGS_FILE_NAME));
         EXPECT_EQ(readBack(prefs[config->SETTINGS_FILE_NAME].get<std::string>(), "the preference store").size(), 15u);
     }
-    EXPECT_GT(lastCounter, kills) << "the children flushed";
+    EXPECT_GE(lastCounter, kills) << "every child completed a flush";
     // Informational: how often a kill caught a write between its temporary file and the rename.
     RecordProperty("killsDuringAWrite", interrupted);
     std::cout << "kills: " << kills << ", flushes completed: " << lastCounter
