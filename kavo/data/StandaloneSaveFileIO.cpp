@@ -63,15 +63,16 @@ public:
     // A forked child has the parent's writer without its thread: it gets a new one (the old one
     // is left alone, its lock may be held by a thread that no longer exists).
     static BackgroundWriter& get() {
+        // The main thread's queue must outlive the writer, whose thread posts into it until the
+        // writer is destroyed at exit: using it before the writer's static makes it the older one.
+        static const bool queueFirst = (engine::MainThread::post([] {}), true);
+        (void)queueFirst;
         static std::unique_ptr<BackgroundWriter> writer;
         static pid_t owner = 0;
         static std::mutex guard;
         std::lock_guard lock(guard);
         if (!writer || owner != ::getpid()) {
             if (writer) (void)writer.release();
-            // The main thread's queue must outlive the writer, whose thread posts into it until
-            // the writer is destroyed at exit; using it first makes it the older static.
-            engine::MainThread::post([] {});
             writer = std::make_unique<BackgroundWriter>();
             owner = ::getpid();
         }
