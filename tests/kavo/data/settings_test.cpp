@@ -85,6 +85,32 @@ TEST_F(SettingsTest, AFirstStartStoresEveryDefaultInOrderWithoutMigrating) {
     EXPECT_TRUE(settings().isFullScreen());
 }
 
+TEST_F(SettingsTest, TheSettingsFileInteroperatesWithTheOpensslTool) {
+    settings().setSfxVolume(0.5f);
+    settle();
+    // The app's file, decrypted by the tool: compact JSON, every value a string.
+    const std::string plain = opensslDes(key(), readText(settingsPath()), true);
+    const auto doc = nlohmann::ordered_json::parse(plain);
+    EXPECT_EQ(plain, doc.dump());  // compact: no blank or line break anywhere
+    for (const auto& [k, v] : doc.items()) EXPECT_TRUE(v.is_string()) << k;
+    EXPECT_EQ(doc["SFX_VOLUME"], "0.5");
+
+    // Files made by the tool, encrypted once and twice, are read back by the app.
+    const std::string json = R"({"VERSION":"10","BACKGROUND_VOLUME":"0.3","PLAYED_INTRO":"true"})";
+    for (int times : {1, 2}) {
+        SCOPED_TRACE(times);
+        restart();
+        std::string stored = json;
+        for (int i = 0; i < times; ++i) stored = opensslDes(key(), stored, false);
+        writeText(settingsPath(), stored);
+        console.clear();
+        EXPECT_FLOAT_EQ(settings().backgroundVolume(), 0.3f);
+        EXPECT_TRUE(settings().playedIntro());
+        EXPECT_FALSE(settings().saveFile().IsNewSaveFile());
+        EXPECT_EQ(console.count(LogType::Warning, ""), 0);
+    }
+}
+
 TEST_F(SettingsTest, ValuesSetInOneRunAreThereInTheNext) {
     settings().setBackgroundVolume(0.25f);
     settings().setSfxVolume(0.f);
