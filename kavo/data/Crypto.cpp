@@ -63,13 +63,21 @@ Crypto::Crypto() {
 Crypto::Crypto(const std::string& key) : bytes(usableKey(key)) {}
 
 bool Crypto::loadProviders() {
-    static bool loaded = [] {
-        // Loading any provider explicitly switches off the implicit default one, so both go in.
+    // Loading any provider explicitly switches off the implicit default one, so both go in. They
+    // stay loaded for the process and are unloaded with the other statics at exit.
+    struct Providers {
         OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
         OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
-        if (!legacy) engine::Console::error("Crypto: OpenSSL's legacy provider cannot be loaded; DES is unavailable");
-        if (!standard) engine::Console::error("Crypto: OpenSSL's default provider cannot be loaded");
-        return legacy && standard;
+        ~Providers() {
+            if (legacy) OSSL_PROVIDER_unload(legacy);
+            if (standard) OSSL_PROVIDER_unload(standard);
+        }
+    };
+    static const Providers providers;
+    static const bool loaded = [] {
+        if (!providers.legacy) engine::Console::error("Crypto: OpenSSL's legacy provider cannot be loaded; DES is unavailable");
+        if (!providers.standard) engine::Console::error("Crypto: OpenSSL's default provider cannot be loaded");
+        return providers.legacy && providers.standard;
     }();
     return loaded;
 }
