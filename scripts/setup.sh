@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
   fonts-liberation ffmpeg espeak-ng sox librsvg2-bin
   xvfb xauth xdg-user-dirs
+  libunwind8
 )
 
 missing=()

@@ -189,7 +189,10 @@ void Object::setActiveState(bool wasActive) {
     struct Walk {
         static void run(Object& o, bool active) {
             if (!o.active_ && active) return;  // an inactive child stays inactive
-            for (auto& c : o.components_) {
+            // Snapshots: an awake or onEnable may add components or children to this object.
+            std::vector<Component*> components;
+            for (auto& c : o.components_) components.push_back(c.get());
+            for (Component* c : components) {
                 if (!c->life_->alive) continue;
                 if (active) {
                     ComponentAccess::awake(*c);
@@ -198,7 +201,10 @@ void Object::setActiveState(bool wasActive) {
                     ComponentAccess::disable(*c);
                 }
             }
-            for (auto& ch : o.children_) run(*ch, active);
+            std::vector<Handle<Object>> children;
+            for (auto& ch : o.children_) children.push_back(ch->handle());
+            for (auto& ch : children)
+                if (Object* child = ch.get()) run(*child, active);
         }
     };
     Walk::run(*this, nowActive);
@@ -278,7 +284,6 @@ Component& Object::attach(std::unique_ptr<Component> component, const char* mang
     auto& world = World::get();
     world.components.push_back(&c);
     ComponentAccess::registered(c) = true;
-    world.pendingStart.push_back(c.handle());
     if (isDestroyed()) {
         ComponentAccess::life(c).alive = false;
         return c;

@@ -8,6 +8,10 @@
 //       co_await otherRoutine();             // runs it to completion first
 //   }
 //   component.startRoutine(blink(obj));
+//
+// With GCC 12, a lambda that owns something (a by-value capture of a shared_ptr, a string, ...)
+// must be a named local when it is awaited: `auto ready = [p] { ... }; co_await until(ready);`.
+// Written as a temporary inside the co_await expression, GCC 12 destroys it twice.
 
 #include <coroutine>
 #include <cstdint>

@@ -28,6 +28,9 @@ void ComponentAccess::awake(Component& c) {
 void ComponentAccess::enable(Component& c) {
     if (c.enabledCalled_ || !c.awoken_ || c.isDestroyed()) return;
     c.enabledCalled_ = true;
+    // Queued for start only once it is active and enabled, so an inactive template never keeps
+    // the loop awake.
+    if (!c.started_) World::get().pendingStart.push_back(c.handle());
     guarded(&c, [&] { c.onEnable(); });
 }
 
@@ -225,10 +228,7 @@ void World::startPending() {
     for (auto& h : pending) {
         Component* c = h.get();
         if (!c || ComponentAccess::started(*c)) continue;
-        if (c->isActiveAndEnabled())
-            ComponentAccess::start(*c);
-        else
-            pendingStart.push_back(h);
+        if (c->isActiveAndEnabled()) ComponentAccess::start(*c);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -16,6 +17,20 @@ enum class Key {
     UpArrow, DownArrow, LeftArrow, RightArrow, Space, Escape, Return, KeypadEnter, Backspace, Tab,
     Delete, LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4, F5, F6, F7, F8, F9,
     F10, F11, F12, Count
+};
+
+/// Phases of a touch: Began and Ended (or Canceled) last one frame each; a touch that did not
+/// move in a frame is Stationary.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger on the screen this frame. Transient: read it again every frame.
+struct Touch {
+    int fingerId = 0;
+    /// Window pixels, origin at the bottom left (as Input::mousePosition).
+    Vec2 position;
+    /// Movement since the previous frame, pixels.
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
 };
 
 struct Input {
@@ -39,6 +54,23 @@ struct Input {
     static void injectKey(Key key, bool down);
     static void injectMouseButton(int button, bool down);
     static void injectMousePosition(Vec2 pixels);
+
+    /// Text typed this frame, UTF-8 (the keyboard's text events, or injected).
+    static const std::string& inputString();
+    static void injectText(std::string_view utf8);
+
+    // Touches
+    static int touchCount();
+    /// The touch at `index` (0 .. touchCount() - 1) in the order the fingers came down; a default
+    /// touch for an index out of range.
+    static Touch getTouch(int index);
+    static std::vector<Touch> touches();
+    /// While true (the default) the first finger down drives mouse button 0 and the position.
+    static bool simulateMouseWithTouches();
+    static void setSimulateMouseWithTouches(bool on);
+    /// Queues a touch event (Began, Moved, Ended or Canceled) for the next frame, as a real
+    /// finger would; Stationary is ignored.
+    static void injectTouch(int fingerId, TouchPhase phase, Vec2 pixels);
 
     /// Runtime only: applies the events queued since the last frame.
     static void beginFrame();

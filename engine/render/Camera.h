@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine {
 
 class Camera : public Component {
@@ -16,9 +18,16 @@ public:
     Color background = Color::black();
     /// Higher depth draws later (on top); the main camera is the enabled one with the lowest.
     int depth = 0;
+    /// The part of the window given to this camera, normalised, origin at the bottom left (a
+    /// letterboxing script sets it); the view is letterboxed to `aspect` inside it.
+    Rect rect{0, 0, 1, 1};
+    /// Fills the viewport with `background` before drawing; off for a camera drawn over another.
+    bool clearBackground = true;
 
     /// The enabled camera with the lowest depth in the active or persistent scene, or null.
     static Camera* main();
+    /// Every enabled camera of the active and persistent scenes, lowest depth first (draw order).
+    static std::vector<Camera*> all();
 
     /// The part of the window this camera draws into, in pixels (top-left origin).
     Rect viewportPixels() const;
@@ -29,6 +38,8 @@ public:
     float pixelsPerUnit() const;
     /// The world rectangle the camera sees.
     Rect worldView() const;
+    /// Whether the window pixel (origin at the bottom left) falls inside the viewport.
+    bool screenPointInView(Vec2 pixels) const;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Camera;
 class DrawContext;
 
 /// Sorting layers, drawn in the order of this list; "Default" always exists and is first
@@ -33,6 +34,11 @@ public:
     virtual void draw(DrawContext& context) = 0;
     /// World-space bounds of what is drawn.
     virtual Rect bounds() const = 0;
+    /// Whether `camera` draws this renderer (every camera does, unless a renderer says otherwise).
+    virtual bool drawnBy(const Camera& camera) const {
+        (void)camera;
+        return true;
+    }
     int sortingLayerIndex() const;
 };
 
@@ -60,6 +66,10 @@ public:
     virtual void fillEllipsePixels(Rect pixels, Color color) = 0;
     /// The backend's renderer handle (SDL_Renderer*) for engine modules; never used by kavo/.
     virtual void* nativeRenderer() const = 0;
+    /// The camera drawing now; null in the overlay pass.
+    virtual const Camera* camera() const { return nullptr; }
+    /// The pixel rectangle of the view drawn into (top-left origin).
+    virtual Rect viewportPixels() const { return {}; }
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Frames.h"
 
 namespace engine {
@@ -68,57 +69,6 @@ Key keyFromScancode(SDL_Scancode sc) {
     }
 }
 
-SDL_Color toSdl(Color c) {
-    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
-}
-
-class SdlDrawContext final : public DrawContext {
-public:
-    SdlDrawContext(SDL_Renderer* r, const Camera* cam) : r_(r), cam_(cam) {
-        if (cam_) {
-            vp_ = cam_->viewportPixels();
-            ppu_ = cam_->pixelsPerUnit();
-            camPos_ = cam_->object().transform().position().xy();
-        } else {
-            vp_ = {0, 0, static_cast<float>(Display::width()), static_cast<float>(Display::height())};
-            ppu_ = vp_.h / 10.8f;
-        }
-    }
-    Vec2 toPixels(Vec2 w) const override {
-        return {vp_.x + vp_.w / 2 + (w.x - camPos_.x) * ppu_, vp_.y + vp_.h / 2 - (w.y - camPos_.y) * ppu_};
-    }
-    float pixelsPerUnit() const override { return ppu_; }
-    void fillRectPixels(Rect px, Color color) override {
-        const SDL_Color c = toSdl(color);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-        const SDL_FRect rect{px.x, px.y, px.w, px.h};
-        SDL_RenderFillRectF(r_, &rect);
-    }
-    void fillEllipsePixels(Rect px, Color color) override {
-        const SDL_Color c = toSdl(color);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-        const float cx = px.x + px.w / 2, cy = px.y + px.h / 2, rx = px.w / 2, ry = px.h / 2;
-        if (ry <= 0 || rx <= 0) return;
-        for (int row = 0; row < static_cast<int>(std::ceil(px.h)); ++row) {
-            const float y = px.y + row + 0.5f;
-            const float t = (y - cy) / ry;
-            if (std::abs(t) > 1) continue;
-            const float half = rx * std::sqrt(1 - t * t);
-            SDL_RenderDrawLineF(r_, cx - half, y, cx + half, y);
-        }
-    }
-    void* nativeRenderer() const override { return r_; }
-
-private:
-    SDL_Renderer* r_;
-    const Camera* cam_;
-    Rect vp_{};
-    float ppu_ = 100;
-    Vec2 camPos_{};
-};
 }  // namespace
 
 struct Runtime::Impl {
@@ -126,6 +76,7 @@ struct Runtime::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target
     double fixedAccumulator = 0;
+    bool vsync = false;
     std::chrono::steady_clock::time_point paceStart = std::chrono::steady_clock::now();
     long pacedFrames = 0;
 };
@@ -139,6 +90,8 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // Touches reach the engine as touches, which drive the mouse themselves.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Console::error(std::string("Runtime: SDL could not start: ") + SDL_GetError());
     IMG_Init(IMG_INIT_PNG);
@@ -165,9 +118,13 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
             Display::setSize(w, h);
+            SDL_RendererInfo info{};
+            if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0)
+                impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         }
     }
     if (!impl_->renderer) Console::error(std::string("Runtime: no renderer: ") + SDL_GetError());
+    RenderSystem::attach(impl_->renderer);
     Time::reset();
     lastFrameTime_ = Time::realtimeSinceStartup();
 }
@@ -179,6 +136,7 @@ Runtime::~Runtime() {
     SortingLayers::reset();
     MainThread::drain();
     MainThread::setWakeFunction(nullptr);
+    RenderSystem::attach(nullptr);
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->surface) SDL_FreeSurface(impl_->surface);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
@@ -220,6 +178,17 @@ void Runtime::step() {
                     const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
                     Input::injectMousePosition({static_cast<float>(e.button.x), static_cast<float>(Display::height() - e.button.y)});
                     Input::injectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                    break;
+                }
+                case SDL_TEXTINPUT: Input::injectText(e.text.text); break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                             : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                                      : TouchPhase::Moved;
+                    Input::injectTouch(static_cast<int>(e.tfinger.fingerId), phase,
+                                       {e.tfinger.x * Display::width(), (1 - e.tfinger.y) * Display::height()});
                     break;
                 }
                 case SDL_WINDOWEVENT:
@@ -265,48 +234,8 @@ void Runtime::step() {
 void Runtime::render() {
     if (!impl_->renderer) return;
     FrameHooks::run(FramePhase::BeforeRender);
-    SDL_Renderer* r = impl_->renderer;
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-
-    // Gather what is drawn from the active and the surviving scenes, in draw order.
-    std::vector<RenderComponent*> drawn;
-    for (Scene* scene : {&SceneManager::activeScene(), &SceneManager::persistentScene()})
-        for (RenderComponent* rc : scene->findComponents<RenderComponent>())
-            if (rc->enabled()) drawn.push_back(rc);
-    std::stable_sort(drawn.begin(), drawn.end(), [](RenderComponent* a, RenderComponent* b) {
-        if (a->sortingLayerIndex() != b->sortingLayerIndex()) return a->sortingLayerIndex() < b->sortingLayerIndex();
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->transform().position().z > b->transform().position().z;
-    });
-
-    Camera* cam = Camera::main();
-    if (cam) {
-        const Rect vp = cam->viewportPixels();
-        const SDL_Color bg = toSdl(cam->background);
-        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-        const SDL_FRect rect{vp.x, vp.y, vp.w, vp.h};
-        SDL_RenderFillRectF(r, &rect);
-    }
-    SdlDrawContext ctx(r, cam);
-    for (RenderComponent* rc : drawn) {
-        try {
-            rc->draw(ctx);
-        } catch (...) {
-            Console::exception(std::current_exception(), &rc->object());
-        }
-    }
-    // Letterbox bars stay black over anything drawn outside the view.
-    if (cam) {
-        const Rect vp = cam->viewportPixels();
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        const float W = static_cast<float>(Display::width()), H = static_cast<float>(Display::height());
-        const SDL_FRect bars[4] = {{0, 0, vp.x, H}, {vp.x + vp.w, 0, W - vp.x - vp.w, H},
-                                   {0, 0, W, vp.y}, {0, vp.y + vp.h, W, H - vp.y - vp.h}};
-        for (const auto& b : bars)
-            if (b.w > 0 && b.h > 0) SDL_RenderFillRectF(r, &b);
-    }
-    if (!config_.headless) SDL_RenderPresent(r);
+    RenderSystem::drawFrame();
+    if (!config_.headless) SDL_RenderPresent(impl_->renderer);
     ++framesDrawn_;
 }
 
@@ -339,7 +268,13 @@ int Runtime::run() {
         }
         World& world = World::get();
         if (Frames::awake() || world.wantsFrames() || SceneLoading::pending() || Input::anyKey()) {
-            if (!impl_->renderer) SDL_Delay(1000 / std::max(1, config_.maxFps));
+            // Something moves: the next frame at the display's rate. Without vsync, wait out the
+            // rest of the frame (but wake for input).
+            if (!impl_->vsync) {
+                const double frame = 1.0 / std::max(1, config_.maxFps);
+                const double left = lastFrameTime_ + frame - Time::realtimeSinceStartup();
+                if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+            }
             continue;
         }
         // Nothing moves: sleep until input, a posted result, or the next timed call or wait.

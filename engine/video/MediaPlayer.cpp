@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <mpv/render.h>
 
 #include "engine/core/Console.h"
+#include "engine/platform/Paths.h"
 #include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
 
@@ -26,7 +28,20 @@ struct AlignedFree {
     void operator()(std::uint8_t* p) const { std::free(p); }
 };
 
+// mpv applies its volume on a cubic curve; ours is a plain gain, as for every other sound.
+double mpvVolume(float gain) { return 100.0 * std::cbrt(static_cast<double>(gain)); }
+
 }  // namespace
+
+std::string_view mediaErrorName(MediaError error) {
+    switch (error) {
+    case MediaError::None: return "NONE";
+    case MediaError::FileNotFound: return "FILE_NOT_FOUND";
+    case MediaError::LoadFailed: return "LOAD_FAILED";
+    case MediaError::PlayerUnavailable: return "PLAYER_UNAVAILABLE";
+    }
+    return "UNKNOWN";
+}
 
 // Everything that touches mpv. mpv calls back from its own threads; those callbacks only post
 // work to the main thread, where all state below is read and written.
@@ -48,6 +63,7 @@ struct MediaPlayer::Impl {
     bool failed = false;
     bool firstFrameRaised = false;
     std::string lastError;
+    MediaError lastCode = MediaError::None;
 
     std::unique_ptr<std::uint8_t, AlignedFree> pixels;
     std::size_t pixelBytes = 0;
@@ -63,7 +79,7 @@ struct MediaPlayer::Impl {
         if (!mpv) return false;
         auto opt = [this](const char* name, const char* value) { mpv_set_option_string(mpv, name, value); };
         opt("vo", "libmpv");
-        opt("ao", headless ? "null" : "pulse,alsa,null");
+        if (headless) opt("ao", "null");
         opt("audio-fallback-to-null", "yes");
         opt("idle", "yes");
         opt("keep-open", "yes");
@@ -79,7 +95,7 @@ struct MediaPlayer::Impl {
         opt("sub-auto", "no");
         opt("audio-file-auto", "no");
         opt("loop-file", loop ? "inf" : "no");
-        const std::string vol = std::to_string(static_cast<int>(volume * 100.f + 0.5f));
+        const std::string vol = std::to_string(mpvVolume(volume));
         opt("volume", vol.c_str());
         if (mpv_initialize(mpv) < 0) {
             mpv_terminate_destroy(mpv);
@@ -128,13 +144,14 @@ struct MediaPlayer::Impl {
         });
     }
 
-    void fail(const std::string& why) {
+    void fail(MediaError code, const std::string& why) {
         if (failed) return;
         failed = true;
         playing = false;
         lastError = why;
+        lastCode = code;
         Console::error("VIDEO: " + why);
-        if (auto* p = owner.get()) p->error.invoke(lastError);
+        if (auto* p = owner.get()) p->error.invoke(code, lastError);
     }
 
     void drainEvents() {
@@ -150,7 +167,7 @@ struct MediaPlayer::Impl {
             case MPV_EVENT_END_FILE: {
                 const auto* end = static_cast<mpv_event_end_file*>(e->data);
                 if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                    fail("cannot play " + (owner ? owner->path() : std::string()) + ": " + mpv_error_string(end->error));
+                    fail(MediaError::LoadFailed, "cannot play " + (owner ? owner->path() : std::string()) + ": " + mpv_error_string(end->error));
                 } else if (end->reason == MPV_END_FILE_REASON_EOF && loaded && !finished) {
                     reachEnd();
                 }
@@ -244,9 +261,11 @@ MediaPlayer::MediaPlayer(const MediaPlayer& other) : Component(other), volume_(o
 
 MediaPlayer::~MediaPlayer() = default;
 
-void MediaPlayer::open(const std::string& path) {
+void MediaPlayer::open(const std::string& path) { openFile(path, path); }
+
+void MediaPlayer::openFile(const std::string& path, const std::string& askedFor) {
     close();
-    path_ = path;
+    path_ = path.empty() ? askedFor : path;
     impl_ = std::make_shared<Impl>();
     impl_->owner = handle<MediaPlayer>();
     impl_->callbacks->impl = impl_;
@@ -256,8 +275,8 @@ void MediaPlayer::open(const std::string& path) {
     // Only local files: an absolute path is never read as a protocol or a playlist address.
     if (path.empty() || !std::filesystem::is_regular_file(file, ec)) {
         std::weak_ptr<Impl> weak = impl_;
-        MainThread::post([weak, path] {
-            if (auto impl = weak.lock()) impl->fail("no movie file at " + path);
+        MainThread::post([weak, askedFor] {
+            if (auto impl = weak.lock()) impl->fail(MediaError::FileNotFound, "no movie file at " + askedFor);
         });
         return;
     }
@@ -265,12 +284,40 @@ void MediaPlayer::open(const std::string& path) {
     if (!impl_->start(rt == nullptr || rt->headless(), volume_, loop_)) {
         std::weak_ptr<Impl> weak = impl_;
         MainThread::post([weak] {
-            if (auto impl = weak.lock()) impl->fail("the movie player could not be started");
+            if (auto impl = weak.lock()) impl->fail(MediaError::PlayerUnavailable, "the movie player could not be started");
         });
         return;
     }
     const std::string absolute = std::filesystem::absolute(file, ec).string();
     impl_->command({"loadfile", absolute.c_str(), "replace"});
+}
+
+std::string MediaPlayer::resolvePath(const std::string& path, MediaPathKind kind) {
+    namespace fs = std::filesystem;
+    if (kind == MediaPathKind::Absolute) return fs::path(path).is_absolute() ? path : std::string();
+    const fs::path relative(path);
+    // Names come from product data: they may pick a file inside their folder, never one outside.
+    if (path.empty() || relative.is_absolute()) return {};
+    for (const auto& part : relative)
+        if (part == "..") return {};
+    std::string root;
+    switch (kind) {
+    case MediaPathKind::RelativeToProject: {
+        std::error_code ec;
+        root = fs::current_path(ec).string();
+        break;
+    }
+    case MediaPathKind::RelativeToContents: root = Paths::contentsPath(); break;
+    case MediaPathKind::RelativeToData: root = Paths::persistentDataPath(); break;
+    case MediaPathKind::Absolute: break;
+    }
+    if (root.empty()) return {};
+    return (fs::path(root) / relative).string();
+}
+
+void MediaPlayer::open(const std::string& path, MediaPathKind kind, bool autoStart) {
+    openFile(resolvePath(path, kind), path);
+    if (autoStart) play();
 }
 
 void MediaPlayer::close() {
@@ -316,7 +363,7 @@ void MediaPlayer::seek(double seconds) {
 void MediaPlayer::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
     if (impl_ && impl_->mpv) {
-        double v = volume_ * 100.0;
+        double v = mpvVolume(volume_);
         mpv_set_property(impl_->mpv, "volume", MPV_FORMAT_DOUBLE, &v);
     }
 }
@@ -330,6 +377,8 @@ bool MediaPlayer::isOpen() const { return impl_ && impl_->mpv && !impl_->failed;
 bool MediaPlayer::isPrepared() const { return impl_ && impl_->loaded && !impl_->failed; }
 bool MediaPlayer::isPlaying() const { return impl_ && impl_->playing && !impl_->finished && !impl_->failed; }
 bool MediaPlayer::isFinished() const { return impl_ && impl_->finished; }
+
+MediaError MediaPlayer::lastErrorCode() const { return impl_ ? impl_->lastCode : MediaError::None; }
 
 const std::string& MediaPlayer::lastError() const {
     static const std::string none;

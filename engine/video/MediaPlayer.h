@@ -5,11 +5,30 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
 namespace engine {
+
+/// Where a movie path is relative to.
+enum class MediaPathKind {
+    Absolute,            ///< an absolute file path
+    RelativeToProject,   ///< the working folder of the application
+    RelativeToContents,  ///< the package contents shipped with the application (Paths::contentsPath)
+    RelativeToData,      ///< the application's data folder (Paths::persistentDataPath)
+};
+
+/// Why a movie cannot be played.
+enum class MediaError {
+    None,
+    FileNotFound,      ///< no file at the path, or a path that leaves its folder
+    LoadFailed,        ///< the file is empty, truncated or not a movie
+    PlayerUnavailable, ///< the player itself could not start
+};
+/// "NONE", "FILE_NOT_FOUND", "LOAD_FAILED", "PLAYER_UNAVAILABLE".
+std::string_view mediaErrorName(MediaError error);
 
 /// Plays one movie file at a time with its sound (headless: no sound output, same timing).
 /// Every event is raised on the main thread during a frame; a file that cannot be played (missing,
@@ -29,13 +48,19 @@ public:
     Event<> firstFrame;
     /// Playback reached the end (not raised when looping). The last frame stays.
     Event<> finished;
-    /// The file cannot be played; the text says why. Nothing more is raised for this file.
-    Event<const std::string&> error;
+    /// The file cannot be played: the code and a text that says why. Nothing more is raised
+    /// for this file.
+    Event<MediaError, const std::string&> error;
 
     // Control
     /// Opens a local movie file, replacing the current one; paused until `play`. A path that
     /// is not an existing file raises `error` on the next frame.
     void open(const std::string& path);
+    /// Opens `path` relative to the folder of `kind` (a relative path must stay inside it);
+    /// with `autoStart` it plays as soon as it is ready.
+    void open(const std::string& path, MediaPathKind kind, bool autoStart);
+    /// The file a path of a kind names ("" when it would leave its folder).
+    static std::string resolvePath(const std::string& path, MediaPathKind kind);
     /// Releases the movie and the frame buffer.
     void close();
     /// Starts or continues; after the end, plays again from the start.
@@ -45,7 +70,7 @@ public:
     void stop();
     /// Jumps to `seconds` from the start (clamped to the movie).
     void seek(double seconds);
-    /// 0 (silent) to 1 (full), clamped.
+    /// Gain from 0 (silent) to 1 (full), clamped; 0.5 is half the amplitude.
     void setVolume(float volume);
     float volume() const { return volume_; }
     void setLoop(bool loop);
@@ -58,8 +83,9 @@ public:
     bool isPrepared() const;
     bool isPlaying() const;
     bool isFinished() const;
-    /// The last error text ("" when none).
+    /// The last error text ("" when none) and its code.
     const std::string& lastError() const;
+    MediaError lastErrorCode() const;
     /// Movie length in seconds (0 until ready).
     double duration() const;
     /// Current position in seconds.
@@ -81,6 +107,7 @@ protected:
     void onDestroy() override;
 
 private:
+    void openFile(const std::string& file, const std::string& askedFor);
     std::shared_ptr<Impl> impl_;
     std::string path_;
     float volume_ = 1.f;

@@ -127,7 +127,7 @@ void LogFileWriter::Write(std::string_view text) {
     }
     if (!isUsable_.load()) return;
 
-    const std::string stack = StackTrace::Filter(StackTrace::Current());
+    const std::string stack = StackTrace::CurrentFiltered();
     const std::string& stamp = LineStamp();
     std::string line;
     line.reserve(stamp.size() + text.size() + stack.size() + 4);
@@ -211,6 +211,9 @@ bool LogFileWriter::OpenFile(const std::string& path) {
 #endif
     std::FILE* file = std::fopen(path.c_str(), mode);
     if (!file) return false;
+    // Every entry is flushed at once anyway: unbuffered, it goes to the file in one write
+    // without being copied into the stream's buffer first.
+    std::setvbuf(file, nullptr, _IONBF, 0);
     std::lock_guard lock(_WriteLock);
     if (Writer) std::fclose(Writer);
     Writer = file;

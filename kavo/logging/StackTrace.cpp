@@ -1,5 +1,6 @@
 #include "kavo/logging/StackTrace.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -10,18 +11,45 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 #define KAVO_HAS_BACKTRACE 1
+#if __has_include(<dlfcn.h>)
+#include <dlfcn.h>
+#endif
 #else
 #define KAVO_HAS_BACKTRACE 0
 #endif
 
 namespace KavoUtils::Common::Logging {
 
+struct StackTrace::Frame {
+    std::string line;      // as Current() writes it, without the indent
+    std::string filtered;  // the line as Filter() leaves it
+    bool kept = true;      // false when Filter() drops it
+};
+
 namespace {
 
 constexpr std::string_view kLoggingFrames = "at KavoUtils::Common::Logging";
 constexpr std::string_view kAccessorFrame = "at KavoUtils::Common::Logging::StackTrace::Current";
+constexpr int kMaxFrames = 64;
 
 #if KAVO_HAS_BACKTRACE
+
+using BacktraceFunction = int (*)(void**, int);
+
+// libunwind walks the stack with a cache per code address, about twenty times faster than the
+// unwinder behind backtrace(3), which matters because every log line carries its call stack.
+// It is loaded locally, so its symbols never take over the unwinding of exceptions; without it
+// backtrace(3) does the same job.
+BacktraceFunction Backtrace() {
+    static const BacktraceFunction function = []() -> BacktraceFunction {
+#if defined(__linux__) && __has_include(<dlfcn.h>)
+        if (void* library = dlopen("libunwind.so.8", RTLD_LAZY | RTLD_LOCAL))
+            if (void* symbol = dlsym(library, "unw_backtrace")) return reinterpret_cast<BacktraceFunction>(symbol);
+#endif
+        return &backtrace;
+    }();
+    return function;
+}
 
 std::string Demangle(const std::string& name) {
     int status = 0;
@@ -66,7 +94,7 @@ std::string RenderFrame(void* address) {
 
 struct FrameCache {
     std::shared_mutex lock;
-    std::unordered_map<void*, std::string> lines;
+    std::unordered_map<void*, StackTrace::Frame> frames;
 };
 
 FrameCache& Cache() {
@@ -78,33 +106,78 @@ FrameCache& Cache() {
 
 }  // namespace
 
+#if KAVO_HAS_BACKTRACE
+/// The frames of the calling stack (from the caller of this function's caller outwards), each
+/// looked up in the cache and rendered once.
+int StackTrace::CaptureFrames(void** addresses, const Frame** frames) {
+    const int count = std::max(Backtrace()(addresses, kMaxFrames), 0);
+    FrameCache& cache = Cache();
+    bool missing = false;
+    {
+        std::shared_lock read(cache.lock);
+        for (int i = 0; i < count; ++i) {
+            auto it = cache.frames.find(addresses[i]);
+            frames[i] = it == cache.frames.end() ? nullptr : &it->second;
+            missing |= frames[i] == nullptr;
+        }
+    }
+    if (missing) {
+        std::unique_lock write(cache.lock);
+        for (int i = 0; i < count; ++i) {
+            if (frames[i]) continue;
+            auto [it, added] = cache.frames.try_emplace(addresses[i]);
+            if (added) {
+                it->second.line = RenderFrame(addresses[i]);
+                it->second.filtered = StackTrace::Filter(it->second.line);
+                it->second.kept = !it->second.line.starts_with(kLoggingFrames) &&
+                                  !it->second.line.starts_with(kAccessorFrame);
+            }
+            frames[i] = &it->second;
+        }
+    }
+    // Entries are never erased and unordered_map nodes do not move, so the pointers stay valid.
+    return count;
+}
+
+#else
+int StackTrace::CaptureFrames(void**, const Frame**) { return 0; }
+#endif
+
 std::string StackTrace::Current() {
 #if KAVO_HAS_BACKTRACE
-    void* frames[64];
-    const int count = backtrace(frames, 64);
-    FrameCache& cache = Cache();
+    void* addresses[kMaxFrames];
+    const Frame* frames[kMaxFrames];
+    const int count = CaptureFrames(addresses, frames);
     std::string text;
     text.reserve(static_cast<std::size_t>(count) * 64);
     for (int i = 0; i < count; ++i) {
         if (i > 0) text += '\n';
-        {
-            std::shared_lock read(cache.lock);
-            auto it = cache.lines.find(frames[i]);
-            if (it != cache.lines.end()) {
-                text += "   ";
-                text += it->second;
-                continue;
-            }
-        }
-        std::string line = RenderFrame(frames[i]);
         text += "   ";
-        text += line;
-        std::unique_lock write(cache.lock);
-        cache.lines.emplace(frames[i], std::move(line));
+        text += frames[i]->line;
     }
     return text;
 #else
     return {};
+#endif
+}
+
+std::string StackTrace::CurrentFiltered() {
+#if KAVO_HAS_BACKTRACE
+    void* addresses[kMaxFrames];
+    const Frame* frames[kMaxFrames];
+    const int count = CaptureFrames(addresses, frames);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(count) * 64);
+    bool first = true;
+    for (int i = 0; i < count; ++i) {
+        if (!frames[i]->kept) continue;
+        if (!first) text += '\n';
+        text += frames[i]->filtered;
+        first = false;
+    }
+    return text;
+#else
+    return Filter(Current());
 #endif
 }
 
@@ -115,8 +188,8 @@ std::string StackTrace::Filter(std::string_view stackTrace) {
     std::size_t pos = 0;
     while (pos <= stackTrace.size()) {
         // A line ends at "\r\n", "\r" or "\n".
-        std::size_t end = stackTrace.find_first_of("\r\n", pos);
-        if (end == std::string_view::npos) end = stackTrace.size();
+        std::size_t end = pos;
+        while (end < stackTrace.size() && stackTrace[end] != '\n' && stackTrace[end] != '\r') ++end;
         std::string_view line = stackTrace.substr(pos, end - pos);
         std::size_t next = end + 1;
         if (end < stackTrace.size() && stackTrace[end] == '\r' && end + 1 < stackTrace.size() &&

@@ -16,6 +16,15 @@ public:
     /// lines that begin with "at KavoUtils::Common::Logging" (the logging code itself, this
     /// accessor included); the rest joined by "\n".
     static std::string Filter(std::string_view stackTrace);
+    /// `Filter(Current())`, with each frame's filtered line remembered per code address.
+    static std::string CurrentFiltered();
+
+    /// One frame's text, remembered per code address (opaque outside the implementation).
+    struct Frame;
+
+private:
+    // A member, not a file-local helper, so that its own frame is named and filtered out.
+    static int CaptureFrames(void** addresses, const Frame** frames);
 };
 
 }  // namespace KavoUtils::Common::Logging

@@ -1,11 +1,14 @@
 #include "kavo/scenes/ShellScenes.h"
 
+#include <cstdio>
+
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "kavo/data/SaveDataManager.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/Launch.h"
@@ -106,6 +109,15 @@ void registerShellScenes(const std::string& productFile) {
 
 std::string firstSceneName(const LaunchOptions&) { return "Init"; }
 
-void registerScriptCommands() {}
+void registerScriptCommands() {
+    engine::ScriptDriver::addCommand("print-setting", 1, 1, [](const std::vector<std::string>& args) -> std::string {
+        StartupServices::installSettings();
+        const auto value = KavoUtils::Data::settingValueByName(args[0]);
+        if (!value) return "no setting named '" + args[0] + "'";
+        std::printf("%s=%s\n", args[0].c_str(), value->c_str());
+        std::fflush(stdout);
+        return "";
+    });
+}
 
 }  // namespace KavoUtils::Interface

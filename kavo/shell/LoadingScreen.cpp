@@ -51,8 +51,9 @@ engine::Routine LoadingScreen::fade(float from, float to, int stateWhenDone) {
     if (stateWhenDone == 0) engine::Object::destroy(&object());
 }
 
-engine::Routine LoadingScreen::fadeOutAfter(std::shared_ptr<engine::SceneLoad> operation) {
-    co_await engine::until([operation] { return !operation || operation->isDone(); });
+engine::Routine LoadingScreen::fadeOutAfterLoad() {
+    co_await engine::until([this] { return !pendingLoad_ || pendingLoad_->isDone(); });
+    pendingLoad_.reset();
     co_await fade(1, 0, 0);
 }
 
@@ -64,7 +65,8 @@ void LoadingScreen::startFadeIn() {
 
 void LoadingScreen::startFadeOut(std::shared_ptr<engine::SceneLoad> operation) {
     stopRoutine(running_);
-    running_ = startRoutine(fadeOutAfter(std::move(operation)));
+    pendingLoad_ = std::move(operation);
+    running_ = startRoutine(fadeOutAfterLoad());
 }
 
 void LoadingScreen::ShowLoadingText() { textShown_ = true; }

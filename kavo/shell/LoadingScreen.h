@@ -36,11 +36,12 @@ protected:
 
 private:
     engine::Routine fade(float from, float to, int stateWhenDone);
-    engine::Routine fadeOutAfter(std::shared_ptr<engine::SceneLoad> operation);
+    engine::Routine fadeOutAfterLoad();
     void setAlpha(float a);
 
     FadeDoneEvent FadeDone;
     engine::RoutineId running_ = 0;
+    std::shared_ptr<engine::SceneLoad> pendingLoad_;
     bool textShown_ = false;
 };
 

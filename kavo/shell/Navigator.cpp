@@ -5,8 +5,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Cursor.h"
-#include "kavo/shell/Connectivity.h"
-#include "kavo/shell/CrashMetadata.h"
+#include "engine/platform/CrashReport.h"
+#include "kavo/net/ConnectivityChecker.h"
 #include "kavo/shell/NavigationEventManager.h"
 #include "kavo/shell/NavigationEventSystem.h"
 
@@ -18,7 +18,13 @@ using Events::NavigationParamsPtr;
 
 namespace {
 Navigator* g_navigator = nullptr;
+
+bool connectivityChecking() {
+    using KavoUtils::Data::Connectivity::ConnectivityChecker;
+    using KavoUtils::Data::Connectivity::ConnectivityStatus;
+    return ConnectivityChecker::Status() == ConnectivityStatus::CHECKING;
 }
+}  // namespace
 
 Navigator& Navigator::getInstance() {
     if (!g_navigator) g_navigator = new Navigator();
@@ -93,7 +99,7 @@ bool Navigator::LoadLevel(const std::string& levelName) {
 
 void Navigator::HandleFadeDone(ILoadingScreen* screen, int fState) {
     if (fState == 1) {
-        if (Connectivity::isChecking() && _sceneToLoad == "Interface") {
+        if (connectivityChecking() && _sceneToLoad == "Interface") {
             if (NavigationEventManager* host = NavigationEventManager::Instance.get())
                 host->startRoutine(WaitForConnectivityCheck());
             return;
@@ -109,7 +115,7 @@ void Navigator::HandleFadeDone(ILoadingScreen* screen, int fState) {
     else
         currentNavParam = NavigationEventParams::Create(NavigationEventParams::EventType::COMPLETE,
                                                         NavigationEventParams::NavigationTargetType::MAIN, "");
-    CrashMetadata::set("LOADED_SCENE", _sceneToLoad);
+    engine::CrashReport::setMetadata("LOADED_SCENE", _sceneToLoad);
     _sceneToLoad.clear();
     loadingScreen = nullptr;
     loadingScreenObject.reset();
@@ -121,14 +127,14 @@ void Navigator::HandleFadeDone(ILoadingScreen* screen, int fState) {
 engine::Routine Navigator::WaitForConnectivityCheck() {
     for (;;) {
         co_await engine::endOfFrame();
-        if (!Connectivity::isChecking()) {
+        if (!connectivityChecking()) {
             HandleFadeDone(loadingScreenObject ? loadingScreen : nullptr, 1);
             co_return;
         }
     }
 }
 
-bool Navigator::canLoadInterface() const { return !Connectivity::isChecking(); }
+bool Navigator::canLoadInterface() const { return !connectivityChecking(); }
 
 void Navigator::HandleNavigationEvent(const NavigationParamsPtr& param) {
     if (!param || param->type != NavigationEventParams::EventType::START) return;

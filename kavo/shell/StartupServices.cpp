@@ -1,16 +1,52 @@
 #include "kavo/shell/StartupServices.h"
 
+#include "engine/platform/Application.h"
+#include "engine/platform/QualitySettings.h"
+#include "engine/platform/Screen.h"
+#include "kavo/data/SaveDataManager.h"
+#include "kavo/data/SettingsFactory.h"
+#include "kavo/net/ConnectivityChecker.h"
+#include "kavo/sound/SoundLayer.h"
+#include "kavo/sound/SoundManager.h"
+
 namespace KavoUtils::Interface {
 
-// Each service fills its call in as it arrives; until then start-up passes over it.
-void StartupServices::runInBackground() {}
-void StartupServices::neverSleep() {}
+using Interface::Data::SaveDataManager;
+
+void StartupServices::runInBackground() { engine::Application::setRunInBackground(true); }
+
+void StartupServices::neverSleep() { engine::Screen::setSleepTimeout(engine::Screen::NeverSleep); }
+
+// The online log sender arrives with the network services' logging; until then only the files
+// and the console log.
 void StartupServices::startOnlineLogging() {}
-void StartupServices::installSettings() {}
-bool StartupServices::offlineVideoStorage() { return false; }
-bool StartupServices::acceptedPrivacyPolicy() { return false; }
-void StartupServices::checkInternet() {}
-void StartupServices::applySavedQuality() {}
-void StartupServices::applySavedVolumes() {}
+
+void StartupServices::installSettings() {
+    if (KavoUtils::Data::SettingsFactory::Settings() == nullptr)
+        KavoUtils::Data::SettingsFactory::SetSettingsReference(SaveDataManager::getInstance());
+}
+
+bool StartupServices::offlineVideoStorage() { return SaveDataManager::getInstance()->OfflineVideoStorage(); }
+
+bool StartupServices::acceptedPrivacyPolicy() { return SaveDataManager::getInstance()->AcceptedPrivacyPolicy(); }
+
+void StartupServices::checkInternet() { KavoUtils::Data::Connectivity::ConnectivityChecker::CheckInternet(); }
+
+void StartupServices::applySavedQuality() {
+    const int saved = SaveDataManager::getInstance()->QualityLevel();
+    if (engine::QualitySettings::currentLevel() != saved) engine::QualitySettings::setLevel(saved);
+}
+
+void StartupServices::applySavedVolumes() {
+    SaveDataManager* settings = SaveDataManager::getInstance();
+    auto manager = KavoUtils::Sound::SoundManager::getInstance();
+    const std::pair<const std::string&, float> volumes[] = {
+        {KavoUtils::Sound::SoundManager::BACKGROUND, settings->backgroundVolume()},
+        {KavoUtils::Sound::SoundManager::SFX, settings->sfxVolume()},
+        {KavoUtils::Sound::SoundManager::VOICE, settings->voiceVolume()},
+    };
+    for (const auto& [name, volume] : volumes)
+        if (auto layer = manager->getLayerByName(name)) layer->setVolume(volume);
+}
 
 }  // namespace KavoUtils::Interface

@@ -120,7 +120,8 @@ void AudibleSound::setPosition(float seconds) {
     if (source) source->setTime(seconds);
     if (dispatcher != 0) {
         stopCompletionWait();
-        startCompletionWait();
+        // From the position asked for: a source set to its very end has stopped and reads 0.
+        startCompletionWait(seconds);
     }
 }
 
@@ -154,9 +155,9 @@ void AudibleSound::onLayerVolume(float volume) {
     source->setVolume(_sound->RelativeVolume() * volume);
 }
 
-void AudibleSound::startCompletionWait() {
+void AudibleSound::startCompletionWait(float from) {
     if (!proccessor) return;
-    const float wait = std::max(0.f, Length() - Position());
+    const float wait = std::max(0.f, Length() - (from >= 0 ? from : Position()));
     dispatcher = proccessor->startRoutine(completion(weak_from_this(), wait));
 }
 

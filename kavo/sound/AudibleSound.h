@@ -77,7 +77,8 @@ private:
     void subscribeToLayer();
     void unsubscribeFromLayer();
     void onLayerVolume(float volume);
-    void startCompletionWait();
+    /// Waits for the rest of the clip from `from` seconds (negative: the current position).
+    void startCompletionWait(float from = -1.f);
     void stopCompletionWait();
     static engine::Routine completion(std::weak_ptr<AudibleSound> self, float wait);
 

@@ -398,3 +398,35 @@ TEST(EventTest, AddRemoveAndRaiseDuringChanges) {
 }
 
 }  // namespace
+
+namespace {
+using namespace engine;
+
+Routine holdsShared(std::shared_ptr<int> value, bool& done) {
+    auto positive = [value] { return *value > 0; };  // named: see Routine.h
+    co_await until(positive);
+    co_await nextFrame();
+    done = true;
+}
+
+struct Host : Component {};
+
+// Routines may take owning parameters and await lambdas that own copies of them: each is
+// released exactly once, whether the routine ends or its host goes first.
+TEST_F(CoreTest, RoutineParametersAndAwaitedLambdasAreReleasedOnce) {
+    auto value = std::make_shared<int>(0);
+    bool finished = false, abandoned = false;
+    auto& a = Object::create("a")->addComponent<Host>();
+    auto& b = Object::create("b")->addComponent<Host>();
+    a.startRoutine(holdsShared(value, finished));
+    b.startRoutine(holdsShared(value, abandoned));
+    runtime->step();
+    EXPECT_GT(value.use_count(), 1);
+    Object::destroy(&b.object());
+    *value = 1;
+    runtime->stepFrames(3);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(abandoned);
+    EXPECT_EQ(value.use_count(), 1);
+}
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
 #include "engine/video/MediaPlayer.h"
 #include "support/Headless.h"
 
@@ -56,8 +57,9 @@ protected:
         player->ready.add([this] { ++readies; });
         player->firstFrame.add([this] { ++firstFrames; });
         player->finished.add([this] { ++finishes; });
-        player->error.add([this](const std::string& why) {
+        player->error.add([this](MediaError code, const std::string& why) {
             ++errors;
+            errorCode = code;
             errorText = why;
         });
     }
@@ -74,6 +76,7 @@ protected:
     MediaPlayer* player = nullptr;
     int readies = 0, firstFrames = 0, finishes = 0, errors = 0;
     std::string errorText;
+    MediaError errorCode = MediaError::None;
 };
 
 TEST_F(VideoTest, PlaysAMovieToItsEnd) {
@@ -138,7 +141,13 @@ TEST_F(VideoTest, PauseSeekStopAndVolume) {
 
 TEST_F(VideoTest, UnplayableFilesRaiseAnError) {
     const auto& m = Movies::get();
-    for (const std::string& path : {m.truncated, m.empty, m.text, m.good + ".missing"}) {
+    struct Case {
+        std::string path;
+        MediaError code;
+    };
+    for (const auto& [path, code] : {Case{m.truncated, MediaError::LoadFailed}, Case{m.empty, MediaError::LoadFailed},
+                                     Case{m.text, MediaError::LoadFailed},
+                                     Case{m.good + ".missing", MediaError::FileNotFound}}) {
         errors = readies = finishes = 0;
         console.clear();
         player->open(path);
@@ -146,6 +155,8 @@ TEST_F(VideoTest, UnplayableFilesRaiseAnError) {
         ASSERT_TRUE(pump([&] { return errors > 0; }, 5)) << path;
         pump([] { return false; }, 0.2);  // nothing more arrives for this file
         EXPECT_EQ(errors, 1) << path;
+        EXPECT_EQ(errorCode, code) << path;
+        EXPECT_EQ(player->lastErrorCode(), code) << path;
         EXPECT_EQ(finishes, 0) << path;
         EXPECT_NE(errorText.find(path), std::string::npos) << errorText;
         EXPECT_FALSE(player->isPlaying()) << path;
@@ -155,6 +166,32 @@ TEST_F(VideoTest, UnplayableFilesRaiseAnError) {
     // The same player still plays a good file afterwards.
     player->open(m.good);
     EXPECT_TRUE(pump([&] { return readies > 0; }));
+}
+
+TEST_F(VideoTest, PathsByKindStayInsideTheirFolder) {
+    const auto& m = Movies::get();
+    const std::filesystem::path good(m.good);
+    Paths::setContentsPath(good.parent_path().string());
+    EXPECT_EQ(MediaPlayer::resolvePath("good.mp4", MediaPathKind::RelativeToContents), m.good);
+    EXPECT_EQ(MediaPlayer::resolvePath(m.good, MediaPathKind::Absolute), m.good);
+    EXPECT_EQ(MediaPlayer::resolvePath("good.mp4", MediaPathKind::Absolute), "");
+    EXPECT_EQ(MediaPlayer::resolvePath("../x/good.mp4", MediaPathKind::RelativeToContents), "");
+    EXPECT_EQ(MediaPlayer::resolvePath(m.good, MediaPathKind::RelativeToData), "");
+    EXPECT_EQ(MediaPlayer::resolvePath("Video/a.mp4", MediaPathKind::RelativeToData),
+              (std::filesystem::path(Paths::persistentDataPath()) / "Video/a.mp4").string());
+
+    // Automatic start: it plays to the end without a call to play().
+    player->open("good.mp4", MediaPathKind::RelativeToContents, true);
+    ASSERT_TRUE(pump([&] { return finishes > 0; }));
+    EXPECT_EQ(readies, 1);
+    EXPECT_EQ(firstFrames, 1);
+
+    const std::string outside = "../" + good.parent_path().filename().string() + "/good.mp4";
+    player->open(outside, MediaPathKind::RelativeToContents, true);
+    ASSERT_TRUE(pump([&] { return errors > 0; }));
+    EXPECT_EQ(errorCode, MediaError::FileNotFound);
+    EXPECT_EQ(mediaErrorName(errorCode), "FILE_NOT_FOUND");
+    EXPECT_NE(errorText.find(outside), std::string::npos);
 }
 
 TEST_F(VideoTest, DestroyedWhilePlayingIsQuiet) {

@@ -217,8 +217,14 @@ TEST_F(SoundPlaybackTest, CompletionWaitsForTheRestAfterASeekOrPause) {
     EXPECT_EQ(completed, 2);
 
     EXPECT_EQ(manager->getAudibleSounds().size(), 0u);
-    sound->setPosition(5.f);  // clamped to the length
+
+    // Beyond the end: clamped to the length, so the wait ends at once.
+    sound->setPosition(0.f);
+    sound->Play();
+    sound->setPosition(5.f);
     EXPECT_LE(sound->Position(), 1.f);
+    runtime->stepFrames(2);
+    EXPECT_EQ(completed, 3);
 }
 
 TEST_F(SoundPlaybackTest, LoopAndStopRaiseNoCompletion) {

@@ -1,0 +1,90 @@
+// Movie playback cost: CPU seconds our player spends playing a movie headless (decoding, the
+// software frame conversion and the frame loop), against ffmpeg decoding the same file to null.
+// Both run in the same process run, so the ratio holds on a noisy machine.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/core/Object.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/video/MediaPlayer.h"
+
+namespace {
+
+double cpuSeconds(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// The movie's folder, removed at exit.
+struct MovieDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kavo-bench-video-" + std::to_string(getpid()));
+    ~MovieDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& movie() {
+    static MovieDir movieDir;
+    static const std::string path = [] {
+        const auto dir = movieDir.path;
+        std::filesystem::create_directories(dir);
+        const std::string file = (dir / "movie.mp4").string();
+        const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x360:rate=30:duration=3 "
+                                "-f lavfi -i sine=frequency=440:duration=3 -c:v libx264 -pix_fmt yuv420p -c:a aac "
+                                "-shortest '" + file + "'";
+        return std::system(cmd.c_str()) == 0 ? file : std::string();
+    }();
+    return path;
+}
+
+void BM_MoviePlayback(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (movie().empty()) {
+        state.SkipWithError("ffmpeg could not make the movie");
+        return;
+    }
+    const double ffmpegBefore = cpuSeconds(RUSAGE_CHILDREN);
+    const std::string decode = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + movie() + "' -f null -";
+    if (std::system(decode.c_str()) != 0) {
+        state.SkipWithError("ffmpeg could not decode the movie");
+        return;
+    }
+    const double ffmpegCpu = cpuSeconds(RUSAGE_CHILDREN) - ffmpegBefore;
+
+    double playerCpu = 0;
+    for (auto _ : state) {
+        engine::RuntimeConfig config;
+        config.headless = true;
+        engine::Runtime runtime(config);
+        auto& player = engine::Object::create("screen")->addComponent<engine::MediaPlayer>();
+        bool done = false;
+        player.finished.add([&] { done = true; });
+        player.error.add([&](engine::MediaError, const std::string&) { done = true; });
+        const double before = cpuSeconds(RUSAGE_SELF);
+        player.open(movie());
+        player.play();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < end) runtime.step();
+        playerCpu = cpuSeconds(RUSAGE_SELF) - before;
+        state.counters["frames"] = static_cast<double>(player.frameCount());
+    }
+    state.counters["player_cpu_s"] = playerCpu;
+    state.counters["ffmpeg_cpu_s"] = ffmpegCpu;
+    state.counters["ratio"] = ffmpegCpu > 0 ? playerCpu / ffmpegCpu : 0;
+}
+BENCHMARK(BM_MoviePlayback)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

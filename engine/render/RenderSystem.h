@@ -1,0 +1,35 @@
+#pragma once
+// Draws a frame: every enabled camera in depth order, then the screen-space overlays, then the
+// letterbox bars. The runtime attaches its renderer; tests and benchmarks may draw and read back.
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Camera;
+class DrawContext;
+
+struct RenderSystem {
+    /// Runtime only: the backend renderer (SDL_Renderer*) frames are drawn with; null detaches.
+    /// Textures made for an earlier renderer are remade on their next draw.
+    static void attach(void* renderer);
+    static void* renderer();
+    /// Changes whenever a renderer is attached or detached.
+    static std::uint64_t generation();
+
+    /// Draws the current frame into the attached renderer (does not present it).
+    static void drawFrame();
+    /// Draws the current frame and reads it back; an empty image (logged) without a renderer.
+    static Bitmap capture();
+
+    /// Drawing done after all cameras, in `order` (lower first), with a context mapping the main
+    /// camera's view. The context is transient. Removed by `removeOverlay` or a new renderer.
+    using Overlay = std::function<void(DrawContext& context)>;
+    static int addOverlay(Overlay overlay);
+    static void removeOverlay(int id);
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Engine-internal: drawing helpers over SDL_Renderer shared by the render, text and UI modules.
+// Includes SDL, so only engine .cpp files include it.
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine::sdl {
+
+/// Bumped whenever a renderer is created or destroyed, so cached textures know they are stale
+/// (destroying a renderer frees its textures).
+std::uint64_t rendererGeneration();
+void rendererChanged();
+
+inline SDL_Color toSdl(Color c) {
+    auto ch = [](float v) { return Uint8(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+/// A textured quad; corners in pixels in the order bottom-left, bottom-right, top-right, top-left
+/// of the image, uv the matching texture coordinates (0..1, v down).
+void texturedQuad(SDL_Renderer* r, SDL_Texture* t, const Vec2 corners[4], const Vec2 uv[4], Color tint);
+/// A filled convex polygon in pixels.
+void fillConvex(SDL_Renderer* r, const Vec2* points, int count, Color color);
+/// A filled quad with per-corner pixels (any order around the quad).
+void fillQuad(SDL_Renderer* r, const Vec2 corners[4], Color color);
+
+/// Converts an RGBA image into a surface (the surface owns a copy of the pixels).
+SDL_Surface* surfaceFromRgba(const std::uint8_t* rgba, int w, int h);
+
+}  // namespace engine::sdl

@@ -1,0 +1,97 @@
+#include "engine/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Console.h"
+#include "engine/render/SdlDraw.h"
+
+namespace engine {
+
+namespace {
+std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+}  // namespace
+
+Bitmap::Bitmap(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
+    rgba.resize(std::size_t(width) * height * 4);
+    const std::uint8_t px[4] = {toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
+    for (std::size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
+}
+
+Color Bitmap::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::clear();
+    const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
+}
+
+void Bitmap::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+    p[3] = toByte(c.a);
+}
+
+bool Bitmap::savePng(const std::string& path) const {
+    if (!valid()) {
+        Console::error("Bitmap: cannot save an empty image to " + path);
+        return false;
+    }
+    SDL_Surface* s = sdl::surfaceFromRgba(rgba.data(), width, height);
+    if (!s) {
+        Console::error(std::string("Bitmap: ") + SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) Console::error("Bitmap: cannot write " + path + ": " + IMG_GetError());
+    return ok;
+}
+
+Texture::Texture(Bitmap image, std::string name, bool placeholder)
+    : image_(std::move(image)), name_(std::move(name)), placeholder_(placeholder) {
+    if (placeholder_) smooth = false;
+}
+
+Texture::~Texture() {
+    // A texture of a renderer that is gone was freed with it.
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration())
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+}
+
+std::shared_ptr<Texture> Texture::create(Bitmap image, std::string name, bool placeholder) {
+    return std::make_shared<Texture>(std::move(image), std::move(name), placeholder);
+}
+
+std::shared_ptr<Texture> Texture::placeholder(const std::string& name) {
+    constexpr int kSize = 64, kCell = 16;
+    Bitmap img(kSize, kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            img.setPixel(x, y, ((x / kCell + y / kCell) % 2 == 0) ? Color{1, 0, 1, 1} : Color::black());
+    return create(std::move(img), name, true);
+}
+
+void* Texture::nativeTexture(void* renderer) const {
+    if (!renderer || !image_.valid()) return nullptr;
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration()) return native_;
+    native_ = nullptr;
+    auto* r = static_cast<SDL_Renderer*>(renderer);
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width,
+                                       image_.height);
+    if (!t) {
+        Console::error("Texture: cannot create '" + name_ + "': " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image_.rgba.data(), image_.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    native_ = t;
+    nativeGeneration_ = sdl::rendererGeneration();
+    return native_;
+}
+
+}  // namespace engine

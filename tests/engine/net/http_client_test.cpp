@@ -1,0 +1,127 @@
+// The blocking client on worker threads against the local publisher service.
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "PublisherService.h"
+#include "engine/net/HttpClient.h"
+#include "support/Headless.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using publisher::Behaviour;
+using Clock = std::chrono::steady_clock;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        publisher::ServiceConfig config;
+        config.certificates = publisher::testCertificates();
+        service = std::make_unique<publisher::PublisherService>(config);
+        std::string error;
+        ASSERT_TRUE(service->start(error)) << error;
+        engine::NetSettings::setCaFile(publisher::testCertificates().caFile);
+    }
+    void TearDown() override { engine::NetSettings::setCaFile(""); }
+    static long msSince(Clock::time_point t) {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    }
+    std::unique_ptr<publisher::PublisherService> service;
+};
+
+TEST_F(HttpClientTest, AnswersAndFailures) {
+    struct Case {
+        const char* name;
+        std::string url;
+        publisher::Reply reply;
+        long timeoutMs;
+        bool completed;
+        long status;
+    };
+    const Case cases[] = {
+        {"204", service->httpsUrl("/probe/204"), {}, 3000, true, 204},
+        {"200 over http", service->httpUrl("/probe/cdn-trace"), {}, 3000, true, 200},
+        {"500", service->httpsUrl("/e"), {Behaviour::Status, 500}, 3000, true, 500},
+        {"refused", "http://127.0.0.1:" + std::to_string(publisher::unusedPort()) + "/", {}, 3000, false, 0},
+        {"stalled past the timeout", service->httpsUrl("/s"), {Behaviour::Stall}, 300, false, 0},
+        {"never finishes", service->httpsUrl("/n"), {Behaviour::NeverFinish}, 300, false, 0},
+        {"truncated", service->httpsUrl("/t"), {Behaviour::Truncated}, 3000, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.reply.behaviour != Behaviour::Normal) service->setReply(c.url.substr(c.url.rfind('/')), c.reply);
+        HttpRequest request;
+        request.url = c.url;
+        request.timeoutMs = c.timeoutMs;
+        const auto start = Clock::now();
+        const auto response = HttpClient::send(request);
+        EXPECT_LE(msSince(start), c.timeoutMs + 1000);
+        EXPECT_EQ(response.completed, c.completed) << response.error;
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.isSuccess(), c.completed && c.status < 300);
+        EXPECT_EQ(response.error.empty(), c.completed);
+    }
+}
+
+TEST_F(HttpClientTest, WithoutKeepAliveTheConnectionIsClosed) {
+    HttpRequest request;
+    request.url = service->httpsUrl("/VERSIONS/CHECKER");
+    request.keepAlive = false;
+    EXPECT_TRUE(HttpClient::send(request).isSuccess());
+    ASSERT_EQ(service->requests().size(), 1u);
+    EXPECT_EQ(service->requests()[0].connection, "close");
+}
+
+TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
+    publisher::ServiceConfig config;
+    config.httpPort = -1;
+    config.certificates = publisher::untrustedTestCertificates();
+    publisher::PublisherService untrusted(config);
+    std::string error;
+    ASSERT_TRUE(untrusted.start(error)) << error;
+    HttpRequest request;
+    request.url = untrusted.httpsUrl("/probe/204");
+    const auto response = HttpClient::send(request);
+    EXPECT_FALSE(response.completed);
+    EXPECT_FALSE(response.error.empty());
+    EXPECT_EQ(untrusted.requestCount("/probe/204"), 0);
+}
+
+TEST_F(HttpClientTest, CancelEndsAStalledRequestPromptly) {
+    service->setReply("/s", {Behaviour::Stall});
+    std::atomic<bool> cancel{false};
+    engine::HttpResponse response;
+    const auto start = Clock::now();
+    std::thread worker([&] {
+        HttpRequest request;
+        request.url = service->httpsUrl("/s");
+        request.timeoutMs = 20000;
+        response = HttpClient::send(request, &cancel);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancel = true;
+    worker.join();
+    EXPECT_LT(msSince(start), 1000);
+    EXPECT_EQ(response.error, "Request cancelled");
+}
+
+TEST_F(HttpClientTest, ParallelWorkers) {
+    std::vector<std::thread> workers;
+    std::atomic<int> ok{0};
+    for (int i = 0; i < 6; ++i)
+        workers.emplace_back([&] {
+            HttpRequest request;
+            request.url = service->httpsUrl("/probe/captive-portal");
+            request.timeoutMs = 5000;
+            request.keepAlive = false;
+            if (HttpClient::send(request).isSuccess()) ++ok;
+        });
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(ok.load(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "support/Headless.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public kavotest::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
+        Resources::reset();
+        SceneManager::registerScene("Empty", [](Scene&) {});
+        SceneManager::loadScene("Empty");
+        runtime->step();
+    }
+    Camera& addCamera(Vec3 at = {0, 0, -10}) {
+        Object* o = Object::create("Camera");
+        o->transform().setPosition(at);
+        auto& cam = o->addComponent<Camera>();
+        cam.background = Color::hex(0x202020);
+        return cam;
+    }
+    SpriteRenderer& addSprite(const std::string& name, Vec3 at, const std::string& sprite) {
+        Object* o = Object::create(name);
+        o->transform().setPosition(at);
+        auto& sr = o->addComponent<SpriteRenderer>();
+        sr.sprite = Resources::loadSprite(sprite);
+        return sr;
+    }
+};
+
+::testing::AssertionResult near(Color a, Color b, float tol = 0.03f) {
+    if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r << ", "
+                                         << b.g << ", " << b.b << ")";
+}
+
+Color pixelAt(const Bitmap& img, Vec2 world) {
+    const Vec2 p = Camera::main()->worldToScreen(world);
+    return img.pixel(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y));
+}
+
+const Color kBg = Color::hex(0x202020);
+
+TEST_F(RenderTest, SpriteDrawnAtItsPlaceAndSize) {
+    addCamera();
+    addSprite("Red", {0, 0, 0}, "engine/gallery/red");
+    const Bitmap img = RenderSystem::capture();
+    ASSERT_TRUE(img.valid());
+    // 2 units at 720 / 10.8 px per unit: 133 px wide, centred at (640, 360).
+    EXPECT_TRUE(near(img.pixel(640, 360), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(img.pixel(640 - 60, 360 + 60), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(img.pixel(640 - 72, 360), Color::hex(0x202020)));
+}
+
+TEST_F(RenderTest, OrderInLayerThenDepthDecideWhatIsOnTop) {
+    addCamera();
+    // Same layer: the higher order wins even though it was created first.
+    addSprite("High", {0, 0, 0}, "engine/gallery/red").sortingOrder = 1;
+    addSprite("Low", {0.5f, 0, 0}, "engine/gallery/green").sortingOrder = 0;
+    // Same layer and order: the lower z is nearer the camera.
+    addSprite("Near", {-4, 0, -1}, "engine/gallery/blue");
+    addSprite("Far", {-3.5f, 0, 1}, "engine/gallery/green");
+    const Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {0.25f, 0}), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(img, {-3.75f, 0}), {0, 0, 1, 1}));
+}
+
+TEST_F(RenderTest, SpriteEffectsSwitchOnAndOff) {
+    addCamera();
+    auto& sr = addSprite("Red", {0, 0, 0}, "engine/gallery/red");
+    struct Case {
+        const char* name;
+        void (*set)(SpriteEffects&);
+        Color centre;
+    } cases[] = {
+        {"none", [](SpriteEffects&) {}, {1, 0, 0, 1}},
+        {"negative", [](SpriteEffects& e) { e.negative = true; }, {0, 1, 1, 1}},
+        {"negative at half amount", [](SpriteEffects& e) { e.negative = true; e.amount = 0.5f; }, {0.5f, 0.5f, 0.5f, 1}},
+        {"tint", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; }, {0, 0, 1, 1}},
+        {"tint at half amount", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; e.amount = 0.5f; },
+         {0.5f, 0, 0.5f, 1}},
+        {"rgb tint", [](SpriteEffects& e) { e.rgbTintEnabled = true; e.rgbTint = {0, 1, 0, 1}; }, {1, 1, 0, 1}},
+        {"amount zero", [](SpriteEffects& e) { e.negative = true; e.amount = 0; }, {1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        sr.effects = SpriteEffects{};
+        c.set(sr.effects);
+        EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), c.centre)) << c.name;
+    }
+
+    // The outline draws just outside the sprite's edge (1 unit from the centre), only while on.
+    sr.effects = SpriteEffects{};
+    sr.effects.outline = true;
+    sr.effects.outlineColor = {1, 1, 0, 1};
+    sr.effects.outlineWidth = 8;
+    Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {1.04f, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(img, {0.9f, 0}), {1, 0, 0, 1}));
+    sr.effects.outline = false;
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {1.04f, 0}), kBg));
+}
+
+TEST_F(RenderTest, ColourAlphaFlipAndSizeApply) {
+    addCamera();
+    auto& cells = addSprite("Cells", {0, 0, 0}, "engine/gallery/cells");  // magenta left, cyan right
+    cells.size = {4, 2};
+    Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {-1.9f, 0}), {1, 0, 1, 1})) << "stretched to 4 units";
+    EXPECT_TRUE(near(pixelAt(img, {1.9f, 0}), {0, 1, 1, 1}));
+    cells.flipX = true;
+    cells.color = {1, 1, 1, 0.5f};
+    img = RenderSystem::capture();
+    const Color half = {(0 + 0.125f) / 2 + 0.0f, (1 + 0.125f) / 2, (1 + 0.125f) / 2, 1};
+    EXPECT_TRUE(near(pixelAt(img, {-1.9f, 0}), half)) << "flipped and half transparent";
+    cells.clearSprite();
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {-1.9f, 0}), kBg));
+}
+
+TEST_F(RenderTest, AtlasSpritesByNameWithTheirPivot) {
+    addCamera();
+    auto atlas = Resources::loadAtlas("engine/gallery/cells");
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->spriteCount(), 2u);
+    ASSERT_TRUE(atlas->getSprite("cyan"));
+    EXPECT_EQ(atlas->getSprite("nothing"), nullptr);
+    auto& sr = addSprite("Cyan", {2, 1, 0}, "engine/gallery/white");
+    sr.sprite = atlas->getSprite("cyan");
+    // Pivot at the bottom left: the 0.64-unit cell extends up and right from the object.
+    const Rect b = sr.bounds();
+    EXPECT_NEAR(b.x, 2, 1e-4);
+    EXPECT_NEAR(b.y, 1, 1e-4);
+    EXPECT_NEAR(b.w, 0.64f, 1e-4);
+    const Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {2.3f, 1.3f}), {0, 1, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(img, {1.7f, 0.7f}), kBg));
+}
+
+TEST_F(RenderTest, MissingOrBrokenImagesDrawThePlaceholderAndAreLogged) {
+    Paths::setAssetsPath(std::string(KAVO_TEST_FIXTURES) + "/render");
+    Resources::reset();
+    addCamera();
+    struct Case {
+        const char* name;
+        const char* logged;
+    } cases[] = {{"no/such/sprite", "not found"}, {"broken", "could not be read"}};
+    for (const Case& c : cases) {
+        console.clear();
+        auto sprite = Resources::loadSprite(c.name);
+        ASSERT_TRUE(sprite) << c.name;
+        EXPECT_TRUE(sprite->isPlaceholder()) << c.name;
+        EXPECT_EQ(console.count(LogType::Error, std::string("Resources: image '") + c.name + "'"), 1) << c.name;
+        EXPECT_TRUE(console.contains(c.logged)) << c.name;
+    }
+    EXPECT_FALSE(Resources::loadSprite("fixture_green")->isPlaceholder()) << "found by its bare name";
+
+    // The checker: magenta and black cells of 16 px (0.16 units).
+    auto& sr = addSprite("Missing", {0, 0, 0}, "no/such/sprite");
+    const Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {-0.24f, 0.24f}), {1, 0, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(img, {-0.08f, 0.24f}), Color::black()));
+    (void)sr;
+    runtime->stepFrames(2);  // the app keeps running
+}
+
+TEST_F(RenderTest, UnloadedSpritesReloadWhileOldOnesStayValid) {
+    auto a = Resources::loadSprite("engine/gallery/red");
+    EXPECT_EQ(Resources::loadSprite("engine/gallery/red"), a) << "cached by name";
+    Resources::unloadSprite("engine/gallery/red");
+    auto b = Resources::loadSprite("engine/gallery/red");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->texture()->width(), 200);
+}
+
+TEST_F(RenderTest, LinesCloseOnlyWhenLooped) {
+    addCamera();
+    Object* o = Object::create("Line");
+    auto& line = o->addComponent<LineRenderer>();
+    line.points = {{-3, -1}, {3, -1}, {3, 1}};
+    line.width = 0.2f;
+    line.color = {1, 1, 0, 1};
+    Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {0, -1}), {1, 1, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(img, {3, 0}), {1, 1, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(img, {0, 0}), kBg)) << "open: no closing segment";
+    line.loop = true;
+    img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {0, 0}), {1, 1, 0, 1})) << "closed: back to the first point";
+    // Points set again (as every frame) move the line.
+    line.points = {{-3, 2}, {3, 2}};
+    line.loop = false;
+    img = RenderSystem::capture();
+    EXPECT_TRUE(near(pixelAt(img, {0, 2}), {1, 1, 0, 1}));
+    EXPECT_TRUE(near(pixelAt(img, {0, -1}), kBg));
+}
+
+TEST_F(RenderTest, SecondCameraAndCameraMovedByCode) {
+    Camera& main = addCamera();
+    addSprite("Red", {0, 0, 0}, "engine/gallery/red");
+    addSprite("Blue", {20, 0, 0}, "engine/gallery/blue");
+    // A second camera in the right quarter of the window looks at the blue sprite.
+    Camera& second = addCamera({20, 0, -10});
+    second.depth = 1;
+    second.rect = {0.75f, 0, 0.25f, 0.25f};
+    second.background = Color::hex(0x404000);
+    EXPECT_EQ(Camera::main(), &main);
+    Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(img.pixel(640, 360), {1, 0, 0, 1}));
+    // Centre of the second view: 1280 * 0.875, 720 * (1 - 0.125).
+    EXPECT_TRUE(near(img.pixel(1120, 630), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(img.pixel(1275, 715), Color::hex(0x404000)));
+
+    // Moving the main camera by code moves the picture.
+    main.object().transform().setPosition({3, 0, -10});
+    img = RenderSystem::capture();
+    EXPECT_TRUE(near(img.pixel(640, 360), kBg));
+    const Vec2 red = main.worldToScreen({0, 0});
+    EXPECT_NEAR(red.x, 640 - 3 * 720 / 10.8f, 0.5f);
+    EXPECT_TRUE(near(img.pixel(static_cast<int>(red.x), 360), {1, 0, 0, 1}));
+    EXPECT_NEAR(main.screenToWorld(red).x, 0, 1e-3);
+}
+
+}  // namespace
