@@ -108,4 +108,38 @@ TEST_F(SettingsCrashTest, AProcessKilledWhileFlushingAlwaysLeavesSettingsThatRea
               << ", kills that left a write half done: " << interrupted << "\n";
 }
 
+TEST_F(SettingsCrashTest, WritesAskedForJustBeforeExitAreOnDiskAfterwards) {
+    // Files on the documents folder alone, which queue their writes faster than the disk takes
+    // them, so most are still waiting when the exit begins.
+    const int files = 100;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            SaveDataManager::getInstance()->SetCustom("last", 42);
+            for (int i = 0; i < files; ++i) {
+                SaveFile::IOList documentsOnly;
+                documentsOnly.push_back(std::make_unique<KavoUtils::Data::IO::StandaloneSaveFileIO>());
+                SaveFile(std::move(documentsOnly), config->SAVEFILE_FOLDER_NAME, "file" + std::to_string(i), true,
+                         false, SaveFile::Values{{"i", std::to_string(i)}});
+            }
+        } catch (...) {
+            _exit(3);
+        }
+        std::exit(0);  // no wait for the background writes: the exit must finish them
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    bool found = false;
+    for (const auto& [k, v] : readBack(readText(settingsPath()), "the settings file"))
+        if (k == "last") found = v == "42";
+    EXPECT_TRUE(found);
+    for (int i = 0; i < files; ++i) {
+        const auto values = readBack(readText(savPath("file" + std::to_string(i))), "a save file");
+        ASSERT_EQ(values.size(), 1u) << i;
+        EXPECT_EQ(values[0].second, std::to_string(i));
+    }
+}
+
 }  // namespace
