@@ -20,7 +20,8 @@ constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 
 std::string usableKey(const std::string& key) {
     if (key.size() != kKeySize) {
-        engine::Console::error("Crypto: the save-file key must be 8 characters; save files cannot be read or written");
+        engine::Console::error(
+            "Crypto: the save-file key must be 8 characters; save files cannot be read or written");
         return {};
     }
     return key;
@@ -75,8 +76,10 @@ bool Crypto::loadProviders() {
     };
     static const Providers providers;
     static const bool loaded = [] {
-        if (!providers.legacy) engine::Console::error("Crypto: OpenSSL's legacy provider cannot be loaded; DES is unavailable");
-        if (!providers.standard) engine::Console::error("Crypto: OpenSSL's default provider cannot be loaded");
+        if (!providers.legacy)
+            engine::Console::error("Crypto: OpenSSL's legacy provider cannot be loaded; DES is unavailable");
+        if (!providers.standard)
+            engine::Console::error("Crypto: OpenSSL's default provider cannot be loaded");
         return providers.legacy && providers.standard;
     }();
     return loaded;
@@ -120,7 +123,8 @@ std::string Crypto::fromBase64(const std::string& text) {
     static const std::array<signed char, 256> values = [] {
         std::array<signed char, 256> t{};
         t.fill(-1);
-        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
         return t;
     }();
     auto invalid = [] { return std::runtime_error("Crypto: the text is not valid Base64"); };

@@ -87,11 +87,16 @@ protected:
 template <class T>
 void ISettings::SetCustom(const std::string& name, const T& value) {
     validateCustomName(name);
-    if constexpr (std::is_same_v<T, std::string>) setCustomText(name, value);
-    else if constexpr (std::is_same_v<T, int>) setCustomText(name, ValueText::fromInt(value));
-    else if constexpr (std::is_same_v<T, bool>) setCustomText(name, ValueText::fromBool(value));
-    else if constexpr (std::is_same_v<T, float>) setCustomText(name, ValueText::fromFloat(value));
-    else badCustomType();
+    if constexpr (std::is_same_v<T, std::string>)
+        setCustomText(name, value);
+    else if constexpr (std::is_same_v<T, int>)
+        setCustomText(name, ValueText::fromInt(value));
+    else if constexpr (std::is_same_v<T, bool>)
+        setCustomText(name, ValueText::fromBool(value));
+    else if constexpr (std::is_same_v<T, float>)
+        setCustomText(name, ValueText::fromFloat(value));
+    else
+        badCustomType();
 }
 
 template <class T>
@@ -103,10 +108,14 @@ bool ISettings::GetCustom(const std::string& name, T& result) {
     } else {
         std::string text;
         const bool found = getCustomText(name, text);
-        if constexpr (std::is_same_v<T, std::string>) result = found ? text : std::string();
-        else if constexpr (std::is_same_v<T, int>) result = found ? ValueText::toInt(text) : 0;
-        else if constexpr (std::is_same_v<T, bool>) result = found ? ValueText::toBool(text) : false;
-        else result = found ? ValueText::toFloat(text) : 0.f;
+        if constexpr (std::is_same_v<T, std::string>)
+            result = found ? text : std::string();
+        else if constexpr (std::is_same_v<T, int>)
+            result = found ? ValueText::toInt(text) : 0;
+        else if constexpr (std::is_same_v<T, bool>)
+            result = found ? ValueText::toBool(text) : false;
+        else
+            result = found ? ValueText::toFloat(text) : 0.f;
         return found;
     }
 }

@@ -96,8 +96,7 @@ private:
             busy_ = true;
             lock.unlock();
             const bool ok = write(job);
-            for (Done& done : job.done)
-                engine::MainThread::post([done = std::move(done), ok] { done(ok); });
+            for (Done& done : job.done) engine::MainThread::post([done = std::move(done), ok] { done(ok); });
             lock.lock();
             busy_ = false;
             if (queue_.empty()) idle_.notify_all();
@@ -109,7 +108,8 @@ private:
         std::string error;
         for (int attempt = 1; attempt <= StandaloneSaveFileIO::MAX_RETRIES; ++attempt) {
             if (engine::AtomicFile::write(job.path, job.text, error)) return true;
-            if (attempt < StandaloneSaveFileIO::MAX_RETRIES) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (attempt < StandaloneSaveFileIO::MAX_RETRIES)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         engine::Console::warning("StandaloneSaveFileIO: " + error);
         return false;
@@ -139,15 +139,17 @@ StandaloneSaveFileIO::~StandaloneSaveFileIO() = default;
 
 std::string StandaloneSaveFileIO::filePath(const std::string& folderName, const std::string& fileName) const {
     if (!isPlainName(folderName) || !isPlainName(fileName))
-        throw std::invalid_argument("StandaloneSaveFileIO: a save-file folder or name may not contain a path: \"" +
-                                    folderName + "\", \"" + fileName + "\"");
+        throw std::invalid_argument(
+            "StandaloneSaveFileIO: a save-file folder or name may not contain a path: \"" + folderName +
+            "\", \"" + fileName + "\"");
     return baseFolder + "/" + folderName + "/" + fileName + ".sav";
 }
 
 std::string StandaloneSaveFileIO::ReadFile(const std::string& folderName, const std::string& fileName,
                                            bool encrypted) {
     std::string text, error;
-    if (!engine::AtomicFile::read(filePath(folderName, fileName), text, error)) throw std::runtime_error(error);
+    if (!engine::AtomicFile::read(filePath(folderName, fileName), text, error))
+        throw std::runtime_error(error);
     return decode(text, encrypted, "Cpuld not parse data");
 }
 
@@ -182,6 +184,8 @@ bool StandaloneSaveFileIO::SaveFileExists(const std::string& folderName, const s
     }
 }
 
-void StandaloneSaveFileIO::waitForPendingWrites() { BackgroundWriter::get().waitIdle(); }
+void StandaloneSaveFileIO::waitForPendingWrites() {
+    BackgroundWriter::get().waitIdle();
+}
 
 }  // namespace KavoUtils::Data::IO

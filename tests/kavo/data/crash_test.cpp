@@ -46,8 +46,8 @@ protected:
     SaveFile::Values readBack(const std::string& stored, const char* where) {
         SaveFile::Values values;
         try {
-            values = SaveFile::parseContent(
-                KavoUtils::Data::IO::Common::decodeStoredText(Crypto(), stored, true, "Could not parse data"));
+            values = SaveFile::parseContent(KavoUtils::Data::IO::Common::decodeStoredText(
+                Crypto(), stored, true, "Could not parse data"));
         } catch (const std::exception& e) {
             ADD_FAILURE() << where << " does not read back: " << e.what();
         }
@@ -99,7 +99,9 @@ TEST_F(SettingsCrashTest, AProcessKilledWhileFlushingAlwaysLeavesSettingsThatRea
         const auto prefs = nlohmann::json::parse(readText(prefsFile), nullptr, false);
         ASSERT_TRUE(prefs.is_object()) << "the preference store does not read back";
         ASSERT_TRUE(prefs.contains(config->SETTINGS_FILE_NAME));
-        EXPECT_EQ(readBack(prefs[config->SETTINGS_FILE_NAME].get<std::string>(), "the preference store").size(), 15u);
+        EXPECT_EQ(
+            readBack(prefs[config->SETTINGS_FILE_NAME].get<std::string>(), "the preference store").size(),
+            15u);
     }
     EXPECT_GE(lastCounter, kills) << "every child completed a flush";
     // Informational: how often a kill caught a write between its temporary file and the rename.
@@ -120,8 +122,8 @@ TEST_F(SettingsCrashTest, WritesAskedForJustBeforeExitAreOnDiskAfterwards) {
             for (int i = 0; i < files; ++i) {
                 SaveFile::IOList documentsOnly;
                 documentsOnly.push_back(std::make_unique<KavoUtils::Data::IO::StandaloneSaveFileIO>());
-                SaveFile(std::move(documentsOnly), config->SAVEFILE_FOLDER_NAME, "file" + std::to_string(i), true,
-                         false, SaveFile::Values{{"i", std::to_string(i)}});
+                SaveFile(std::move(documentsOnly), config->SAVEFILE_FOLDER_NAME, "file" + std::to_string(i),
+                         true, false, SaveFile::Values{{"i", std::to_string(i)}});
             }
         } catch (...) {
             _exit(3);
