@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/RenderComponent.h"
@@ -286,6 +287,8 @@ int Runtime::run() {
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
         lastFrameTime_ = Time::realtimeSinceStartup() - 1.0 / std::max(1, config_.maxFps);
     }
+    // However the loop ended (a closed window, a signal, a script), files get their chance to close.
+    Application::notifyQuitting();
     return exitCode_;
 }
 
