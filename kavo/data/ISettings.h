@@ -67,6 +67,8 @@ public:
     /// and for any other type.
     template <class T>
     void SetCustom(const std::string& name, const T& value);
+    /// A text literal is a text flag.
+    void SetCustom(const std::string& name, const char* value) { SetCustom<std::string>(name, value); }
     /// Reads a custom flag into `result`; false (with `result` empty, 0 or false and a warning
     /// logged) when it was never set. Raises std::invalid_argument for an unsupported type.
     template <class T>

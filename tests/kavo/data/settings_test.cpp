@@ -117,7 +117,7 @@ TEST_F(SettingsTest, ValuesSetInOneRunAreThereInTheNext) {
     settings().setGGSAskState(false);
     settings().setResolution({1024, 768});
     settings().setIsFullScreen(false);
-    settings().SetCustom<std::string>("nickname", "Ana");
+    settings().SetCustom("nickname", "Ana");
     settings().SetCustom("stars", 7);
     settings().SetCustom("music", true);
     settings().SetCustom("speed", 1.5f);
