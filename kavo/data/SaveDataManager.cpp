@@ -6,7 +6,6 @@
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 #include "kavo/data/SaveFile.h"
-#include "kavo/data/ValueText.h"
 #include "kavo/shell/ProductConfig.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
@@ -14,7 +13,6 @@
 namespace KavoUtils::Interface::Data {
 
 using KavoUtils::Data::SaveFile;
-namespace ValueText = KavoUtils::Data::ValueText;
 
 namespace {
 
