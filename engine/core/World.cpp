@@ -117,14 +117,22 @@ void detail::WaitAwaiter::await_suspend(Routine::handle_type h) {
     h.promise().wait = std::move(w);
 }
 
-detail::WaitAwaiter nextFrame() { return {{WaitKind::NextFrame}}; }
-detail::WaitAwaiter endOfFrame() { return {{WaitKind::EndOfFrame}}; }
-detail::WaitAwaiter seconds(float s) { return {{WaitKind::GameSeconds, std::max(0.f, s)}}; }
-detail::WaitAwaiter realtime(float s) { return {{WaitKind::RealSeconds, std::max(0.f, s)}}; }
+namespace {
+detail::WaitAwaiter waitFor(WaitKind kind, double amount = 0, std::function<bool()> predicate = {}) {
+    detail::WaitAwaiter a;
+    a.wait.kind = kind;
+    a.wait.until = amount;
+    a.wait.predicate = std::move(predicate);
+    return a;
+}
+}  // namespace
+
+detail::WaitAwaiter nextFrame() { return waitFor(WaitKind::NextFrame); }
+detail::WaitAwaiter endOfFrame() { return waitFor(WaitKind::EndOfFrame); }
+detail::WaitAwaiter seconds(float s) { return waitFor(WaitKind::GameSeconds, std::max(0.f, s)); }
+detail::WaitAwaiter realtime(float s) { return waitFor(WaitKind::RealSeconds, std::max(0.f, s)); }
 detail::WaitAwaiter until(std::function<bool()> predicate) {
-    RoutineWait w{WaitKind::Until};
-    w.predicate = std::move(predicate);
-    return {std::move(w)};
+    return waitFor(WaitKind::Until, 0, std::move(predicate));
 }
 
 RoutineId World::start(Component& host, Routine routine) {

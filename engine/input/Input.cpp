@@ -92,32 +92,31 @@ void Input::beginFrame() {
     // A press and a release of the same key in one batch still show as down this frame and
     // up the next, so no click is lost between two frames.
     std::vector<State::Event> later;
+    // One press or release of a key or button; false when it must wait for the next frame.
+    auto apply = [](bool pressed, bool& held, bool& down, bool& up) {
+        if (pressed) {
+            if (up) return false;
+            if (!held) down = true;
+            held = true;
+        } else {
+            if (down) return false;
+            if (held) up = true;
+            held = false;
+        }
+        return true;
+    };
     for (const auto& e : s.queued) {
+        bool applied = true;
         switch (e.kind) {
             case State::Event::MoveEv: s.mouse = e.position; break;
             case State::Event::KeyEv:
-                if (e.pressed) {
-                    if (s.up[e.code]) { later.push_back(e); break; }
-                    if (!s.held[e.code]) s.down[e.code] = true;
-                    s.held[e.code] = true;
-                } else {
-                    if (s.down[e.code]) { later.push_back(e); break; }
-                    if (s.held[e.code]) s.up[e.code] = true;
-                    s.held[e.code] = false;
-                }
+                applied = apply(e.pressed, s.held[e.code], s.down[e.code], s.up[e.code]);
                 break;
             case State::Event::ButtonEv:
-                if (e.pressed) {
-                    if (s.mouseUp[e.code]) { later.push_back(e); break; }
-                    if (!s.mouseHeld[e.code]) s.mouseDown[e.code] = true;
-                    s.mouseHeld[e.code] = true;
-                } else {
-                    if (s.mouseDown[e.code]) { later.push_back(e); break; }
-                    if (s.mouseHeld[e.code]) s.mouseUp[e.code] = true;
-                    s.mouseHeld[e.code] = false;
-                }
+                applied = apply(e.pressed, s.mouseHeld[e.code], s.mouseDown[e.code], s.mouseUp[e.code]);
                 break;
         }
+        if (!applied) later.push_back(e);
     }
     s.queued = std::move(later);
     detail::touchBeginFrame();

@@ -2,7 +2,14 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "kavo/net/ConnectivityChecker.h"
 #include "kavo/shell/LoadingScreen.h"
+#include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
 #include "support/Headless.h"
@@ -173,6 +180,86 @@ TEST_F(NavigatorTest, EventSystemIsFreshInEveryScene) {
     EXPECT_EQ(oldCalls, 1) << "the old scene's subscriber was dropped with its scene";
     settle();
     EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
+}
+
+
+/// A TCP port that takes connections into its backlog and never answers, so every probe stalls
+/// until its timeout.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 16);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentPort() { close(fd_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/probe"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+class NavigatorConnectivityTest : public NavigatorTest {
+protected:
+    void SetUp() override {
+        NavigatorTest::SetUp();
+        using KavoUtils::Data::Connectivity::ConnectivityChecker;
+        ConnectivityChecker::ResetForTesting();
+        ConnectivityChecker::ProbeTimeoutMs = 1500;
+        Object* o = Object::create("CONFIG_DEBUG");
+        o->setActive(false);
+        auto& config = o->addComponent<KavoUtils::Interface::ProductConfig>();
+        for (const char* name : ConnectivityChecker::PROBE_ADDRESS_NAMES) config.publisher[name] = port.url();
+        o->setActive(true);
+        useLoadingScreen();
+        ConnectivityChecker::CheckInternet();
+        runtime->step();
+    }
+    void TearDown() override {
+        KavoUtils::Data::Connectivity::ConnectivityChecker::ProbeTimeoutMs =
+            KavoUtils::Data::Connectivity::ConnectivityChecker::TIMEOUT;
+        NavigatorTest::TearDown();
+    }
+    static bool checking() {
+        using namespace KavoUtils::Data::Connectivity;
+        return ConnectivityChecker::Status() == ConnectivityStatus::CHECKING;
+    }
+    SilentPort port;
+};
+
+TEST_F(NavigatorConnectivityTest, InterfaceWaitsCoveredUntilTheCheckEnds) {
+    ASSERT_TRUE(checking());
+    EXPECT_FALSE(Navigator::getInstance().canLoadInterface());
+    Navigator::getInstance().LoadLevel("Interface");
+    runtime->stepSeconds(0.9f);
+    EXPECT_TRUE(checking());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Start") << "covered, waiting for the check";
+    EXPECT_TRUE(Navigator::getInstance().isLoading());
+    // The probes time out on the wall clock.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (checking() && std::chrono::steady_clock::now() < deadline) {
+        runtime->step();
+        usleep(2000);
+    }
+    EXPECT_FALSE(checking());
+    settle();
+    EXPECT_EQ(SceneManager::activeSceneName(), "Interface");
+    EXPECT_EQ(calls, (std::vector<std::string>{"Interface:COMPLETE"}));
+}
+
+TEST_F(NavigatorConnectivityTest, OtherScenesLoadWhileTheCheckRuns) {
+    ASSERT_TRUE(checking());
+    request(Target::CAPITOL);
+    settle();
+    EXPECT_TRUE(checking()) << "the check is still running";
+    EXPECT_EQ(SceneManager::activeSceneName(), "Interface_Capitol");
 }
 
 }  // namespace
