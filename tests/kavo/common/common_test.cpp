@@ -75,7 +75,8 @@ TEST(ArrayUtilsTest, ComparisonsAndJoins) {
     EXPECT_TRUE(ArrayUtils::compareArrays(none, none));
     EXPECT_TRUE(ArrayUtils::compareOrderedArrays(none, none));
     EXPECT_FALSE(ArrayUtils::compareArrays(a, std::vector<int>{1, 2}));
-    EXPECT_EQ(ArrayUtils::getCommonElements(std::vector<int>{3, 1, 1, 4}, std::vector<int>{1, 4}), (std::vector<int>{1, 1, 4}));
+    EXPECT_EQ(ArrayUtils::getCommonElements(std::vector<int>{3, 1, 1, 4}, std::vector<int>{1, 4}),
+              (std::vector<int>{1, 1, 4}));
     EXPECT_EQ(ArrayUtils::ArrayToString(a), "1,1,2");
     EXPECT_EQ(ArrayUtils::ArrayToString(std::vector<bool>{true, false}, " | "), "True | False");
     EXPECT_TRUE(ArrayUtils::hasDuplicates(a));
@@ -167,7 +168,8 @@ TEST_F(CommonSceneTest, TransformShortcuts) {
     o->transform().setPosition({1, 1, 0});
     TransformExtension::LookAt2D(o->transform(), Vec3{1, 3, 0});
     EXPECT_NEAR(o->transform().rotation(), 90, 1e-4);
-    EXPECT_NEAR(TransformExtension::GetLookRotaion2D(o->transform(), Vec3{1, -3, 0}).z, 270, 1e-3) << "made positive";
+    EXPECT_NEAR(TransformExtension::GetLookRotaion2D(o->transform(), Vec3{1, -3, 0}).z, 270, 1e-3)
+        << "made positive";
     TransformExtension::setX(o->transform(), 5);
     EXPECT_EQ(o->transform().position(), (Vec3{5, 1, 0}));
     Object* a = Object::create("a", o);

@@ -172,8 +172,9 @@ TEST_F(FileUtilsTest, SecondaryStorageKeys) {
         AndroidSecondaryStorage::SetKey("a/b", "x");
         ADD_FAILURE();
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(),
-                     "The key name 'a/b' contains non-alphanumeric characters. It must only contain A-Z, a-z, 0-9.");
+        EXPECT_STREQ(
+            e.what(),
+            "The key name 'a/b' contains non-alphanumeric characters. It must only contain A-Z, a-z, 0-9.");
     }
     EXPECT_THROW(AndroidSecondaryStorage::Exists("../x"), std::invalid_argument);
     std::ofstream(data / "broken") << "not base64!";

@@ -28,7 +28,9 @@ protected:
         return f;
     }
     float alpha(FadeScreen& f) const { return f.renderer()->color.a; }
-    void stepTo(double from, double seconds) { runtime->stepSeconds(static_cast<float>(from + seconds - Time::time())); }
+    void stepTo(double from, double seconds) {
+        runtime->stepSeconds(static_cast<float>(from + seconds - Time::time()));
+    }
     std::vector<std::string> states;
 };
 
@@ -71,10 +73,15 @@ TEST_F(FadeScreenTest, BusyAndKilledScreensIgnoreFades) {
     FadeScreen& f = make();
     f.FadeIn(1);
     f.FadeOut(1);
-    EXPECT_EQ(console.count(LogType::Warning, "Cannot start new fade operation because one is already in progress!"), 1);
+    EXPECT_EQ(console.count(LogType::Warning,
+                            "Cannot start new fade operation because one is already in progress!"),
+              1);
     f.KillFade(FadeState::INVISIBLE, true);
     f.FadeIn(1);
-    EXPECT_EQ(console.count(LogType::Warning, "Fade screen instance cannot be re-used after kill! Method call will be ignored!"), 1);
+    EXPECT_EQ(
+        console.count(LogType::Warning,
+                      "Fade screen instance cannot be re-used after kill! Method call will be ignored!"),
+        1);
     runtime->stepSeconds(1.5f);
     EXPECT_EQ(f.CurrentState(), FadeState::INVISIBLE);
     EXPECT_EQ(alpha(f), 0);
@@ -121,7 +128,8 @@ TEST_F(FadeScreenTest, KillDuringTheDelayOfFadeInOutStopsTheFadeBack) {
     runtime->stepSeconds(2);
     EXPECT_EQ(f.CurrentState(), FadeState::VISIBLE);
     EXPECT_EQ(alpha(f), 1);
-    EXPECT_EQ(console.count(LogType::Warning, "re-used after kill"), 0) << "the routine checks before fading back";
+    EXPECT_EQ(console.count(LogType::Warning, "re-used after kill"), 0)
+        << "the routine checks before fading back";
 }
 
 }  // namespace

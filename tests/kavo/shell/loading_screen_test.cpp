@@ -36,8 +36,8 @@ using KavoUtils::Interface::Navigation::SceneInitMonitor;
 
 namespace {
 
-constexpr unsigned kCover = 0x2f4b8f;   // the loading screen's background
-constexpr unsigned kScene = 0x00ff00;   // the new scenes' camera
+constexpr unsigned kCover = 0x2f4b8f;  // the loading screen's background
+constexpr unsigned kScene = 0x00ff00;  // the new scenes' camera
 constexpr unsigned kOldScene = 0xff0000;
 
 /// Switches capture off when its scene starts, and counts the completion events it receives.
@@ -45,7 +45,8 @@ struct SceneProbe : Component {
     static inline int completions = 0;
     void start() override {
         MouseEventProccessor::Instance().setCaptureEvents(false);
-        NavigationEventSystem::getInstance()->NavigationCompleteEvent.add([](const NavigationParamsPtr&) { ++completions; });
+        NavigationEventSystem::getInstance()->NavigationCompleteEvent.add(
+            [](const NavigationParamsPtr&) { ++completions; });
     }
 };
 
@@ -99,7 +100,9 @@ protected:
         return top == kScene && side == kScene;
     }
     /// Steps until `seconds` of frame time have passed since `from`.
-    void stepTo(double from, double seconds) { runtime->stepSeconds(static_cast<float>(from + seconds - Time::unscaledTime())); }
+    void stepTo(double from, double seconds) {
+        runtime->stepSeconds(static_cast<float>(from + seconds - Time::unscaledTime()));
+    }
 };
 
 TEST_F(LoadingScreenTest, ASceneChangeCoversWaitsForTheMonitorAndUncovers) {
@@ -151,15 +154,16 @@ TEST_F(LoadingScreenTest, CaptureIsLeftAloneInInterfaceAndWithOfflineVideoStorag
     auto* holder = Object::create("PRODUCT_CONFIG");
     auto& config = holder->addComponent<KavoUtils::Interface::ProductConfig>();
     std::string error;
-    ASSERT_TRUE(config.loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error)) << error;
+    ASSERT_TRUE(config.loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error))
+        << error;
     auto* settings = KavoUtils::Interface::Data::SaveDataManager::getInstance();
     KavoUtils::Data::SettingsFactory::SetSettingsReference(settings);
     struct Case {
         std::string scene;
         bool offline, captureAfter;
     };
-    for (const Case& c : {Case{"Plain", false, true}, Case{"Interface", false, false}, Case{"Plain", true, false},
-                          Case{"Interface", true, false}}) {
+    for (const Case& c : {Case{"Plain", false, true}, Case{"Interface", false, false},
+                          Case{"Plain", true, false}, Case{"Interface", true, false}}) {
         SCOPED_TRACE(c.scene + (c.offline ? " offline" : ""));
         settings->setOfflineVideoStorage(c.offline);
         ASSERT_TRUE(Navigator::getInstance().LoadLevel(c.scene));
@@ -229,7 +233,8 @@ TEST_F(LoadingTextTest, TheProductsResourceIsReadIntoTheText) {
     auto* bg = copy->findChild("Background")->getComponent<SpriteRenderer>();
     screen->forceVisible(true);
     EXPECT_EQ(bg->color, Color::white());
-    EXPECT_EQ(tpl->findChild("Background")->getComponent<SpriteRenderer>()->color.a, 1.f) << "untouched template";
+    EXPECT_EQ(tpl->findChild("Background")->getComponent<SpriteRenderer>()->color.a, 1.f)
+        << "untouched template";
     EXPECT_FALSE(bg->sprite->isPlaceholder()) << "the artwork loads";
 }
 
@@ -244,16 +249,20 @@ TEST_F(LoadingTextTest, ResourceCases) {
         std::string logged;
     };
     const Case cases[] = {
-        {"a missing resource gives the defaults, logged as JSON", "", "Vă rugăm să așteptați!\nSe verifică fișierele...",
-         11, TextAlignment::Center, LogType::Log, "\"TextAlignment\":\"Center\""},
-        {"a bad alignment name falls back to Center", R"({"Text":"x","FontSize":20,"TextAlignment":"center"})", "x", 20,
-         TextAlignment::Center, LogType::Warning, "Invalid TextAlignment value, defaulting to Center"},
-        {"a missing font size is 0", R"({"Text":"y","TextAlignment":"TopLeft"})", "y", 0, TextAlignment::TopLeft,
-         LogType::Log, ""},
-        {"a key of the wrong type gets its default", R"({"Text":"z","FontSize":"big","TextAlignment":"Right"})", "z", 11,
-         TextAlignment::Right, LogType::Error, "\"FontSize\" has the wrong type"},
-        {"malformed JSON gives the defaults", R"({"Text": )", "Vă rugăm să așteptați!\nSe verifică fișierele...", 11,
-         TextAlignment::Center, LogType::Error, "loadingScreenTextConfig: not a JSON object"},
+        {"a missing resource gives the defaults, logged as JSON", "",
+         "Vă rugăm să așteptați!\nSe verifică fișierele...", 11, TextAlignment::Center, LogType::Log,
+         "\"TextAlignment\":\"Center\""},
+        {"a bad alignment name falls back to Center",
+         R"({"Text":"x","FontSize":20,"TextAlignment":"center"})", "x", 20, TextAlignment::Center,
+         LogType::Warning, "Invalid TextAlignment value, defaulting to Center"},
+        {"a missing font size is 0", R"({"Text":"y","TextAlignment":"TopLeft"})", "y", 0,
+         TextAlignment::TopLeft, LogType::Log, ""},
+        {"a key of the wrong type gets its default",
+         R"({"Text":"z","FontSize":"big","TextAlignment":"Right"})", "z", 11, TextAlignment::Right,
+         LogType::Error, "\"FontSize\" has the wrong type"},
+        {"malformed JSON gives the defaults", R"({"Text": )",
+         "Vă rugăm să așteptați!\nSe verifică fișierele...", 11, TextAlignment::Center, LogType::Error,
+         "loadingScreenTextConfig: not a JSON object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -265,8 +274,12 @@ TEST_F(LoadingTextTest, ResourceCases) {
         EXPECT_EQ(config.Text, c.text);
         EXPECT_EQ(config.FontSize, c.fontSize);
         EXPECT_EQ(config.GetAlignment(), c.alignment);
-        if (!c.logged.empty()) EXPECT_EQ(console.count(c.logType, c.logged), 1);
-        if (c.alignment == TextAlignment::Center) EXPECT_EQ(config.TextAlignment, "Center");
+        if (!c.logged.empty()) {
+            EXPECT_EQ(console.count(c.logType, c.logged), 1);
+        }
+        if (c.alignment == TextAlignment::Center) {
+            EXPECT_EQ(config.TextAlignment, "Center");
+        }
     }
 }
 

@@ -118,7 +118,9 @@ TEST_F(SceneInitMonitorTest, BadValuesAreRefused) {
     EXPECT_EQ(m.Timeout, 0);
 
     monitor(2, 5, "both");
-    EXPECT_EQ(console.count(LogType::Error, "Multiple SceneInitMonitor instances detected! Overriding old instance!"), 1);
+    EXPECT_EQ(console.count(LogType::Error,
+                            "Multiple SceneInitMonitor instances detected! Overriding old instance!"),
+              1);
     EXPECT_TRUE(console.contains("FixedDelay and Timeout are mutually exclusive."));
     EXPECT_EQ(SceneInitMonitor::Instance()->object().name(), "both") << "set before the refusal";
     runtime->stepSeconds(3);
@@ -127,7 +129,8 @@ TEST_F(SceneInitMonitorTest, BadValuesAreRefused) {
     console.clear();
     monitor(-1, 0, "negative");
     EXPECT_TRUE(console.contains("Timeout must be positive!"));
-    EXPECT_EQ(SceneInitMonitor::Instance()->object().name(), "both") << "a refused monitor is not the instance";
+    EXPECT_EQ(SceneInitMonitor::Instance()->object().name(), "both")
+        << "a refused monitor is not the instance";
 }
 
 TEST_F(SceneInitMonitorTest, DestroyingTheMonitorClearsTheInstanceAndEndsTheWait) {

@@ -59,7 +59,8 @@ protected:
         o->setActive(false);
         auto& d = o->addComponent<ObjectSequenceNumberDisplay>();
         d.AutoHideZero = autoHide;
-        for (int i = 0; i < places; ++i) d.numbers.push_back(sequence(10, "place" + std::to_string(i), o).handle<ObjectSequence>());
+        for (int i = 0; i < places; ++i)
+            d.numbers.push_back(sequence(10, "place" + std::to_string(i), o).handle<ObjectSequence>());
         o->setActive(true);
         return d;
     }
@@ -122,8 +123,8 @@ TEST_F(SequenceTest, NumberDisplays) {
         bool autoHide;
         std::string shows;
     };
-    for (const Case& c : {Case{7, true, "__7"}, Case{40, true, "_40"}, Case{0, true, "__0"}, Case{7, false, "007"},
-                          Case{305, true, "305"}}) {
+    for (const Case& c : {Case{7, true, "__7"}, Case{40, true, "_40"}, Case{0, true, "__0"},
+                          Case{7, false, "007"}, Case{305, true, "305"}}) {
         SCOPED_TRACE(c.number);
         ObjectSequenceNumberDisplay& d = display(3, c.autoHide);
         d.currentNumber = c.number;
@@ -156,7 +157,8 @@ TEST_F(SequenceTest, MouseEventsCarryTheSequenceOrTheDisplay) {
     ObjectSequenceNumberDisplay& d = display(2);
     auto& displayEvents = d.object().addComponent<KavoUtils::Events::NumberDisplayMouseEvent>();
     ObjectSequenceNumberDisplay* gotDisplay = nullptr;
-    displayEvents.MouseEvent.add([&](ObjectSequenceNumberDisplay* t, KavoUtils::Events::MouseEventType) { gotDisplay = t; });
+    displayEvents.MouseEvent.add(
+        [&](ObjectSequenceNumberDisplay* t, KavoUtils::Events::MouseEventType) { gotDisplay = t; });
     displayEvents.dispatchMouse(KavoUtils::Events::MouseEventType::UP);
     EXPECT_EQ(gotDisplay, &d);
 }
