@@ -115,7 +115,7 @@ void KeyboardEventSystem::update() {
 
 void KeyboardEventSystem::onDestroy() {
     KeyBoardEvent.clear();
-    if (instance.get() == this || !instance) instance.reset();
+    if (!instance) instance.reset();
 }
 
 }  // namespace KavoUtils::Events

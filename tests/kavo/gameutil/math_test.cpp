@@ -208,14 +208,11 @@ TEST_F(GeneratorTest, GeneratedCalculationsKeepTheirRules) {
             r.set(g);
             g.Configure();
             ASSERT_TRUE(g.configured());
-            int previousFirst = -1000;
             for (int i = 0; i < 40; ++i) {
                 std::optional<SimpleCalc> c = g.GenerateCalc(false);
                 ASSERT_TRUE(c);
                 ASSERT_TRUE(r.holds(*c)) << c->ToString();
-                if (c->operation != MathOperation::MULTIPLICATION) previousFirst = c->FirstTerm();
             }
-            (void)previousFirst;
         }
     }
     EXPECT_EQ(console.count(LogType::Error, ""), 0);
