@@ -3,14 +3,14 @@
 // Both run in the same process run, so the ratio holds on a noisy machine.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/core/Object.h"
 #include "engine/runtime/Runtime.h"
@@ -40,9 +40,11 @@ const std::string& movie() {
         const auto dir = movieDir.path;
         std::filesystem::create_directories(dir);
         const std::string file = (dir / "movie.mp4").string();
-        const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x360:rate=30:duration=3 "
-                                "-f lavfi -i sine=frequency=440:duration=3 -c:v libx264 -pix_fmt yuv420p -c:a aac "
-                                "-shortest '" + file + "'";
+        const std::string cmd =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x360:rate=30:duration=3 "
+            "-f lavfi -i sine=frequency=440:duration=3 -c:v libx264 -pix_fmt yuv420p -c:a aac "
+            "-shortest '" +
+            file + "'";
         return std::system(cmd.c_str()) == 0 ? file : std::string();
     }();
     return path;

@@ -10,8 +10,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev openssl curl
   nlohmann-json3-dev libutf8proc-dev libtweeny-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
-  fonts-liberation ffmpeg espeak-ng sox librsvg2-bin
-  xvfb xauth xdg-user-dirs
+  fonts-liberation fonts-dejavu-core ffmpeg espeak-ng sox librsvg2-bin
+  xvfb xauth xdg-user-dirs xdg-utils
   libunwind8
 )
 

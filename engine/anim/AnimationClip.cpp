@@ -11,7 +11,8 @@ float AnimationTrack::sample(float time) const {
     if (keys.empty()) return 0;
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                 [](float t, const Keyframe& k) { return t < k.time; });
     auto prev = next - 1;
     if (interpolation == Interpolation::Step || next->time <= prev->time) return prev->value;
     const float k = (time - prev->time) / (next->time - prev->time);
@@ -20,7 +21,8 @@ float AnimationTrack::sample(float time) const {
 
 AnimationClip& AnimationClip::track(AnimatedProperty property, std::vector<Keyframe> keys, std::string path,
                                     Interpolation interpolation) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     AnimationTrack t;
     t.path = std::move(path);
     t.property = property;
@@ -68,10 +70,18 @@ namespace {
 
 void setColor(RenderComponent& r, AnimatedProperty p, float v) {
     switch (p) {
-        case AnimatedProperty::ColorR: r.color.r = v; break;
-        case AnimatedProperty::ColorG: r.color.g = v; break;
-        case AnimatedProperty::ColorB: r.color.b = v; break;
-        default: r.color.a = v; break;
+        case AnimatedProperty::ColorR:
+            r.color.r = v;
+            break;
+        case AnimatedProperty::ColorG:
+            r.color.g = v;
+            break;
+        case AnimatedProperty::ColorB:
+            r.color.b = v;
+            break;
+        default:
+            r.color.a = v;
+            break;
     }
 }
 
@@ -102,8 +112,12 @@ void apply(const AnimationTrack& track, Object& target, float v) {
             t.setLocalScale(s);
             break;
         }
-        case AnimatedProperty::Scale: t.setLocalScale({v, v, t.localScale().z}); break;
-        case AnimatedProperty::Rotation: t.setLocalRotation(v); break;
+        case AnimatedProperty::Scale:
+            t.setLocalScale({v, v, t.localScale().z});
+            break;
+        case AnimatedProperty::Rotation:
+            t.setLocalRotation(v);
+            break;
         case AnimatedProperty::ColorR:
         case AnimatedProperty::ColorG:
         case AnimatedProperty::ColorB:

@@ -24,8 +24,17 @@ enum class Interpolation {
 /// colours act on the target's RenderComponent (or every RenderComponent below it with
 /// `ColorAlphaInChildren`, inactive ones included).
 enum class AnimatedProperty {
-    LocalPositionX, LocalPositionY, ScaleX, ScaleY, Scale, Rotation,
-    ColorR, ColorG, ColorB, ColorAlpha, ColorAlphaInChildren,
+    LocalPositionX,
+    LocalPositionY,
+    ScaleX,
+    ScaleY,
+    Scale,
+    Rotation,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorAlpha,
+    ColorAlphaInChildren,
     Custom,
 };
 

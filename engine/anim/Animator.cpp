@@ -40,12 +40,15 @@ Animator::Animator(const Animator& other)
       default_(other.default_),
       speed_(other.speed_) {}
 
-Animator::~Animator() { std::erase(registry().animators, this); }
+Animator::~Animator() {
+    std::erase(registry().animators, this);
+}
 
 void Animator::awake() {
     Registry& r = registry();
     r.ensureHook();
-    if (std::find(r.animators.begin(), r.animators.end(), this) == r.animators.end()) r.animators.push_back(this);
+    if (std::find(r.animators.begin(), r.animators.end(), this) == r.animators.end())
+        r.animators.push_back(this);
 }
 
 void Animator::onEnable() {
@@ -64,11 +67,17 @@ void Animator::addState(std::string name, std::shared_ptr<const AnimationClip> c
     states_[std::move(name)] = State{std::move(clip), speed};
 }
 
-void Animator::setDefaultState(std::string name) { default_ = std::move(name); }
+void Animator::setDefaultState(std::string name) {
+    default_ = std::move(name);
+}
 
-void Animator::setNextState(std::string from, std::string to) { next_[std::move(from)] = std::move(to); }
+void Animator::setNextState(std::string from, std::string to) {
+    next_[std::move(from)] = std::move(to);
+}
 
-bool Animator::hasState(std::string_view name) const { return states_.find(name) != states_.end(); }
+bool Animator::hasState(std::string_view name) const {
+    return states_.find(name) != states_.end();
+}
 
 const Animator::State* Animator::state() const {
     auto it = states_.find(current_);
@@ -89,8 +98,17 @@ void Animator::play(std::string_view name, float normalizedTime) {
     fireAtStart_ = true;
     ++playCount_;
     playedFrame_ = Time::frameCount();
-    it->second.clip->sample(object(), time_);
+    sampleGuarded(*it->second.clip);
     Frames::keepAwake();
+}
+
+// A custom track's setter is the game's code; what it throws is reported, not let into the loop.
+void Animator::sampleGuarded(const AnimationClip& clip) {
+    try {
+        clip.sample(object(), time_);
+    } catch (...) {
+        Console::exception(std::current_exception(), &object());
+    }
 }
 
 float Animator::normalizedTime() const {
@@ -134,7 +152,10 @@ void Animator::dispatch(const std::string& function, const std::string& argument
     for (const Handle<Component>& h : listeners) {
         Component* c = h.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        guarded([&] { handled = dynamic_cast<AnimationEventListener*>(c)->onAnimationEvent(function, argument) || handled; });
+        guarded([&] {
+            handled =
+                dynamic_cast<AnimationEventListener*>(c)->onAnimationEvent(function, argument) || handled;
+        });
     }
     if (!handled) Console::warning("ANIMATOR: event '" + function + "' has no receiver", &object());
 }
@@ -148,19 +169,19 @@ void Animator::advance(float dt) {
     if (stopped_ || finished_ || playedFrame_ == Time::frameCount()) return;
     const State* s = state();
     if (!s) return;
-    const AnimationClip& clip = *s->clip;
+    // Held for the whole step: a handler may replace the state (and its clip) or destroy us.
+    const std::shared_ptr<const AnimationClip> clipHold = s->clip;
+    const AnimationClip& clip = *clipHold;
+    const Handle<Animator> self = handle<Animator>();
     const float length = clip.length();
     const float rate = speed_ * s->speed;
     if (rate <= 0 && !fireAtStart_) return;
 
     // Which events are due: those passed in (from, to], plus the start time when just entered.
-    struct Due {
-        const AnimationEvent* event;
-    };
-    std::vector<Due> due;
+    std::vector<const AnimationEvent*> due;
     auto collect = [&](float from, float to, bool includeFrom) {
         for (const AnimationEvent& e : clip.events())
-            if ((e.time > from || (includeFrom && e.time == from)) && e.time <= to) due.push_back({&e});
+            if ((e.time > from || (includeFrom && e.time == from)) && e.time <= to) due.push_back(&e);
     };
     float from = time_;
     float to = time_ + dt * std::max(0.f, rate);
@@ -184,14 +205,14 @@ void Animator::advance(float dt) {
         time_ = to;
         if (time_ >= length) finished_ = true;
     }
-    clip.sample(object(), time_);
+    sampleGuarded(clip);
 
     const std::uint64_t playing = playCount_;
-    for (const Due& d : due) {
-        if (playCount_ != playing || isDestroyed()) return;  // a handler changed the state
-        dispatch(d.event->function, d.event->argument);
+    for (const AnimationEvent* e : due) {
+        if (!self || playCount_ != playing) return;  // gone, or a handler changed the state
+        dispatch(e->function, e->argument);
     }
-    if (finished_ && playCount_ == playing && !isDestroyed()) {
+    if (self && finished_ && playCount_ == playing) {
         if (auto it = next_.find(current_); it != next_.end()) play(it->second);
     }
 }

@@ -90,6 +90,7 @@ private:
         float speed = 1;
     };
     void advance(float dt);
+    void sampleGuarded(const AnimationClip& clip);
     void dispatch(const std::string& function, const std::string& argument);
     const State* state() const;
 

@@ -1,11 +1,15 @@
 #include "engine/audio/AudioClip.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <AL/al.h>
 #include <AL/alext.h>
 #include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <system_error>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Console.h"
@@ -15,9 +19,18 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int channels, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(interleaved)), channels_(channels < 1 ? 1 : channels),
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, int channels, int sampleRate)
+    : name_(std::move(name)),
+      samples_(std::move(interleaved)),
+      channels_(channels < 1 ? 1 : channels),
       sampleRate_(sampleRate < 1 ? 44100 : sampleRate) {}
+
+AudioClip::AudioClip(std::string name, const std::vector<float>& interleaved, int channels, int sampleRate)
+    : AudioClip(std::move(name), std::vector<std::int16_t>{}, channels, sampleRate) {
+    samples_.reserve(interleaved.size());
+    for (float f : interleaved)
+        samples_.push_back(static_cast<std::int16_t>(std::lround(std::clamp(f, -1.f, 1.f) * 32767.f)));
+}
 
 AudioClip::~AudioClip() {
     if (buffer_ != 0 && bufferDevice_ == AudioDevice::generation()) {
@@ -26,18 +39,18 @@ AudioClip::~AudioClip() {
     }
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> interleaved, int channels,
-                                                  int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::vector<float> interleaved,
+                                                  int channels, int sampleRate) {
     if (channels != 1 && channels != 2) {
         Console::error("AUDIO: clip \"" + name + "\" has " + std::to_string(channels) +
                        " channels; only mono and stereo play");
         return silent(std::move(name));
     }
-    return std::make_shared<AudioClip>(std::move(name), std::move(interleaved), channels, sampleRate);
+    return std::make_shared<AudioClip>(std::move(name), interleaved, channels, sampleRate);
 }
 
 std::shared_ptr<AudioClip> AudioClip::silent(std::string name) {
-    return std::make_shared<AudioClip>(std::move(name), std::vector<float>{}, 1, 44100);
+    return std::make_shared<AudioClip>(std::move(name), std::vector<std::int16_t>{}, 1, 44100);
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::string name) {
@@ -48,12 +61,13 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
         Console::error("AUDIO: cannot read clip \"" + name + "\" (" + path + "): " + sf_strerror(nullptr));
         return silent(std::move(name));
     }
-    std::vector<float> samples;
+    std::vector<std::int16_t> samples;
     int channels = info.channels;
     if (info.frames > 0 && info.channels > 0) {
         samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-        const sf_count_t read = sf_readf_float(file, samples.data(), info.frames);
-        samples.resize(static_cast<std::size_t>(read < 0 ? 0 : read) * static_cast<std::size_t>(info.channels));
+        const sf_count_t read = sf_readf_short(file, samples.data(), info.frames);
+        samples.resize(static_cast<std::size_t>(read < 0 ? 0 : read) *
+                       static_cast<std::size_t>(info.channels));
     }
     sf_close(file);
     if (samples.empty()) {
@@ -62,7 +76,7 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
     }
     if (channels > 2) {
         // Down-mix to stereo: the first two channels carry the music of every file we ship.
-        std::vector<float> stereo;
+        std::vector<std::int16_t> stereo;
         const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
         stereo.reserve(frames * 2);
         for (std::size_t f = 0; f < frames; ++f) {
@@ -74,6 +88,31 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
     }
     return std::make_shared<AudioClip>(std::move(name), std::move(samples), channels, info.samplerate);
 }
+
+namespace {
+// Clips loaded by name and still held by someone: a scene that loads the same sound again
+// gets the same samples instead of decoding the file once more.
+std::mutex g_cacheLock;
+std::map<std::string, std::weak_ptr<AudioClip>>& cache() {
+    static std::map<std::string, std::weak_ptr<AudioClip>> c;
+    return c;
+}
+
+std::shared_ptr<AudioClip> loadCached(const fs::path& file, const std::string& name) {
+    const std::string key = file.string() + "\n" + name;
+    {
+        std::lock_guard guard(g_cacheLock);
+        if (auto clip = cache()[key].lock()) return clip;
+    }
+    auto clip = AudioClip::loadFile(file.string(), name);
+    if (clip->isValid()) {
+        std::lock_guard guard(g_cacheLock);
+        std::erase_if(cache(), [](const auto& entry) { return entry.second.expired(); });
+        cache()[key] = clip;
+    }
+    return clip;
+}
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& name) {
     static const char* const extensions[] = {".wav", ".ogg", ".flac", ".mp3"};
@@ -87,11 +126,11 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& name) {
         if (root.empty()) continue;
         std::error_code ec;
         const fs::path base = fs::path(root) / relative;
-        if (relative.has_extension() && fs::is_regular_file(base, ec)) return loadFile(base.string(), stem);
+        if (relative.has_extension() && fs::is_regular_file(base, ec)) return loadCached(base, stem);
         for (const char* ext : extensions) {
             fs::path candidate = base;
             candidate += ext;
-            if (fs::is_regular_file(candidate, ec)) return loadFile(candidate.string(), stem);
+            if (fs::is_regular_file(candidate, ec)) return loadCached(candidate, stem);
         }
     }
     Console::error("AUDIO: clip \"" + name + "\" was not found in the assets or package contents");
@@ -102,7 +141,9 @@ float AudioClip::length() const {
     return static_cast<float>(static_cast<double>(frames()) / static_cast<double>(sampleRate_));
 }
 
-std::size_t AudioClip::frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+std::size_t AudioClip::frames() const {
+    return samples_.size() / static_cast<std::size_t>(channels_);
+}
 
 unsigned AudioClip::bufferId() const {
     if (samples_.empty() || !AudioDevice::open()) return 0;
@@ -114,8 +155,9 @@ unsigned AudioClip::bufferId() const {
         Console::error("AUDIO: no device buffer for clip \"" + name_ + "\"");
         return 0;
     }
-    const ALenum format = channels_ == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
-    alBufferData(id, format, samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(float)), sampleRate_);
+    const ALenum format = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alBufferData(id, format, samples_.data(), static_cast<ALsizei>(samples_.size() * sizeof(std::int16_t)),
+                 sampleRate_);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
         Console::error("AUDIO: the device refused the samples of clip \"" + name_ + "\"");

@@ -76,7 +76,9 @@ bool AudioDevice::open() {
     return true;
 }
 
-void AudioDevice::setHeadless(bool headless) { state().headless = headless; }
+void AudioDevice::setHeadless(bool headless) {
+    state().headless = headless;
+}
 
 bool AudioDevice::openLoopback(int sampleRate, int channels) {
     close();
@@ -92,15 +94,24 @@ bool AudioDevice::openLoopback(int sampleRate, int channels) {
     }
     const ALCint layout = channels == 1 ? ALC_MONO_SOFT : ALC_STEREO_SOFT;
     if (!alcIsRenderFormatSupportedSOFT(s.device, sampleRate, layout, ALC_FLOAT_SOFT)) {
-        Console::error("AUDIO: the loopback device cannot render " + std::to_string(sampleRate) + " Hz float");
+        Console::error("AUDIO: the loopback device cannot render " + std::to_string(sampleRate) +
+                       " Hz float");
         alcCloseDevice(s.device);
         s.device = nullptr;
         return false;
     }
     // No limiter and no HRTF: the rendered samples must be the plain sum of source x gain.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE,
-                                 ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE, 0};
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 layout,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 ALC_OUTPUT_LIMITER_SOFT,
+                                 ALC_FALSE,
+                                 0};
     if (!makeCurrent(s, attributes)) {
         Console::error("AUDIO: the loopback context could not be made");
         return false;
@@ -119,11 +130,21 @@ std::vector<float> AudioDevice::render(std::size_t frames) {
     return out;
 }
 
-bool AudioDevice::isLoopback() { return state().context && state().loopback; }
-bool AudioDevice::isOpen() { return state().context != nullptr; }
-int AudioDevice::sampleRate() { return state().rate; }
-int AudioDevice::channels() { return state().channels; }
-unsigned AudioDevice::generation() { return state().context ? state().generation : 0; }
+bool AudioDevice::isLoopback() {
+    return state().context && state().loopback;
+}
+bool AudioDevice::isOpen() {
+    return state().context != nullptr;
+}
+int AudioDevice::sampleRate() {
+    return state().rate;
+}
+int AudioDevice::channels() {
+    return state().channels;
+}
+unsigned AudioDevice::generation() {
+    return state().context ? state().generation : 0;
+}
 
 void AudioDevice::close() {
     DeviceState& s = state();

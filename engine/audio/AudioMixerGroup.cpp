@@ -21,7 +21,8 @@ void AudioMixerGroup::setVolume(float volume) {
 
 void AudioMixerGroup::attach(Handle<AudioSource> source) {
     std::erase_if(sources_, [](const Handle<AudioSource>& h) { return !h; });
-    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
 }
 
 void AudioMixerGroup::detach(const AudioSource* source) {

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
-#include <algorithm>
-
 #include <AL/al.h>
+
+#include <algorithm>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -178,9 +178,11 @@ void AudioSource::setVolume(float volume) {
 void AudioSource::applyGain() {
     const float groupVolume = group_ ? group_->volume() : 1.f;
     if (AudioDevice::generation() == 0) return;
-    if (source_ != 0 && sourceDevice_ == AudioDevice::generation()) alSourcef(source_, AL_GAIN, volume_ * groupVolume);
+    if (source_ != 0 && sourceDevice_ == AudioDevice::generation())
+        alSourcef(source_, AL_GAIN, volume_ * groupVolume);
     for (const OneShot& shot : oneShots_)
-        if (shot.device == AudioDevice::generation()) alSourcef(shot.source, AL_GAIN, volume_ * shot.volumeScale * groupVolume);
+        if (shot.device == AudioDevice::generation())
+            alSourcef(shot.source, AL_GAIN, volume_ * shot.volumeScale * groupVolume);
 }
 
 float AudioSource::time() const {

@@ -73,8 +73,8 @@ private:
     float volume_ = 1.f;
     bool loop_ = false;
     bool paused_ = false;
-    float pendingTime_ = 0;   // position for the next play while stopped
-    unsigned source_ = 0;     // device source, 0 when none
+    float pendingTime_ = 0;  // position for the next play while stopped
+    unsigned source_ = 0;    // device source, 0 when none
     unsigned sourceDevice_ = 0;
     struct OneShot {
         unsigned source;

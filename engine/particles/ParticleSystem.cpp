@@ -7,6 +7,8 @@
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/render/SdlDraw.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Frames.h"
 
 namespace engine {
@@ -15,9 +17,15 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
-float lerp(float a, float b, float k) { return a + (b - a) * k; }
-Color lerp(Color a, Color b, float k) { return {lerp(a.r, b.r, k), lerp(a.g, b.g, k), lerp(a.b, b.b, k), lerp(a.a, b.a, k)}; }
-Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+float lerp(float a, float b, float k) {
+    return a + (b - a) * k;
+}
+Color lerp(Color a, Color b, float k) {
+    return {lerp(a.r, b.r, k), lerp(a.g, b.g, k), lerp(a.b, b.b, k), lerp(a.a, b.a, k)};
+}
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace
 
@@ -45,6 +53,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       endColor(other.endColor),
       endSizeMultiplier(other.endSizeMultiplier),
       worldSpace(other.worldSpace),
+      sprite(other.sprite),
       drawParticle(other.drawParticle),
       seed(other.seed) {}
 
@@ -107,7 +116,8 @@ float ParticleSystem::random(float a, float b) {
 
 void ParticleSystem::spawn() {
     Particle p;
-    const float angle = (directionAngle + transform().rotation() + random(-spreadAngle / 2, spreadAngle / 2)) * kPi / 180.f;
+    const float angle =
+        (directionAngle + transform().rotation() + random(-spreadAngle / 2, spreadAngle / 2)) * kPi / 180.f;
     const float speed = random(speedMin, speedMax);
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     Vec2 offset{};
@@ -191,6 +201,22 @@ Vec2 ParticleSystem::worldPosition(const Particle& p) const {
 
 void ParticleSystem::draw(DrawContext& context) {
     const float ppu = context.pixelsPerUnit();
+    auto* renderer = static_cast<SDL_Renderer*>(context.nativeRenderer());
+    SDL_Texture* texture = nullptr;
+    Vec2 uv[4];
+    float aspect = 1;  // sprite height / width
+    if (sprite && sprite->texture() && renderer && !drawParticle) {
+        const Texture& t = *sprite->texture();
+        texture = static_cast<SDL_Texture*>(t.nativeTexture(renderer));
+        const Rect r = sprite->rect();
+        const float tw = float(std::max(1, t.width())), th = float(std::max(1, t.height()));
+        const float u0 = r.x / tw, u1 = (r.x + r.w) / tw, v0 = r.y / th, v1 = (r.y + r.h) / th;
+        uv[0] = {u0, v1};
+        uv[1] = {u1, v1};
+        uv[2] = {u1, v0};
+        uv[3] = {u0, v0};
+        aspect = r.w > 0 ? r.h / r.w : 1.f;
+    }
     for (const Particle& p : particles_) {
         const float k = std::clamp(p.age / p.lifetime, 0.f, 1.f);
         const Color c = times(colorOverLifetime ? lerp(p.color, endColor, k) : p.color, color);
@@ -198,10 +224,18 @@ void ParticleSystem::draw(DrawContext& context) {
         const Vec2 center = context.toPixels(worldPosition(p));
         const float r = size * ppu / 2;
         const Rect pixels{center.x - r, center.y - r, 2 * r, 2 * r};
-        if (drawParticle)
+        if (drawParticle) {
             drawParticle(context, p, pixels, c);
-        else
+        } else if (texture) {
+            const float hy = r * aspect;
+            const Vec2 corners[4] = {{center.x - r, center.y + hy},
+                                     {center.x + r, center.y + hy},
+                                     {center.x + r, center.y - hy},
+                                     {center.x - r, center.y - hy}};
+            sdl::texturedQuad(renderer, texture, corners, uv, c);
+        } else if (!sprite) {
             context.fillEllipsePixels(pixels, c);
+        }
     }
 }
 

@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -63,7 +65,10 @@ public:
 
     /// World-space particles stay where they were emitted when the emitter moves.
     bool worldSpace = true;
-    /// Draws one particle (a sprite, say); by default a filled circle of its colour times `color`.
+    /// Drawn for each particle, `size` wide, tinted with its colour times `color`; without one
+    /// each particle is a filled circle of that colour.
+    std::shared_ptr<Sprite> sprite;
+    /// Draws one particle instead of the sprite or circle (pixels: the particle's square).
     std::function<void(DrawContext&, const Particle&, Rect pixels, Color color)> drawParticle;
     /// Seed of this system's random draws (the same seed gives the same effect).
     std::uint32_t seed = 1;

@@ -9,6 +9,8 @@ void CircleCollider2D::setRadius(float radius) {
     markDirty();
 }
 
-void CircleCollider2D::buildShapes(detail::ShapeSink& sink) const { sink.circle({0, 0}, radius_); }
+void CircleCollider2D::buildShapes(detail::ShapeSink& sink) const {
+    sink.circle({0, 0}, radius_);
+}
 
 }  // namespace engine

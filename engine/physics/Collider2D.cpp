@@ -34,7 +34,9 @@ void Collider2D::awake() {
     slot_->dirty = true;
 }
 
-void Collider2D::onEnable() { markDirty(); }
+void Collider2D::onEnable() {
+    markDirty();
+}
 
 void Collider2D::onDisable() {
     if (slot_->registered) PhysicsWorld::get().destroyShapes(*this);
@@ -44,7 +46,9 @@ void Collider2D::onDestroy() {
     if (slot_->registered) PhysicsWorld::get().destroyShapes(*this);
 }
 
-void Collider2D::markDirty() { slot_->dirty = true; }
+void Collider2D::markDirty() {
+    slot_->dirty = true;
+}
 
 void Collider2D::setTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
@@ -67,7 +71,9 @@ void Collider2D::setBounciness(float bounciness) {
     for (b2Fixture* f : slot_->fixtures) f->SetRestitution(bounciness);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return object().getComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return object().getComponentInParent<Rigidbody2D>();
+}
 
 bool Collider2D::isTouching(const Collider2D& other) const {
     for (b2Fixture* f : slot_->fixtures) {
@@ -75,12 +81,15 @@ bool Collider2D::isTouching(const Collider2D& other) const {
             b2Contact* c = e->contact;
             if (!c->IsTouching()) continue;
             b2Fixture* theirs = nullptr;
-            if (c->GetFixtureA() == f) theirs = c->GetFixtureB();
-            else if (c->GetFixtureB() == f) theirs = c->GetFixtureA();
-            if (theirs && reinterpret_cast<const Collider2D*>(theirs->GetUserData().pointer) == &other) return true;
+            if (c->GetFixtureA() == f)
+                theirs = c->GetFixtureB();
+            else if (c->GetFixtureB() == f)
+                theirs = c->GetFixtureA();
+            if (theirs && reinterpret_cast<const Collider2D*>(theirs->GetUserData().pointer) == &other)
+                return true;
         }
     }
-    return false;
+    return PhysicsWorld::get().sensorPairTouching(*this, other);
 }
 
 bool Collider2D::overlapPoint(Vec2 p) const {

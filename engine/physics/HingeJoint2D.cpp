@@ -47,7 +47,9 @@ void HingeJoint2D::onDestroy() {
     if (slot_->registered) PhysicsWorld::get().destroyJoint(*this);
 }
 
-void HingeJoint2D::markDirty() { slot_->dirty = true; }
+void HingeJoint2D::markDirty() {
+    slot_->dirty = true;
+}
 
 void HingeJoint2D::setConnectedBody(Handle<Rigidbody2D> body) {
     connectedBody_ = std::move(body);
@@ -101,6 +103,8 @@ float HingeJoint2D::jointAngle() const {
     return j ? j->GetJointAngle() * 180.f / kPi : 0.f;
 }
 
-bool HingeJoint2D::isConnected() const { return slot_->joint != nullptr; }
+bool HingeJoint2D::isConnected() const {
+    return slot_->joint != nullptr;
+}
 
 }  // namespace engine

@@ -14,13 +14,10 @@ namespace engine {
 class Collider2D;
 class Object;
 
-/// A collider found at a point, with the draw order of its object so callers can pick the one
-/// on top. Transient: keep the handles, not the record.
-struct PointHit2D {
-    Handle<Collider2D> collider;
-    Handle<Object> object;
-    /// From the object's RenderComponent (or the first one among its children); false without
-    /// one, and then the sorting values below are 0.
+/// Draw order of a hit's object, so callers can pick the one on top: from the RenderComponent on
+/// the collider's own object (children do not count).
+struct HitRenderOrder {
+    /// False when the object draws nothing; the sorting values are 0 then.
     bool hasRenderer = false;
     int sortingLayerIndex = 0;
     int sortingOrder = 0;
@@ -28,7 +25,13 @@ struct PointHit2D {
     float z = 0;
 };
 
-struct RaycastHit2D {
+/// A collider found at a point. Transient: keep the handles, not the record.
+struct PointHit2D : HitRenderOrder {
+    Handle<Collider2D> collider;
+    Handle<Object> object;
+};
+
+struct RaycastHit2D : HitRenderOrder {
     Handle<Collider2D> collider;
     Handle<Object> object;
     /// World point where the ray enters the collider, and the surface normal there.
@@ -40,7 +43,7 @@ struct RaycastHit2D {
 };
 
 struct Physics2D {
-    /// World gravity in units/s^2; (0, -9.81) by default.
+    /// World gravity in units/s^2; (0, -9.81) by default and again for each new runtime.
     static Vec2 gravity();
     static void setGravity(Vec2 gravity);
 
@@ -51,7 +54,9 @@ struct Physics2D {
     /// The front-most of `overlapPointAll`, or null.
     static Collider2D* overlapPoint(Vec2 point);
     /// The first collider (triggers included) along the ray from `origin` in `direction` within
-    /// `distance`; a ray that starts inside a collider hits it at distance 0.
+    /// `distance`; a ray that starts inside a collider hits it at distance 0. A zero direction
+    /// (a camera ray straight into the screen) finds the colliders at `origin`, in the order of
+    /// `overlapPointAll`.
     static std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction,
                                                float distance = std::numeric_limits<float>::infinity());
     /// Every collider along the ray, nearest first.

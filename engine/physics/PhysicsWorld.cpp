@@ -27,8 +27,12 @@ struct PhysicsWorld::ContactEvent {
     Vec2 velocityA, velocityB;
 };
 
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 fromB2(const b2Vec2& v) { return {v.x, v.y}; }
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 fromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
 
 namespace {
 
@@ -36,8 +40,12 @@ Collider2D* colliderOf(b2Fixture* f) {
     return f ? reinterpret_cast<Collider2D*>(f->GetUserData().pointer) : nullptr;
 }
 
-bool differs(float a, float b) { return std::fabs(a - b) > 1e-5f; }
-bool differs(Vec2 a, Vec2 b) { return differs(a.x, b.x) || differs(a.y, b.y); }
+bool differs(float a, float b) {
+    return std::fabs(a - b) > 1e-5f;
+}
+bool differs(Vec2 a, Vec2 b) {
+    return differs(a.x, b.x) || differs(a.y, b.y);
+}
 
 Vec2 rotate(Vec2 v, float radians) {
     const float c = std::cos(radians), s = std::sin(radians);
@@ -62,7 +70,9 @@ float polygonArea(const std::vector<b2Vec2>& p) {
     return a / 2;
 }
 
-void reportException(std::exception_ptr e, const Object* context) { Console::exception(e, context); }
+void reportException(std::exception_ptr e, const Object* context) {
+    Console::exception(e, context);
+}
 
 }  // namespace
 
@@ -107,6 +117,7 @@ struct PhysicsWorld::Listener : b2ContactListener, b2DestructionListener {
 
     // A body being destroyed takes its fixtures and joints with it; forget them.
     void SayGoodbye(b2Fixture* fixture) override {
+        owner->dropSensorPairs(fixture);
         if (Collider2D* c = colliderOf(fixture)) std::erase(c->slot_->fixtures, fixture);
     }
     void SayGoodbye(b2Joint* joint) override {
@@ -140,6 +151,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 // an expired token means the step must be registered again.
 void PhysicsWorld::ensureHook() {
     if (!hookToken_.expired()) return;
+    // A new runtime: what the previous one set up went with its objects; gravity starts afresh.
+    world_->SetGravity(b2Vec2(0, -9.81f));
+    pending_->clear();
+    sensorPairs_.clear();
+    sensorStays_.clear();
     auto token = std::make_shared<int>(0);
     hookToken_ = token;
     FrameHooks::add(FramePhase::FixedStep, [token] { PhysicsWorld::get().step(); });
@@ -149,40 +165,54 @@ void PhysicsWorld::add(Rigidbody2D* body) {
     ensureHook();
     if (std::find(bodies_.begin(), bodies_.end(), body) == bodies_.end()) bodies_.push_back(body);
 }
-void PhysicsWorld::remove(Rigidbody2D* body) { std::erase(bodies_, body); }
+void PhysicsWorld::remove(Rigidbody2D* body) {
+    std::erase(bodies_, body);
+}
 void PhysicsWorld::add(Collider2D* collider) {
     ensureHook();
     if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end())
         colliders_.push_back(collider);
 }
-void PhysicsWorld::remove(Collider2D* collider) { std::erase(colliders_, collider); }
+void PhysicsWorld::remove(Collider2D* collider) {
+    std::erase(colliders_, collider);
+}
 void PhysicsWorld::add(HingeJoint2D* joint) {
     ensureHook();
     if (std::find(joints_.begin(), joints_.end(), joint) == joints_.end()) joints_.push_back(joint);
 }
-void PhysicsWorld::remove(HingeJoint2D* joint) { std::erase(joints_, joint); }
+void PhysicsWorld::remove(HingeJoint2D* joint) {
+    std::erase(joints_, joint);
+}
 
 void PhysicsWorld::forget(const Collider2D* collider) {
-    std::erase_if(*pending_, [collider](const ContactEvent& e) { return e.rawA == collider || e.rawB == collider; });
+    std::erase_if(*pending_,
+                  [collider](const ContactEvent& e) { return e.rawA == collider || e.rawB == collider; });
 }
 
 void PhysicsWorld::markSubtreeDirty(const Object& root) {
-    for (Collider2D* c : colliders_) {
-        for (const Object* o = &c->object(); o; o = o->parent()) {
-            if (o == &root) {
-                c->slot_->dirty = true;
-                break;
-            }
-        }
+    auto under = [&root](const Object& object) {
+        for (const Object* o = &object; o; o = o->parent())
+            if (o == &root) return true;
+        return false;
+    };
+    for (Collider2D* c : colliders_)
+        if (under(c->object())) c->slot_->dirty = true;
+    // Only joints waiting for a body, or pinned to the world for want of this one: rebuilding a
+    // working joint would reset its reference angle.
+    for (HingeJoint2D* j : joints_) {
+        const Rigidbody2D* connected = j->connectedBody_.get();
+        if (!j->slot_->joint || (connected && under(connected->object()))) j->slot_->dirty = true;
     }
-    for (HingeJoint2D* j : joints_) j->slot_->dirty = true;
 }
 
 void PhysicsWorld::destroyShapes(Collider2D& collider) {
     detail::ShapeSlot& slot = *collider.slot_;
     std::vector<b2Fixture*> fixtures = std::move(slot.fixtures);
     slot.fixtures.clear();
-    for (b2Fixture* f : fixtures) f->GetBody()->DestroyFixture(f);
+    for (b2Fixture* f : fixtures) {
+        dropSensorPairs(f);
+        f->GetBody()->DestroyFixture(f);
+    }
     if (slot.attached && !fixtures.empty()) {
         Rigidbody2D* rb = slot.attached;
         slot.attached = nullptr;
@@ -213,7 +243,9 @@ struct FixtureSink : detail::ShapeSink {
     float radiusScale = 1;
     std::vector<b2Fixture*>* out = nullptr;
 
-    b2Vec2 toBody(Vec2 local) const { return body->GetLocalPoint(toB2(transform->transformPoint(local + offset))); }
+    b2Vec2 toBody(Vec2 local) const {
+        return body->GetLocalPoint(toB2(transform->transformPoint(local + offset)));
+    }
 
     void polygon(const std::vector<Vec2>& points) override {
         if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return;
@@ -315,11 +347,13 @@ void PhysicsWorld::buildJoint(HingeJoint2D& hinge) {
     Vec2 connectedWorld;
     if (hinge.autoConfigure_) {
         connectedWorld = anchorWorld;
-        hinge.connectedAnchor_ = (bodyB != ground_) ? connected->object().transform().inverseTransformPoint(anchorWorld)
-                                                    : anchorWorld;
+        hinge.connectedAnchor_ = (bodyB != ground_)
+                                     ? connected->object().transform().inverseTransformPoint(anchorWorld)
+                                     : anchorWorld;
     } else {
-        connectedWorld = (bodyB != ground_) ? connected->object().transform().transformPoint(hinge.connectedAnchor_)
-                                            : hinge.connectedAnchor_;
+        connectedWorld = (bodyB != ground_)
+                             ? connected->object().transform().transformPoint(hinge.connectedAnchor_)
+                             : hinge.connectedAnchor_;
     }
     b2RevoluteJointDef def;
     def.bodyA = bodyA;
@@ -424,9 +458,15 @@ void notify(Collider2D& self, const Collision2D& record, bool trigger, Phase pha
         auto* l = dynamic_cast<ContactListener*>(c);
         try {
             switch (phase) {
-                case Phase::Enter: trigger ? l->onTriggerEnter2D(record) : l->onCollisionEnter2D(record); break;
-                case Phase::Stay: trigger ? l->onTriggerStay2D(record) : l->onCollisionStay2D(record); break;
-                case Phase::Exit: trigger ? l->onTriggerExit2D(record) : l->onCollisionExit2D(record); break;
+                case Phase::Enter:
+                    trigger ? l->onTriggerEnter2D(record) : l->onCollisionEnter2D(record);
+                    break;
+                case Phase::Stay:
+                    trigger ? l->onTriggerStay2D(record) : l->onCollisionStay2D(record);
+                    break;
+                case Phase::Exit:
+                    trigger ? l->onTriggerExit2D(record) : l->onCollisionExit2D(record);
+                    break;
             }
         } catch (...) {
             reportException(std::current_exception(), &c->object());
@@ -455,9 +495,11 @@ void PhysicsWorld::deliver() {
     for (ContactEvent& ev : events) {
         const Phase phase = ev.enter ? Phase::Enter : Phase::Exit;
         if (Collider2D* a = ev.a.get(); a && ev.b)
-            notify(*a, makeRecord(*a, *ev.b.get(), -ev.normal, ev.points, ev.velocityA, ev.velocityB), ev.trigger, phase);
+            notify(*a, makeRecord(*a, *ev.b.get(), -ev.normal, ev.points, ev.velocityA, ev.velocityB),
+                   ev.trigger, phase);
         if (Collider2D* b = ev.b.get(); b && ev.a)
-            notify(*b, makeRecord(*b, *ev.a.get(), ev.normal, ev.points, ev.velocityB, ev.velocityA), ev.trigger, phase);
+            notify(*b, makeRecord(*b, *ev.a.get(), ev.normal, ev.points, ev.velocityB, ev.velocityA),
+                   ev.trigger, phase);
     }
 
     struct Touch {
@@ -475,8 +517,11 @@ void PhysicsWorld::deliver() {
         Collider2D* a = colliderOf(c->GetFixtureA());
         Collider2D* b = colliderOf(c->GetFixtureB());
         if (!a || !b) continue;
-        Touch t{a->handle<Collider2D>(), b->handle<Collider2D>(),
-                c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(), {}, {}};
+        Touch t{a->handle<Collider2D>(),
+                b->handle<Collider2D>(),
+                c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(),
+                {},
+                {}};
         if (!t.trigger) {
             b2WorldManifold wm;
             c->GetWorldManifold(&wm);
@@ -486,10 +531,102 @@ void PhysicsWorld::deliver() {
         touching.push_back(std::move(t));
     }
     listener_->begunThisStep.clear();
-    for (Touch& t : touching) {
-        if (Collider2D* a = t.a.get(); a && t.b) notify(*a, makeRecord(*a, *t.b.get(), -t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
-        if (Collider2D* b = t.b.get(); b && t.a) notify(*b, makeRecord(*b, *t.a.get(), t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
+    for (const SensorPair& p : sensorStays_) {
+        Collider2D* a = colliderOf(p.a);
+        Collider2D* b = colliderOf(p.b);
+        if (a && b) touching.push_back(Touch{a->handle<Collider2D>(), b->handle<Collider2D>(), true, {}, {}});
     }
+    sensorStays_.clear();
+    for (Touch& t : touching) {
+        if (Collider2D* a = t.a.get(); a && t.b)
+            notify(*a, makeRecord(*a, *t.b.get(), -t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
+        if (Collider2D* b = t.b.get(); b && t.a)
+            notify(*b, makeRecord(*b, *t.a.get(), t.normal, t.points, {}, {}), t.trigger, Phase::Stay);
+    }
+}
+
+// The simulation only makes contacts where a dynamic body takes part. A hit box moved by code
+// (a kinematic body) must still notice the static triggers it passes, so those pairs are found
+// here, by overlap, and reported as trigger enter/stay/exit like the simulation's own.
+void PhysicsWorld::updateSensorPairs() {
+    std::vector<SensorPair> now;
+    struct Query : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    };
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* body = rb->slot_->body;
+        if (!body || body->GetType() != b2_kinematicBody || !body->IsEnabled()) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                Query q;
+                world_->QueryAABB(&q, f->GetAABB(i));
+                for (b2Fixture* g : q.found) {
+                    b2Body* other = g->GetBody();
+                    if (other == body || other->GetType() == b2_dynamicBody || !other->IsEnabled()) continue;
+                    if (!f->IsSensor() && !g->IsSensor()) continue;
+                    if (!colliderOf(f) || !colliderOf(g)) continue;
+                    const SensorPair pair = f < g ? SensorPair{f, g} : SensorPair{g, f};
+                    if (std::find(now.begin(), now.end(), pair) != now.end()) continue;
+                    bool overlap = false;
+                    for (int32 j = 0; j < g->GetShape()->GetChildCount() && !overlap; ++j)
+                        overlap = b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
+                                                other->GetTransform());
+                    if (overlap) now.push_back(pair);
+                }
+            }
+        }
+    }
+    sensorStays_.clear();
+    for (const SensorPair& p : now) {
+        if (std::find(sensorPairs_.begin(), sensorPairs_.end(), p) == sensorPairs_.end())
+            queueSensorEvent(p.a, p.b, true);
+        else
+            sensorStays_.push_back(p);
+    }
+    for (const SensorPair& p : sensorPairs_)
+        if (std::find(now.begin(), now.end(), p) == now.end()) queueSensorEvent(p.a, p.b, false);
+    sensorPairs_ = std::move(now);
+}
+
+void PhysicsWorld::queueSensorEvent(b2Fixture* fa, b2Fixture* fb, bool enter) {
+    Collider2D* a = colliderOf(fa);
+    Collider2D* b = colliderOf(fb);
+    if (!a || !b) return;
+    ContactEvent ev;
+    ev.enter = enter;
+    ev.trigger = true;
+    ev.a = a->handle<Collider2D>();
+    ev.b = b->handle<Collider2D>();
+    ev.rawA = a;
+    ev.rawB = b;
+    ev.velocityA = fromB2(fa->GetBody()->GetLinearVelocity());
+    ev.velocityB = fromB2(fb->GetBody()->GetLinearVelocity());
+    pending_->push_back(std::move(ev));
+}
+
+void PhysicsWorld::dropSensorPairs(b2Fixture* fixture) {
+    for (auto it = sensorPairs_.begin(); it != sensorPairs_.end();) {
+        if (it->a == fixture || it->b == fixture) {
+            queueSensorEvent(it->a, it->b, false);
+            it = sensorPairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(sensorStays_, [fixture](const SensorPair& p) { return p.a == fixture || p.b == fixture; });
+}
+
+bool PhysicsWorld::sensorPairTouching(const Collider2D& a, const Collider2D& b) const {
+    for (const SensorPair& p : sensorPairs_) {
+        const Collider2D* ca = colliderOf(p.a);
+        const Collider2D* cb = colliderOf(p.b);
+        if ((ca == &a && cb == &b) || (ca == &b && cb == &a)) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::step() {
@@ -497,6 +634,7 @@ void PhysicsWorld::step() {
     listener_->begunThisStep.clear();
     world_->Step(Time::fixedDeltaTime, 8, 3);
     syncFromBodies();
+    updateSensorPairs();
     deliver();
     if (awakeBodies() > 0) Frames::keepAwake();
 }

@@ -89,6 +89,11 @@ public:
     /// Contacts queued for a collider that is going away are dropped.
     void forget(const Collider2D* collider);
     int awakeBodies() const;
+    /// Whether two colliders overlap through a trigger pair the simulation itself does not track
+    /// (a kinematic body against a static or kinematic collider).
+    bool sensorPairTouching(const Collider2D& a, const Collider2D& b) const;
+    /// Ends (with an exit) the emulated trigger pairs of a fixture about to be destroyed.
+    void dropSensorPairs(b2Fixture* fixture);
 
     struct ContactEvent;
     std::vector<ContactEvent>& pending() { return *pending_; }
@@ -102,6 +107,16 @@ private:
     void syncToBodies();
     void syncFromBodies();
     void deliver();
+    void updateSensorPairs();
+    void queueSensorEvent(b2Fixture* a, b2Fixture* b, bool enter);
+
+    struct SensorPair {
+        b2Fixture* a;
+        b2Fixture* b;
+        bool operator==(const SensorPair&) const = default;
+    };
+    std::vector<SensorPair> sensorPairs_;
+    std::vector<SensorPair> sensorStays_;
 
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;

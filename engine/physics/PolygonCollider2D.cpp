@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::size_t kMaxPieceVertices = 8;  // the simulation's limit per convex piece
 
-float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Vec2 o, Vec2 a, Vec2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 float signedArea(const std::vector<Vec2>& p) {
     float a = 0;
@@ -41,7 +43,8 @@ std::vector<std::vector<Vec2>> convexPieces(std::vector<Vec2> p) {
         if (p.size() <= kMaxPieceVertices) return {p};
         for (std::size_t start = 1; start + 1 < p.size(); start += kMaxPieceVertices - 2) {
             std::vector<Vec2> piece{p[0]};
-            for (std::size_t i = start; i < p.size() && piece.size() < kMaxPieceVertices; ++i) piece.push_back(p[i]);
+            for (std::size_t i = start; i < p.size() && piece.size() < kMaxPieceVertices; ++i)
+                piece.push_back(p[i]);
             pieces.push_back(std::move(piece));
         }
         return pieces;
@@ -81,7 +84,8 @@ std::vector<std::vector<Vec2>> convexPieces(std::vector<Vec2> p) {
 void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
     points_ = std::move(points);
     if (points_.size() < 3)
-        Console::error("PHYSICS: PolygonCollider2D needs at least 3 points", isDestroyed() ? nullptr : &object());
+        Console::error("PHYSICS: PolygonCollider2D needs at least 3 points",
+                       isDestroyed() ? nullptr : &object());
     markDirty();
 }
 

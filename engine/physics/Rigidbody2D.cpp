@@ -13,9 +13,12 @@ namespace {
 
 b2BodyType bodyTypeOf(RigidbodyType2D type) {
     switch (type) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -56,7 +59,9 @@ void Rigidbody2D::onDisable() {
     if (slot_->body) slot_->body->SetEnabled(false);
 }
 
-void Rigidbody2D::onDestroy() { release(); }
+void Rigidbody2D::onDestroy() {
+    release();
+}
 
 void Rigidbody2D::createBody() {
     if (slot_->body) return;
@@ -122,6 +127,8 @@ void Rigidbody2D::applyMass() {
 }
 
 void Rigidbody2D::setBodyType(RigidbodyType2D type) {
+    // Games set the type every frame; an unchanged type must not wake the body or redo its mass.
+    if (type == type_) return;
     type_ = type;
     if (b2Body* b = slot_->body) {
         b->SetType(bodyTypeOf(type));
@@ -134,7 +141,9 @@ void Rigidbody2D::setKinematic(bool kinematic) {
     setBodyType(kinematic ? RigidbodyType2D::Kinematic : RigidbodyType2D::Dynamic);
 }
 
-Vec2 Rigidbody2D::velocity() const { return slot_->body ? fromB2(slot_->body->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return slot_->body ? fromB2(slot_->body->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::setVelocity(Vec2 v) {
     velocity_ = v;
@@ -271,8 +280,13 @@ bool Rigidbody2D::isTouching(const Collider2D& other) const {
         if (!c->IsTouching()) continue;
         b2Fixture* mine = c->GetFixtureA()->GetBody() == b ? c->GetFixtureA() : c->GetFixtureB();
         b2Fixture* theirs = mine == c->GetFixtureA() ? c->GetFixtureB() : c->GetFixtureA();
-        if (reinterpret_cast<const Collider2D*>(theirs->GetUserData().pointer) == &other && mine->GetBody() == b)
+        if (reinterpret_cast<const Collider2D*>(theirs->GetUserData().pointer) == &other &&
+            mine->GetBody() == b)
             return true;
+    }
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        auto* mine = reinterpret_cast<const Collider2D*>(f->GetUserData().pointer);
+        if (mine && PhysicsWorld::get().sensorPairTouching(*mine, other)) return true;
     }
     return false;
 }

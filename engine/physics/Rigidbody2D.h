@@ -19,6 +19,9 @@ struct BodySlot;
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class ForceMode2D { Force, Impulse };
 
+/// A dynamic body collides with everything; a kinematic one pushes dynamic bodies and, like a
+/// hit box moved by code, also notices the triggers of static and kinematic colliders (and its own
+/// trigger notices them); static ones only meet dynamic bodies.
 /// Units are world units (metres of the simulation: 1 unit = 100 px), seconds, degrees and
 /// mass units. Every property may be set before or after the body exists; it is applied at once.
 /// Moving the object's transform by code teleports the body at the next step.

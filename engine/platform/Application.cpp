@@ -22,6 +22,7 @@ struct State {
     bool quitRaised = false;
     bool runInBackground = false;
     std::vector<std::string> opener{"xdg-open"};
+    bool openerSet = false;  // a caller chose the handler: use it even headless
     // Openers still running: kept so they are reaped, and dropped once they have exited.
     std::vector<std::unique_ptr<ChildProcess>> launched;
 };
@@ -46,7 +47,9 @@ void Application::quit(int exitCode) {
     if (Runtime* rt = Runtime::current()) rt->quit(exitCode);
 }
 
-Event<>& Application::quitting() { return state().quitting; }
+Event<>& Application::quitting() {
+    return state().quitting;
+}
 
 void Application::notifyQuitting() {
     State& s = state();
@@ -55,7 +58,9 @@ void Application::notifyQuitting() {
     s.quitting.invoke();
 }
 
-bool Application::isQuitting() { return state().quitRaised; }
+bool Application::isQuitting() {
+    return state().quitRaised;
+}
 
 bool Application::isOpenableURL(const std::string& url) {
     if (url.size() > 4096) return false;
@@ -73,10 +78,17 @@ bool Application::isOpenableURL(const std::string& url) {
 
 bool Application::openURL(const std::string& url) {
     if (!isOpenableURL(url)) {
-        Console::error("APPLICATION: refusing to open \"" + url + "\": only http, https and mailto addresses open");
+        Console::error("APPLICATION: refusing to open \"" + url +
+                       "\": only http, https and mailto addresses open");
         return false;
     }
     State& s = state();
+    const Runtime* rt = Runtime::current();
+    if (rt && rt->headless() && !s.openerSet) {
+        // Nobody is there to look at a browser; scripted runs only need to know it was asked.
+        Console::log("APPLICATION: opening " + url + " (headless: no browser started)");
+        return true;
+    }
     std::erase_if(s.launched, [](const std::unique_ptr<ChildProcess>& p) { return !p->isRunning(); });
     auto process = std::make_unique<ChildProcess>();
     std::vector<std::string> args(s.opener.begin() + 1, s.opener.end());
@@ -88,16 +100,25 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::setURLOpener(std::vector<std::string> commandPrefix) {
+    state().openerSet = !commandPrefix.empty();
     if (commandPrefix.empty()) commandPrefix = {"xdg-open"};
     state().opener = std::move(commandPrefix);
 }
 
-bool Application::runInBackground() { return state().runInBackground; }
-void Application::setRunInBackground(bool run) { state().runInBackground = run; }
+bool Application::runInBackground() {
+    return state().runInBackground;
+}
+void Application::setRunInBackground(bool run) {
+    state().runInBackground = run;
+}
 
-std::string Application::version() { return KAVO_VERSION; }
+std::string Application::version() {
+    return KAVO_VERSION;
+}
 
-const std::vector<std::string>& Application::arguments() { return CommandLine::arguments(); }
+const std::vector<std::string>& Application::arguments() {
+    return CommandLine::arguments();
+}
 
 std::string Application::platform() {
 #if defined(__ANDROID__)
@@ -117,6 +138,7 @@ void Application::reset() {
     s.quitRaised = false;
     s.runInBackground = false;
     s.opener = {"xdg-open"};
+    s.openerSet = false;
     s.launched.clear();
 }
 

@@ -20,10 +20,12 @@ struct Application {
     /// Opens an http, https or mailto address with the desktop's handler (xdg-open, started
     /// with an argument vector). Anything else, or an address with blanks or control
     /// characters, is refused and logged; false then, or when the handler cannot be started.
+    /// Headless runs only log the address (unless a handler was set with `setURLOpener`).
     static bool openURL(const std::string& url);
     /// Whether `url` is one that `openURL` accepts.
     static bool isOpenableURL(const std::string& url);
-    /// Replaces the handler program and its leading arguments (tests; other desktops).
+    /// Replaces the handler program and its leading arguments (tests; other desktops); an empty
+    /// list restores the default.
     static void setURLOpener(std::vector<std::string> commandPrefix);
 
     /// Whether the loop keeps running while the window is in the background.

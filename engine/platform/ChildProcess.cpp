@@ -1,17 +1,18 @@
 #include "engine/platform/ChildProcess.h"
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/Console.h"
 
@@ -132,8 +133,12 @@ ChildProcess::~ChildProcess() {
     impl_->joinReader();
 }
 
-void ChildProcess::onStdout(LineHandler handler) { impl_->outHandler = std::move(handler); }
-void ChildProcess::onStderr(LineHandler handler) { impl_->errHandler = std::move(handler); }
+void ChildProcess::onStdout(LineHandler handler) {
+    impl_->outHandler = std::move(handler);
+}
+void ChildProcess::onStderr(LineHandler handler) {
+    impl_->errHandler = std::move(handler);
+}
 
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& workingDirectory) {
@@ -240,7 +245,9 @@ void ChildProcess::kill() {
     if (impl_->pid > 0 && !impl_->reaped) ::kill(impl_->pid, SIGKILL);
 }
 
-int ChildProcess::exitCode() const { return impl_->reaped ? impl_->status : -1; }
+int ChildProcess::exitCode() const {
+    return impl_->reaped ? impl_->status : -1;
+}
 
 std::string ChildProcess::standardOutput() const {
     std::lock_guard guard(impl_->lock);
@@ -252,6 +259,8 @@ std::string ChildProcess::standardError() const {
     return impl_->errText;
 }
 
-int ChildProcess::pid() const { return impl_->pid; }
+int ChildProcess::pid() const {
+    return impl_->pid;
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/platform/NativeMessageBox.h"
 
-#include <cstring>
-
 #include <SDL.h>
+
+#include <cstring>
 
 #include "engine/core/Console.h"
 #include "engine/runtime/Runtime.h"
@@ -15,8 +15,8 @@ int NativeMessageBox::show(MessageBoxKind kind, const std::string& title, const 
     if (defaultButton < 0 || defaultButton >= count) defaultButton = 0;
     const Runtime* rt = Runtime::current();
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
-    const bool canShow = count > 0 && !(rt && rt->headless()) && driver && std::strcmp(driver, "dummy") != 0 &&
-                         std::strcmp(driver, "offscreen") != 0;
+    const bool canShow = count > 0 && !(rt && rt->headless()) && driver &&
+                         std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
     if (canShow) {
         std::vector<SDL_MessageBoxButtonData> data;
         for (int i = 0; i < count; ++i) {
@@ -27,9 +27,11 @@ int NativeMessageBox::show(MessageBoxKind kind, const std::string& title, const 
         const Uint32 flags = kind == MessageBoxKind::Error     ? SDL_MESSAGEBOX_ERROR
                              : kind == MessageBoxKind::Warning ? SDL_MESSAGEBOX_WARNING
                                                                : SDL_MESSAGEBOX_INFORMATION;
-        const SDL_MessageBoxData box{flags, nullptr, title.c_str(), message.c_str(), count, data.data(), nullptr};
+        const SDL_MessageBoxData box{flags, nullptr,     title.c_str(), message.c_str(),
+                                     count, data.data(), nullptr};
         int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed >= 0 && pressed < count ? pressed : defaultButton;
+        if (SDL_ShowMessageBox(&box, &pressed) == 0)
+            return pressed >= 0 && pressed < count ? pressed : defaultButton;
         Console::warning(std::string("MESSAGE_BOX: cannot show a message box: ") + SDL_GetError());
     }
     Console::log("MESSAGE_BOX: " + title + ": " + message);

@@ -1,8 +1,8 @@
 #include "engine/platform/QualitySettings.h"
 
-#include <algorithm>
-
 #include <SDL.h>
+
+#include <algorithm>
 
 #include "engine/core/Console.h"
 
@@ -29,9 +29,9 @@ State& state() {
 
 void apply(const QualityLevel& level) {
     // SDL reads the hint when a texture is made, so it must be set before the level's textures.
-    const char* quality = level.textureFilter == TextureFilter::Nearest ? "0"
+    const char* quality = level.textureFilter == TextureFilter::Nearest  ? "0"
                           : level.textureFilter == TextureFilter::Linear ? "1"
-                                                                          : "2";
+                                                                         : "2";
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, quality);
 }
 
@@ -43,11 +43,17 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::levelCount() { return static_cast<int>(state().levels.size()); }
+int QualitySettings::levelCount() {
+    return static_cast<int>(state().levels.size());
+}
 
-int QualitySettings::currentLevel() { return state().current; }
+int QualitySettings::currentLevel() {
+    return state().current;
+}
 
-const QualityLevel& QualitySettings::current() { return state().levels[static_cast<std::size_t>(state().current)]; }
+const QualityLevel& QualitySettings::current() {
+    return state().levels[static_cast<std::size_t>(state().current)];
+}
 
 void QualitySettings::setLevel(int index) {
     State& s = state();
@@ -61,7 +67,9 @@ void QualitySettings::setLevel(int index) {
     s.changed.invoke(index);
 }
 
-Event<int>& QualitySettings::levelChanged() { return state().changed; }
+Event<int>& QualitySettings::levelChanged() {
+    return state().changed;
+}
 
 void QualitySettings::setLevels(std::vector<QualityLevel> levels, int currentLevel) {
     if (levels.empty()) {

@@ -1,9 +1,9 @@
 #include "engine/platform/Screen.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
-
-#include <SDL.h>
 
 #include "engine/core/Console.h"
 #include "engine/render/Display.h"
@@ -102,7 +102,9 @@ void Screen::setFullScreen(bool fullScreen) {
             Console::warning(std::string("SCREEN: cannot switch full screen: ") + SDL_GetError());
 }
 
-int Screen::sleepTimeout() { return state().sleepTimeout; }
+int Screen::sleepTimeout() {
+    return state().sleepTimeout;
+}
 
 void Screen::setSleepTimeout(int timeout) {
     state().sleepTimeout = timeout;
@@ -114,6 +116,8 @@ void Screen::setSleepTimeout(int timeout) {
         SDL_EnableScreenSaver();
 }
 
-void Screen::reset() { state() = State{}; }
+void Screen::reset() {
+    state() = State{};
+}
 
 }  // namespace engine

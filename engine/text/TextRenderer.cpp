@@ -59,7 +59,8 @@ void TextRenderer::refresh(float ppu) const {
     s.alignment = alignment;
     s.wordWrap = wordWrap;
     s.richText = richText;
-    s.outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s.pixelSize * 0.5f))) : 0;
+    s.outlinePixels =
+        outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s.pixelSize * 0.5f))) : 0;
     block_->update(s);
     laidOutPpu_ = ppu;
 }

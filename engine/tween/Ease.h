@@ -6,6 +6,7 @@
 namespace engine {
 
 /// The curve a tween follows from start (0) to end (1). OutQuad is the default of every tween.
+// clang-format off
 enum class Ease {
     Linear,
     InQuad, OutQuad, InOutQuad,
@@ -19,6 +20,7 @@ enum class Ease {
     InElastic, OutElastic, InOutElastic,
     InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 /// Eased progress for raw progress `t` in [0, 1]: 0 at 0 and 1 at 1; Back and Elastic overshoot
 /// in between. `t` outside [0, 1] is clamped.

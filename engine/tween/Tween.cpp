@@ -37,7 +37,7 @@ struct TweenData {
     bool started = false;
     bool killed = false;
     std::uint64_t createdFrame = 0;
-    std::function<void()> begin;               // reads the start values
+    std::function<void()> begin;                  // reads the start values
     std::function<void(float k, float t)> apply;  // eased and raw progress of the current cycle
     std::function<void()> onComplete;
 
@@ -201,15 +201,23 @@ std::unique_ptr<TweenData> make(Object& owner, float duration) {
     return d;
 }
 
-float lerp(float a, float b, float k) { return a + (b - a) * k; }
-Vec3 lerp(Vec3 a, Vec3 b, float k) { return {lerp(a.x, b.x, k), lerp(a.y, b.y, k), lerp(a.z, b.z, k)}; }
-Vec2 lerp(Vec2 a, Vec2 b, float k) { return {lerp(a.x, b.x, k), lerp(a.y, b.y, k)}; }
-Color lerp(Color a, Color b, float k) { return {lerp(a.r, b.r, k), lerp(a.g, b.g, k), lerp(a.b, b.b, k), lerp(a.a, b.a, k)}; }
+float lerp(float a, float b, float k) {
+    return a + (b - a) * k;
+}
+Vec3 lerp(Vec3 a, Vec3 b, float k) {
+    return {lerp(a.x, b.x, k), lerp(a.y, b.y, k), lerp(a.z, b.z, k)};
+}
+Vec2 lerp(Vec2 a, Vec2 b, float k) {
+    return {lerp(a.x, b.x, k), lerp(a.y, b.y, k)};
+}
+Color lerp(Color a, Color b, float k) {
+    return {lerp(a.r, b.r, k), lerp(a.g, b.g, k), lerp(a.b, b.b, k), lerp(a.a, b.a, k)};
+}
 
 // Generic start-to-end tween of a value read by `get` and written by `set` when it starts.
 template <class V>
-Tween valueTween(Object& owner, std::function<V()> get, std::function<void(V)> set, std::function<V(V)> endFrom,
-                 float duration, Handle<Component> component = {}) {
+Tween valueTween(Object& owner, std::function<V()> get, std::function<void(V)> set,
+                 std::function<V(V)> endFrom, float duration, Handle<Component> component = {}) {
     auto d = make(owner, duration);
     if (component) {
         d->component = component;
@@ -289,7 +297,8 @@ void Tween::kill(bool complete) {
 // ---- Tweens
 
 Tween Tweens::move(Object& o, Vec3 to, float duration) {
-    return positionTween(o, [to](Vec3) { return to; }, duration);
+    return positionTween(
+        o, [to](Vec3) { return to; }, duration);
 }
 
 // Single-axis moves write only their axis, so an x and a y tween can run on one object together.
@@ -308,14 +317,15 @@ Tween Tweens::moveY(Object& o, float y, float duration) {
 }
 
 Tween Tweens::moveBy(Object& o, Vec3 offset, float duration) {
-    return positionTween(o, [offset](Vec3 s) { return s + offset; }, duration);
+    return positionTween(
+        o, [offset](Vec3 s) { return s + offset; }, duration);
 }
 
 Tween Tweens::moveLocal(Object& o, Vec3 to, float duration) {
     Handle<Object> h = o.handle();
     return valueTween<Vec3>(
-        o, [h] { return h->transform().localPosition(); }, [h](Vec3 p) { h->transform().setLocalPosition(p); },
-        [to](Vec3) { return to; }, duration);
+        o, [h] { return h->transform().localPosition(); },
+        [h](Vec3 p) { h->transform().setLocalPosition(p); }, [to](Vec3) { return to; }, duration);
 }
 
 Tween Tweens::scale(Object& o, Vec3 to, float duration) {
@@ -325,10 +335,14 @@ Tween Tweens::scale(Object& o, Vec3 to, float duration) {
         [to](Vec3) { return to; }, duration);
 }
 
-Tween Tweens::scale(Object& o, float uniform, float duration) { return scale(o, Vec3{uniform, uniform, uniform}, duration); }
+Tween Tweens::scale(Object& o, float uniform, float duration) {
+    return scale(o, Vec3{uniform, uniform, uniform}, duration);
+}
 
 Tween Tweens::rotate(Object& o, float degrees, float duration, RotateMode mode) {
-    if (mode == RotateMode::FastBeyond360) return rotationTween(o, [degrees](float) { return degrees; }, duration);
+    if (mode == RotateMode::FastBeyond360)
+        return rotationTween(
+            o, [degrees](float) { return degrees; }, duration);
     return rotationTween(
         o,
         [degrees](float start) {
@@ -341,7 +355,8 @@ Tween Tweens::rotate(Object& o, float degrees, float duration, RotateMode mode) 
 }
 
 Tween Tweens::rotateBy(Object& o, float degrees, float duration) {
-    return rotationTween(o, [degrees](float start) { return start + degrees; }, duration);
+    return rotationTween(
+        o, [degrees](float start) { return start + degrees; }, duration);
 }
 
 Tween Tweens::punchRotation(Object& o, float degrees, float duration, int vibrato, float elasticity) {
@@ -368,7 +383,9 @@ Tween Tweens::pulse(Object& o, float factor, float halfPeriod) {
         Handle<Object> h = o.handle();
         auto start = std::make_shared<Vec3>();
         d->begin = [h, start] { *start = h->transform().localScale(); };
-        d->apply = [h, start, factor](float k, float) { h->transform().setLocalScale(lerp(*start, *start * factor, k)); };
+        d->apply = [h, start, factor](float k, float) {
+            h->transform().setLocalScale(lerp(*start, *start * factor, k));
+        };
         d->ease = Ease::InOutSine;
         d->loops = -1;
         d->loopType = LoopType::Yoyo;
@@ -379,28 +396,36 @@ Tween Tweens::pulse(Object& o, float factor, float halfPeriod) {
 Tween Tweens::color(RenderComponent& r, Color to, float duration) {
     Handle<RenderComponent> h = r.handle<RenderComponent>();
     return valueTween<Color>(
-        r.object(), [h] { return h->color; }, [h](Color c) { h->color = c; }, [to](Color) { return to; }, duration,
-        r.handle());
+        r.object(), [h] { return h->color; }, [h](Color c) { h->color = c; }, [to](Color) { return to; },
+        duration, r.handle());
 }
 
 Tween Tweens::fade(RenderComponent& r, float alpha, float duration) {
     Handle<RenderComponent> h = r.handle<RenderComponent>();
     return valueTween<Color>(
         r.object(), [h] { return h->color; }, [h](Color c) { h->color = c; },
-        [alpha](Color c) { return Color{c.r, c.g, c.b, alpha}; }, duration, r.handle());
+        [alpha](Color c) {
+            return Color{c.r, c.g, c.b, alpha};
+        },
+        duration, r.handle());
 }
 
-Tween Tweens::value(Object& owner, std::function<float()> get, std::function<void(float)> set, float to, float duration) {
-    return valueTween<float>(owner, std::move(get), std::move(set), [to](float) { return to; }, duration);
+Tween Tweens::value(Object& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                    float duration) {
+    return valueTween<float>(
+        owner, std::move(get), std::move(set), [to](float) { return to; }, duration);
 }
 
-Tween Tweens::value(Object& owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float duration) {
-    return valueTween<Vec2>(owner, std::move(get), std::move(set), [to](Vec2) { return to; }, duration);
+Tween Tweens::value(Object& owner, std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to,
+                    float duration) {
+    return valueTween<Vec2>(
+        owner, std::move(get), std::move(set), [to](Vec2) { return to; }, duration);
 }
 
 Tween Tweens::value(Object& owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
                     float duration) {
-    return valueTween<Color>(owner, std::move(get), std::move(set), [to](Color) { return to; }, duration);
+    return valueTween<Color>(
+        owner, std::move(get), std::move(set), [to](Color) { return to; }, duration);
 }
 
 int Tweens::kill(Object& target, bool complete) {
@@ -417,6 +442,8 @@ bool Tweens::isTweening(const Object& target) {
     return TweenManager::get().count([t](const TweenData& d) { return d.object.get() == t; }) > 0;
 }
 
-int Tweens::activeCount() { return TweenManager::get().count([](const TweenData&) { return true; }); }
+int Tweens::activeCount() {
+    return TweenManager::get().count([](const TweenData&) { return true; });
+}
 
 }  // namespace engine

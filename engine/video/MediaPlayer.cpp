@@ -1,5 +1,8 @@
 #include "engine/video/MediaPlayer.h"
 
+#include <mpv/client.h>
+#include <mpv/render.h>
+
 #include <algorithm>
 #include <atomic>
 #include <clocale>
@@ -8,9 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 #include "engine/core/Console.h"
 #include "engine/platform/Paths.h"
@@ -29,16 +29,22 @@ struct AlignedFree {
 };
 
 // mpv applies its volume on a cubic curve; ours is a plain gain, as for every other sound.
-double mpvVolume(float gain) { return 100.0 * std::cbrt(static_cast<double>(gain)); }
+double mpvVolume(float gain) {
+    return 100.0 * std::cbrt(static_cast<double>(gain));
+}
 
 }  // namespace
 
 std::string_view mediaErrorName(MediaError error) {
     switch (error) {
-    case MediaError::None: return "NONE";
-    case MediaError::FileNotFound: return "FILE_NOT_FOUND";
-    case MediaError::LoadFailed: return "LOAD_FAILED";
-    case MediaError::PlayerUnavailable: return "PLAYER_UNAVAILABLE";
+        case MediaError::None:
+            return "NONE";
+        case MediaError::FileNotFound:
+            return "FILE_NOT_FOUND";
+        case MediaError::LoadFailed:
+            return "LOAD_FAILED";
+        case MediaError::PlayerUnavailable:
+            return "PLAYER_UNAVAILABLE";
     }
     return "UNKNOWN";
 }
@@ -57,8 +63,8 @@ struct MediaPlayer::Impl {
     mpv_render_context* render = nullptr;
     std::unique_ptr<Callbacks> callbacks = std::make_unique<Callbacks>();
 
-    bool loaded = false;      // FILE_LOADED seen for the current file
-    bool playing = false;     // asked to play and not at the end
+    bool loaded = false;   // FILE_LOADED seen for the current file
+    bool playing = false;  // asked to play and not at the end
     bool finished = false;
     bool failed = false;
     bool firstFrameRaised = false;
@@ -94,6 +100,12 @@ struct MediaPlayer::Impl {
         opt("input-vo-keyboard", "no");
         opt("sub-auto", "no");
         opt("audio-file-auto", "no");
+        // A movie file may not pull anything in from elsewhere (a playlist or stream manifest
+        // that names web addresses): one demuxer, which reads local files only. mpv's own
+        // playlist reader would follow such an address.
+        opt("demuxer", "lavf");
+        opt("demuxer-lavf-o", "protocol_whitelist=[file]");
+        opt("load-unsafe-playlists", "no");
         opt("loop-file", loop ? "inf" : "no");
         const std::string vol = std::to_string(mpvVolume(volume));
         opt("volume", vol.c_str());
@@ -105,7 +117,8 @@ struct MediaPlayer::Impl {
         mpv_observe_property(mpv, 1, "eof-reached", MPV_FORMAT_FLAG);
 
         char apiType[] = MPV_RENDER_API_TYPE_SW;
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_create(&render, mpv, params) < 0) {
             render = nullptr;
             mpv_terminate_destroy(mpv);
@@ -160,30 +173,32 @@ struct MediaPlayer::Impl {
             mpv_event* e = mpv_wait_event(mpv, 0);
             if (!e || e->event_id == MPV_EVENT_NONE) break;
             switch (e->event_id) {
-            case MPV_EVENT_FILE_LOADED:
-                loaded = true;
-                if (auto* p = owner.get()) p->ready.invoke();
-                break;
-            case MPV_EVENT_END_FILE: {
-                const auto* end = static_cast<mpv_event_end_file*>(e->data);
-                if (end->reason == MPV_END_FILE_REASON_ERROR) {
-                    fail(MediaError::LoadFailed, "cannot play " + (owner ? owner->path() : std::string()) + ": " + mpv_error_string(end->error));
-                } else if (end->reason == MPV_END_FILE_REASON_EOF && loaded && !finished) {
-                    reachEnd();
+                case MPV_EVENT_FILE_LOADED:
+                    loaded = true;
+                    if (auto* p = owner.get()) p->ready.invoke();
+                    break;
+                case MPV_EVENT_END_FILE: {
+                    const auto* end = static_cast<mpv_event_end_file*>(e->data);
+                    if (end->reason == MPV_END_FILE_REASON_ERROR) {
+                        fail(MediaError::LoadFailed, "cannot play " +
+                                                         (owner ? owner->path() : std::string()) + ": " +
+                                                         mpv_error_string(end->error));
+                    } else if (end->reason == MPV_END_FILE_REASON_EOF && loaded && !finished) {
+                        reachEnd();
+                    }
+                    break;
                 }
-                break;
-            }
-            case MPV_EVENT_PROPERTY_CHANGE: {
-                const auto* prop = static_cast<mpv_event_property*>(e->data);
-                if (std::strcmp(prop->name, "eof-reached") == 0 && prop->format == MPV_FORMAT_FLAG &&
-                    *static_cast<int*>(prop->data) && loaded && !finished)
-                    reachEnd();
-                break;
-            }
-            case MPV_EVENT_SHUTDOWN:
-                return;
-            default:
-                break;
+                case MPV_EVENT_PROPERTY_CHANGE: {
+                    const auto* prop = static_cast<mpv_event_property*>(e->data);
+                    if (std::strcmp(prop->name, "eof-reached") == 0 && prop->format == MPV_FORMAT_FLAG &&
+                        *static_cast<int*>(prop->data) && loaded && !finished)
+                        reachEnd();
+                    break;
+                }
+                case MPV_EVENT_SHUTDOWN:
+                    return;
+                default:
+                    break;
             }
         }
     }
@@ -257,11 +272,14 @@ struct MediaPlayer::Impl {
 
 MediaPlayer::MediaPlayer() = default;
 
-MediaPlayer::MediaPlayer(const MediaPlayer& other) : Component(other), volume_(other.volume_), loop_(other.loop_) {}
+MediaPlayer::MediaPlayer(const MediaPlayer& other)
+    : Component(other), volume_(other.volume_), loop_(other.loop_) {}
 
 MediaPlayer::~MediaPlayer() = default;
 
-void MediaPlayer::open(const std::string& path) { openFile(path, path); }
+void MediaPlayer::open(const std::string& path) {
+    openFile(path, path);
+}
 
 void MediaPlayer::openFile(const std::string& path, const std::string& askedFor) {
     close();
@@ -284,7 +302,8 @@ void MediaPlayer::openFile(const std::string& path, const std::string& askedFor)
     if (!impl_->start(rt == nullptr || rt->headless(), volume_, loop_)) {
         std::weak_ptr<Impl> weak = impl_;
         MainThread::post([weak] {
-            if (auto impl = weak.lock()) impl->fail(MediaError::PlayerUnavailable, "the movie player could not be started");
+            if (auto impl = weak.lock())
+                impl->fail(MediaError::PlayerUnavailable, "the movie player could not be started");
         });
         return;
     }
@@ -302,14 +321,19 @@ std::string MediaPlayer::resolvePath(const std::string& path, MediaPathKind kind
         if (part == "..") return {};
     std::string root;
     switch (kind) {
-    case MediaPathKind::RelativeToProject: {
-        std::error_code ec;
-        root = fs::current_path(ec).string();
-        break;
-    }
-    case MediaPathKind::RelativeToContents: root = Paths::contentsPath(); break;
-    case MediaPathKind::RelativeToData: root = Paths::persistentDataPath(); break;
-    case MediaPathKind::Absolute: break;
+        case MediaPathKind::RelativeToProject: {
+            std::error_code ec;
+            root = fs::current_path(ec).string();
+            break;
+        }
+        case MediaPathKind::RelativeToContents:
+            root = Paths::contentsPath();
+            break;
+        case MediaPathKind::RelativeToData:
+            root = Paths::persistentDataPath();
+            break;
+        case MediaPathKind::Absolute:
+            break;
     }
     if (root.empty()) return {};
     return (fs::path(root) / relative).string();
@@ -373,32 +397,58 @@ void MediaPlayer::setLoop(bool loop) {
     if (impl_ && impl_->mpv) mpv_set_property_string(impl_->mpv, "loop-file", loop ? "inf" : "no");
 }
 
-bool MediaPlayer::isOpen() const { return impl_ && impl_->mpv && !impl_->failed; }
-bool MediaPlayer::isPrepared() const { return impl_ && impl_->loaded && !impl_->failed; }
-bool MediaPlayer::isPlaying() const { return impl_ && impl_->playing && !impl_->finished && !impl_->failed; }
-bool MediaPlayer::isFinished() const { return impl_ && impl_->finished; }
+bool MediaPlayer::isOpen() const {
+    return impl_ && impl_->mpv && !impl_->failed;
+}
+bool MediaPlayer::isPrepared() const {
+    return impl_ && impl_->loaded && !impl_->failed;
+}
+bool MediaPlayer::isPlaying() const {
+    return impl_ && impl_->playing && !impl_->finished && !impl_->failed;
+}
+bool MediaPlayer::isFinished() const {
+    return impl_ && impl_->finished;
+}
 
-MediaError MediaPlayer::lastErrorCode() const { return impl_ ? impl_->lastCode : MediaError::None; }
+MediaError MediaPlayer::lastErrorCode() const {
+    return impl_ ? impl_->lastCode : MediaError::None;
+}
 
 const std::string& MediaPlayer::lastError() const {
     static const std::string none;
     return impl_ ? impl_->lastError : none;
 }
 
-double MediaPlayer::duration() const { return impl_ && impl_->loaded ? impl_->getDouble("duration") : 0.0; }
-double MediaPlayer::position() const { return impl_ && impl_->loaded ? impl_->getDouble("time-pos") : 0.0; }
+double MediaPlayer::duration() const {
+    return impl_ && impl_->loaded ? impl_->getDouble("duration") : 0.0;
+}
+double MediaPlayer::position() const {
+    return impl_ && impl_->loaded ? impl_->getDouble("time-pos") : 0.0;
+}
 
-const std::uint8_t* MediaPlayer::framePixels() const { return impl_ && impl_->frames ? impl_->pixels.get() : nullptr; }
-int MediaPlayer::frameWidth() const { return impl_ ? impl_->width : 0; }
-int MediaPlayer::frameHeight() const { return impl_ ? impl_->height : 0; }
-int MediaPlayer::framePitch() const { return impl_ ? impl_->pitch : 0; }
-std::uint64_t MediaPlayer::frameCount() const { return impl_ ? impl_->frames : 0; }
+const std::uint8_t* MediaPlayer::framePixels() const {
+    return impl_ && impl_->frames ? impl_->pixels.get() : nullptr;
+}
+int MediaPlayer::frameWidth() const {
+    return impl_ ? impl_->width : 0;
+}
+int MediaPlayer::frameHeight() const {
+    return impl_ ? impl_->height : 0;
+}
+int MediaPlayer::framePitch() const {
+    return impl_ ? impl_->pitch : 0;
+}
+std::uint64_t MediaPlayer::frameCount() const {
+    return impl_ ? impl_->frames : 0;
+}
 
 void MediaPlayer::update() {
     // A movie moves on its own: the loop must keep drawing while it plays.
     if (isPlaying()) Frames::keepAwake();
 }
 
-void MediaPlayer::onDestroy() { close(); }
+void MediaPlayer::onDestroy() {
+    close();
+}
 
 }  // namespace engine

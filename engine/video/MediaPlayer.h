@@ -23,9 +23,9 @@ enum class MediaPathKind {
 /// Why a movie cannot be played.
 enum class MediaError {
     None,
-    FileNotFound,      ///< no file at the path, or a path that leaves its folder
-    LoadFailed,        ///< the file is empty, truncated or not a movie
-    PlayerUnavailable, ///< the player itself could not start
+    FileNotFound,       ///< no file at the path, or a path that leaves its folder
+    LoadFailed,         ///< the file is empty, truncated or not a movie
+    PlayerUnavailable,  ///< the player itself could not start
 };
 /// "NONE", "FILE_NOT_FOUND", "LOAD_FAILED", "PLAYER_UNAVAILABLE".
 std::string_view mediaErrorName(MediaError error);

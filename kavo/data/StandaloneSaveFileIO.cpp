@@ -145,6 +145,8 @@ std::string StandaloneSaveFileIO::filePath(const std::string& folderName, const 
 
 std::string StandaloneSaveFileIO::ReadFile(const std::string& folderName, const std::string& fileName,
                                            bool encrypted) {
+    // A read sees this process's own writes: a file still queued for the writer is finished first.
+    BackgroundWriter::get().waitIdle();
     std::string text, error;
     if (!engine::AtomicFile::read(filePath(folderName, fileName), text, error)) throw std::runtime_error(error);
     return decode(text, encrypted, "Cpuld not parse data");
@@ -173,6 +175,7 @@ void StandaloneSaveFileIO::WriteFile(const std::string& folderName, const std::s
 }
 
 bool StandaloneSaveFileIO::SaveFileExists(const std::string& folderName, const std::string& fileName) {
+    BackgroundWriter::get().waitIdle();
     try {
         std::error_code ec;
         return fs::is_regular_file(filePath(folderName, fileName), ec);

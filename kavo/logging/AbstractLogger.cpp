@@ -39,7 +39,9 @@ void AbstractLogger::LogWarning(std::string_view tag, std::string_view message,
                                 const engine::Object* context) {
     LogWarning(Tags{std::string(tag)}, message, context);
 }
-void AbstractLogger::Log(std::string_view tag, std::string_view message) { Log(Tags{std::string(tag)}, message); }
+void AbstractLogger::Log(std::string_view tag, std::string_view message) {
+    Log(Tags{std::string(tag)}, message);
+}
 void AbstractLogger::Log(std::string_view tag, std::string_view message, const engine::Object* context) {
     Log(Tags{std::string(tag)}, message, context);
 }

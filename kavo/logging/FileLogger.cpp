@@ -31,7 +31,8 @@ void FileLogger::Log(const Tags& tags, std::string_view message) {
                 auto it = WritersByTags.find(tag);
                 if (it == WritersByTags.end()) continue;
                 for (const auto& writer : it->second)
-                    if (std::find(writers.begin(), writers.end(), writer) == writers.end()) writers.push_back(writer);
+                    if (std::find(writers.begin(), writers.end(), writer) == writers.end())
+                        writers.push_back(writer);
             }
         }
     }
@@ -40,15 +41,21 @@ void FileLogger::Log(const Tags& tags, std::string_view message) {
     DefaultFileWriter->Write(tags, message);
 }
 
-void FileLogger::Log(const Tags& tags, std::string_view message, const engine::Object*) { Log(tags, message); }
+void FileLogger::Log(const Tags& tags, std::string_view message, const engine::Object*) {
+    Log(tags, message);
+}
 
-void FileLogger::LogWarning(const Tags& tags, std::string_view message) { Log(AddTag(tags, "WARNING"), message); }
+void FileLogger::LogWarning(const Tags& tags, std::string_view message) {
+    Log(AddTag(tags, "WARNING"), message);
+}
 
 void FileLogger::LogWarning(const Tags& tags, std::string_view message, const engine::Object*) {
     LogWarning(tags, message);
 }
 
-void FileLogger::LogError(const Tags& tags, std::string_view message) { Log(AddTag(tags, "ERROR"), message); }
+void FileLogger::LogError(const Tags& tags, std::string_view message) {
+    Log(AddTag(tags, "ERROR"), message);
+}
 
 void FileLogger::LogError(const Tags& tags, std::string_view message, const engine::Object*) {
     LogError(tags, message);
@@ -107,10 +114,11 @@ bool FileLogger::RemoveWriter(const std::type_info& type) {
     bool removed = false;
     for (const std::string& tag : tags) {
         auto& writers = WritersByTags[tag];
-        auto it = std::find_if(writers.begin(), writers.end(), [&type](const std::shared_ptr<LogFileWriter>& w) {
-            const LogFileWriter& ref = *w;
-            return typeid(ref) == type;
-        });
+        auto it =
+            std::find_if(writers.begin(), writers.end(), [&type](const std::shared_ptr<LogFileWriter>& w) {
+                const LogFileWriter& ref = *w;
+                return typeid(ref) == type;
+            });
         if (it == writers.end()) continue;
         writers.erase(it);
         removed = true;
@@ -125,7 +133,8 @@ void FileLogger::Dispose() {
         std::lock_guard lock(_Lock);
         for (const auto& [tag, set] : WritersByTags)
             for (const auto& writer : set)
-                if (std::find(writers.begin(), writers.end(), writer) == writers.end()) writers.push_back(writer);
+                if (std::find(writers.begin(), writers.end(), writer) == writers.end())
+                    writers.push_back(writer);
         WritersByTags.clear();
     }
     for (const auto& writer : writers) writer->Dispose();

@@ -84,7 +84,8 @@ template <class P, class F>
 bool FileLogger::RegisterWriter(const P& param, F&& constructor) {
     using Result = std::invoke_result_t<F&, const P&>;
     using W = typename Result::element_type;
-    static_assert(std::is_base_of_v<LogFileWriter, W>, "RegisterWriter: the constructor must return a LogFileWriter");
+    static_assert(std::is_base_of_v<LogFileWriter, W>,
+                  "RegisterWriter: the constructor must return a LogFileWriter");
     if constexpr (std::is_constructible_v<bool, const P&>) {
         if (!static_cast<bool>(param)) return false;
     }

@@ -19,8 +19,8 @@ const Tags kExceptionTags{"EXCEPTION"};
 }  // namespace
 
 KAVOLogger::KAVOLogger() : loggers_(std::make_shared<const LoggerList>()) {
-    engine::Console::addThreadedHandler(
-        [this](const std::string& message, const std::string&, engine::LogType type) { Capture(message, type); });
+    engine::Console::addThreadedHandler([this](const std::string& message, const std::string&,
+                                               engine::LogType type) { Capture(message, type); });
 }
 
 void KAVOLogger::Init() {
@@ -43,7 +43,9 @@ KAVOLogger& KAVOLogger::Instance() {
     return *_Instance.load(std::memory_order_acquire);
 }
 
-std::vector<std::shared_ptr<AbstractLogger>> KAVOLogger::Loggers() const { return *Snapshot(); }
+std::vector<std::shared_ptr<AbstractLogger>> KAVOLogger::Loggers() const {
+    return *Snapshot();
+}
 
 std::shared_ptr<const KAVOLogger::LoggerList> KAVOLogger::Snapshot() const {
     std::lock_guard lock(listLock_);
@@ -86,19 +88,33 @@ void KAVOLogger::RemoveLogger(const std::shared_ptr<AbstractLogger>& logger) {
     if (!removed) engine::Console::warning("Logger not registered");
 }
 
-void KAVOLogger::ReportRemovingDefaultLogger() { engine::Console::warning("Removing default logger"); }
+void KAVOLogger::ReportRemovingDefaultLogger() {
+    engine::Console::warning("Removing default logger");
+}
 
-void KAVOLogger::ReportFileWriterNotRegistered() { engine::Console::error("File writer not registered"); }
+void KAVOLogger::ReportFileWriterNotRegistered() {
+    engine::Console::error("File writer not registered");
+}
 
 void KAVOLogger::Capture(const std::string& message, engine::LogType type) {
     if (CaptureGuard::IgnoreCapture()) return;
     switch (type) {
-        case engine::LogType::Error: LogErrorInternal(message, kErrorTags, true); return;
-        case engine::LogType::Assert: LogErrorInternal(message, kAssertTags, true); return;
-        case engine::LogType::Warning: LogWarningInternal(message, kWarningTags, true); return;
-        case engine::LogType::Log: LogInternal(message, kNoTags, true); return;
+        case engine::LogType::Error:
+            LogErrorInternal(message, kErrorTags, true);
+            return;
+        case engine::LogType::Assert:
+            LogErrorInternal(message, kAssertTags, true);
+            return;
+        case engine::LogType::Warning:
+            LogWarningInternal(message, kWarningTags, true);
+            return;
+        case engine::LogType::Log:
+            LogInternal(message, kNoTags, true);
+            return;
         // The console's exception text is an error message here, not an exception object.
-        case engine::LogType::Exception: LogErrorInternal(message, kExceptionTags, true); return;
+        case engine::LogType::Exception:
+            LogErrorInternal(message, kExceptionTags, true);
+            return;
     }
     throw std::out_of_range("type");
 }
@@ -160,24 +176,34 @@ void KAVOLogger::LogExceptionInternal(const std::exception_ptr& exception, const
 
 // Reporting overloads.
 
-void KAVOLogger::Log(std::string_view m) { Instance().LogInternal(m, kNoTags, false); }
-void KAVOLogger::Log(std::string_view m, const engine::Object* c) { Instance().LogInternal(m, c, kNoTags, false); }
+void KAVOLogger::Log(std::string_view m) {
+    Instance().LogInternal(m, kNoTags, false);
+}
+void KAVOLogger::Log(std::string_view m, const engine::Object* c) {
+    Instance().LogInternal(m, c, kNoTags, false);
+}
 void KAVOLogger::Log(std::string_view m, std::string_view tag) {
     Instance().LogInternal(m, Tags{std::string(tag)}, false);
 }
 void KAVOLogger::Log(std::string_view m, const engine::Object* c, std::string_view tag) {
     Instance().LogInternal(m, c, Tags{std::string(tag)}, false);
 }
-void KAVOLogger::Log(std::string_view m, const Tags& tags) { Instance().LogInternal(m, tags, false); }
+void KAVOLogger::Log(std::string_view m, const Tags& tags) {
+    Instance().LogInternal(m, tags, false);
+}
 void KAVOLogger::Log(std::string_view m, const engine::Object* c, const Tags& tags) {
     Instance().LogInternal(m, c, tags, false);
 }
-void KAVOLogger::Log(std::string_view m, std::initializer_list<std::string> tags) { Log(m, Tags(tags)); }
+void KAVOLogger::Log(std::string_view m, std::initializer_list<std::string> tags) {
+    Log(m, Tags(tags));
+}
 void KAVOLogger::Log(std::string_view m, const engine::Object* c, std::initializer_list<std::string> tags) {
     Log(m, c, Tags(tags));
 }
 
-void KAVOLogger::LogWarning(std::string_view m) { Instance().LogWarningInternal(m, kNoTags, false); }
+void KAVOLogger::LogWarning(std::string_view m) {
+    Instance().LogWarningInternal(m, kNoTags, false);
+}
 void KAVOLogger::LogWarning(std::string_view m, const engine::Object* c) {
     Instance().LogWarningInternal(m, c, kNoTags, false);
 }
@@ -187,18 +213,23 @@ void KAVOLogger::LogWarning(std::string_view m, std::string_view tag) {
 void KAVOLogger::LogWarning(std::string_view m, const engine::Object* c, std::string_view tag) {
     Instance().LogWarningInternal(m, c, Tags{std::string(tag)}, false);
 }
-void KAVOLogger::LogWarning(std::string_view m, const Tags& tags) { Instance().LogWarningInternal(m, tags, false); }
+void KAVOLogger::LogWarning(std::string_view m, const Tags& tags) {
+    Instance().LogWarningInternal(m, tags, false);
+}
 void KAVOLogger::LogWarning(std::string_view m, const engine::Object* c, const Tags& tags) {
     Instance().LogWarningInternal(m, c, tags, false);
 }
 void KAVOLogger::LogWarning(std::string_view m, std::initializer_list<std::string> tags) {
     LogWarning(m, Tags(tags));
 }
-void KAVOLogger::LogWarning(std::string_view m, const engine::Object* c, std::initializer_list<std::string> tags) {
+void KAVOLogger::LogWarning(std::string_view m, const engine::Object* c,
+                            std::initializer_list<std::string> tags) {
     LogWarning(m, c, Tags(tags));
 }
 
-void KAVOLogger::LogError(std::string_view m) { Instance().LogErrorInternal(m, kNoTags, false); }
+void KAVOLogger::LogError(std::string_view m) {
+    Instance().LogErrorInternal(m, kNoTags, false);
+}
 void KAVOLogger::LogError(std::string_view m, const engine::Object* c) {
     Instance().LogErrorInternal(m, c, kNoTags, false);
 }
@@ -208,16 +239,23 @@ void KAVOLogger::LogError(std::string_view m, std::string_view tag) {
 void KAVOLogger::LogError(std::string_view m, const engine::Object* c, std::string_view tag) {
     Instance().LogErrorInternal(m, c, Tags{std::string(tag)}, false);
 }
-void KAVOLogger::LogError(std::string_view m, const Tags& tags) { Instance().LogErrorInternal(m, tags, false); }
+void KAVOLogger::LogError(std::string_view m, const Tags& tags) {
+    Instance().LogErrorInternal(m, tags, false);
+}
 void KAVOLogger::LogError(std::string_view m, const engine::Object* c, const Tags& tags) {
     Instance().LogErrorInternal(m, c, tags, false);
 }
-void KAVOLogger::LogError(std::string_view m, std::initializer_list<std::string> tags) { LogError(m, Tags(tags)); }
-void KAVOLogger::LogError(std::string_view m, const engine::Object* c, std::initializer_list<std::string> tags) {
+void KAVOLogger::LogError(std::string_view m, std::initializer_list<std::string> tags) {
+    LogError(m, Tags(tags));
+}
+void KAVOLogger::LogError(std::string_view m, const engine::Object* c,
+                          std::initializer_list<std::string> tags) {
     LogError(m, c, Tags(tags));
 }
 
-void KAVOLogger::LogException(std::exception_ptr e) { Instance().LogExceptionInternal(e, kNoTags, false); }
+void KAVOLogger::LogException(std::exception_ptr e) {
+    Instance().LogExceptionInternal(e, kNoTags, false);
+}
 void KAVOLogger::LogException(std::exception_ptr e, const engine::Object* c) {
     Instance().LogExceptionInternal(e, c, kNoTags, false);
 }
@@ -236,7 +274,8 @@ void KAVOLogger::LogException(std::exception_ptr e, const engine::Object* c, con
 void KAVOLogger::LogException(std::exception_ptr e, std::initializer_list<std::string> tags) {
     LogException(std::move(e), Tags(tags));
 }
-void KAVOLogger::LogException(std::exception_ptr e, const engine::Object* c, std::initializer_list<std::string> tags) {
+void KAVOLogger::LogException(std::exception_ptr e, const engine::Object* c,
+                              std::initializer_list<std::string> tags) {
     LogException(std::move(e), c, Tags(tags));
 }
 

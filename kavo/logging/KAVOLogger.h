@@ -67,7 +67,8 @@ public:
     static void Log(std::string_view message, const Tags& tags);
     static void Log(std::string_view message, const engine::Object* context, const Tags& tags);
     static void Log(std::string_view message, std::initializer_list<std::string> tags);
-    static void Log(std::string_view message, const engine::Object* context, std::initializer_list<std::string> tags);
+    static void Log(std::string_view message, const engine::Object* context,
+                    std::initializer_list<std::string> tags);
 
     static void LogWarning(std::string_view message);
     static void LogWarning(std::string_view message, const engine::Object* context);
@@ -93,7 +94,8 @@ public:
     static void LogException(std::exception_ptr exception);
     static void LogException(std::exception_ptr exception, const engine::Object* context);
     static void LogException(std::exception_ptr exception, std::string_view tag);
-    static void LogException(std::exception_ptr exception, const engine::Object* context, std::string_view tag);
+    static void LogException(std::exception_ptr exception, const engine::Object* context,
+                             std::string_view tag);
     static void LogException(std::exception_ptr exception, const Tags& tags);
     static void LogException(std::exception_ptr exception, const engine::Object* context, const Tags& tags);
     static void LogException(std::exception_ptr exception, std::initializer_list<std::string> tags);
@@ -101,17 +103,17 @@ public:
                              std::initializer_list<std::string> tags);
     /// An exception object: inside its catch handler the caught exception itself, else a copy as an E.
     template <class E, class... Rest>
-        requires std::is_base_of_v<std::exception, E>
+    requires std::is_base_of_v<std::exception, E>
     static void LogException(const E& exception, Rest&&... rest) {
         LogException(ExceptionInfo::Capture(exception), std::forward<Rest>(rest)...);
     }
     template <class E>
-        requires std::is_base_of_v<std::exception, E>
+    requires std::is_base_of_v<std::exception, E>
     static void LogException(const E& exception, std::initializer_list<std::string> tags) {
         LogException(ExceptionInfo::Capture(exception), tags);
     }
     template <class E>
-        requires std::is_base_of_v<std::exception, E>
+    requires std::is_base_of_v<std::exception, E>
     static void LogException(const E& exception, const engine::Object* context,
                              std::initializer_list<std::string> tags) {
         LogException(ExceptionInfo::Capture(exception), context, tags);
@@ -132,7 +134,8 @@ private:
     std::shared_ptr<const LoggerList> Snapshot() const;
 
     void LogInternal(std::string_view message, const Tags& tags, bool isCapture);
-    void LogInternal(std::string_view message, const engine::Object* context, const Tags& tags, bool isCapture);
+    void LogInternal(std::string_view message, const engine::Object* context, const Tags& tags,
+                     bool isCapture);
     void LogWarningInternal(std::string_view message, const Tags& tags, bool isCapture);
     void LogWarningInternal(std::string_view message, const engine::Object* context, const Tags& tags,
                             bool isCapture);

@@ -59,7 +59,9 @@ const std::string& LineStamp() {
     return stamp;
 }
 
-bool IsBlank(std::string_view s) { return s.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
+bool IsBlank(std::string_view s) {
+    return s.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
+}
 
 // The "*<base>*.log" pattern of the file-count guard.
 bool MatchesGuardPattern(const std::string& name, const std::string& base) {
@@ -99,7 +101,9 @@ std::string LogFileWriter::FullFilePath() const {
     return fullFilePath_;
 }
 
-std::string LogFileWriter::GetDefaultLogFolder() { return engine::Paths::persistentDataPath(); }
+std::string LogFileWriter::GetDefaultLogFolder() {
+    return engine::Paths::persistentDataPath();
+}
 
 std::string LogFileWriter::WriteTag(const Tags& tags, std::string_view message) const {
     if (tags.empty()) return std::string(message);
@@ -154,7 +158,8 @@ void LogFileWriter::Write(std::string_view text) {
         }
     }
     if (!error.empty())
-        Report(false, "Error during file writing (" + baseFileName_ + ") - " + error + " - " + std::string(text));
+        Report(false,
+               "Error during file writing (" + baseFileName_ + ") - " + error + " - " + std::string(text));
 }
 
 void LogFileWriter::CreateFile() {

@@ -20,10 +20,12 @@ void MainThreadTracker::awake() {
     if (!recorded) return;
     if (*recorded == current) {
         KAVOLogger::Log(
-            "MainThreadTracker was added more than once; this is harmless, but one MainThreadTracker is enough");
+            "MainThreadTracker was added more than once; this is harmless, but one MainThreadTracker is "
+            "enough");
     } else {
         KAVOLogger::LogError(
-            "MainThreadTracker was created on a different thread than the main thread it first registered; this "
+            "MainThreadTracker was created on a different thread than the main thread it first registered; "
+            "this "
             "should never happen");
     }
 }

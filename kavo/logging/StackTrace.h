@@ -14,7 +14,7 @@ public:
     static std::string Current();
     /// Normalises line ends to "\n", trims leading white space from each line and drops the
     /// lines that begin with "at KavoUtils::Common::Logging" (the logging code itself, this
-    /// accessor included); the rest joined by "\n".
+    /// accessor included) or are a frame of the stack walker itself; the rest joined by "\n".
     static std::string Filter(std::string_view stackTrace);
     /// `Filter(Current())`, with each frame's filtered line remembered per code address.
     static std::string CurrentFiltered();

@@ -2,6 +2,8 @@
 
 namespace KavoUtils::Common::Logging {
 
-bool UnfilteredLogger::CanHandle(const Tags&, bool) { return true; }
+bool UnfilteredLogger::CanHandle(const Tags&, bool) {
+    return true;
+}
 
 }  // namespace KavoUtils::Common::Logging

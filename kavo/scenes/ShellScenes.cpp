@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "engine/samples/GalleryScene.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/shell/GlobalInit.h"
@@ -105,6 +106,8 @@ void registerShellScenes(const std::string& productFile) {
     engine::SceneManager::registerScene("Init", buildInit);
     engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
     engine::SceneManager::registerScene("Interface", buildInterface);
+    // The engine's own sample of everything it draws, for --scene EngineGallery.
+    engine::samples::registerGalleryScene();
 }
 
 std::string firstSceneName(const LaunchOptions&) { return "Init"; }

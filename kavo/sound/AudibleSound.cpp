@@ -15,12 +15,15 @@
 
 namespace KavoUtils::Sound {
 
-AudibleSound::AudibleSound(Key, std::shared_ptr<SoundClip> sound, engine::Object* target, std::weak_ptr<SoundManager> owner)
+AudibleSound::AudibleSound(Key, std::shared_ptr<SoundClip> sound, engine::Object* target,
+                           std::weak_ptr<SoundManager> owner)
     : _sound(std::move(sound)), owner_(std::move(owner)) {
     if (target) targetObject = target->handle();
 }
 
-AudibleSound::~AudibleSound() { unsubscribeFromLayer(); }
+AudibleSound::~AudibleSound() {
+    unsubscribeFromLayer();
+}
 
 std::shared_ptr<AudibleSound> AudibleSound::create(std::shared_ptr<SoundClip> sound, engine::Object* target,
                                                    std::weak_ptr<SoundManager> owner) {
@@ -34,10 +37,12 @@ void AudibleSound::construct() {
         _updateVolumeFromLayer = true;
         engine::Object* target = targetObject.get();
         if (!target) throw std::runtime_error("no target object");
-        if (auto* p = target->getComponent<SoundManagerEventProccessor>()) proccessor = p->handle<SoundManagerEventProccessor>();
+        if (auto* p = target->getComponent<SoundManagerEventProccessor>())
+            proccessor = p->handle<SoundManagerEventProccessor>();
         subscribeToLayer();
         if (!proccessor)
-            proccessor = target->addComponent<SoundManagerEventProccessor>().handle<SoundManagerEventProccessor>();
+            proccessor =
+                target->addComponent<SoundManagerEventProccessor>().handle<SoundManagerEventProccessor>();
         Play();
     } catch (const std::exception&) {
         engine::Console::warning("Sound contruction failed!");
@@ -85,7 +90,9 @@ void AudibleSound::CleanUp() {
     source.reset();
 }
 
-bool AudibleSound::loop() const { return source ? source->loop() : false; }
+bool AudibleSound::loop() const {
+    return source ? source->loop() : false;
+}
 
 void AudibleSound::setLoop(bool value) {
     if (!source) {
@@ -103,17 +110,25 @@ void AudibleSound::setUpdateVolumeFromLayer(bool update) {
         unsubscribeFromLayer();
 }
 
-bool AudibleSound::isPlaying() const { return source && source->isPlaying(); }
+bool AudibleSound::isPlaying() const {
+    return source && source->isPlaying();
+}
 
-float AudibleSound::Length() const { return _sound ? _sound->Length() : 0.f; }
+float AudibleSound::Length() const {
+    return _sound ? _sound->Length() : 0.f;
+}
 
-float AudibleSound::ActualVolume() const { return source ? source->volume() : 0.f; }
+float AudibleSound::ActualVolume() const {
+    return source ? source->volume() : 0.f;
+}
 
 void AudibleSound::setActualVolume(float volume) {
     if (source) source->setVolume(volume);
 }
 
-float AudibleSound::Position() const { return source ? source->time() : 0.f; }
+float AudibleSound::Position() const {
+    return source ? source->time() : 0.f;
+}
 
 void AudibleSound::setPosition(float seconds) {
     seconds = std::clamp(seconds, 0.f, Length());
@@ -125,7 +140,9 @@ void AudibleSound::setPosition(float seconds) {
     }
 }
 
-std::string AudibleSound::Name() const { return _sound ? _sound->Name() : std::string(); }
+std::string AudibleSound::Name() const {
+    return _sound ? _sound->Name() : std::string();
+}
 
 void AudibleSound::subscribeToLayer() {
     if (layerSubscription_ != 0) return;
@@ -141,7 +158,8 @@ void AudibleSound::subscribeToLayer() {
 
 void AudibleSound::unsubscribeFromLayer() {
     if (layerSubscription_ == 0) return;
-    if (auto layer = _sound ? _sound->ParentLayer() : nullptr) layer->VolumeChangedEvent.remove(layerSubscription_);
+    if (auto layer = _sound ? _sound->ParentLayer() : nullptr)
+        layer->VolumeChangedEvent.remove(layerSubscription_);
     layerSubscription_ = 0;
 }
 

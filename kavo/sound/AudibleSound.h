@@ -30,7 +30,8 @@ class AudibleSound : public std::enable_shared_from_this<AudibleSound> {
     struct Key {};
 
 public:
-    AudibleSound(Key, std::shared_ptr<SoundClip> sound, engine::Object* target, std::weak_ptr<SoundManager> owner);
+    AudibleSound(Key, std::shared_ptr<SoundClip> sound, engine::Object* target,
+                 std::weak_ptr<SoundManager> owner);
     ~AudibleSound();
     AudibleSound(const AudibleSound&) = delete;
     AudibleSound& operator=(const AudibleSound&) = delete;

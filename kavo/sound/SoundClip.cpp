@@ -15,11 +15,17 @@ std::shared_ptr<SoundClip> SoundClip::create(std::shared_ptr<engine::AudioClip> 
     return std::make_shared<SoundClip>(std::move(clip));
 }
 
-std::string SoundClip::Name() const { return _clip ? _clip->name() : std::string(); }
+std::string SoundClip::Name() const {
+    return _clip ? _clip->name() : std::string();
+}
 
-float SoundClip::Length() const { return _clip ? _clip->length() : 0.f; }
+float SoundClip::Length() const {
+    return _clip ? _clip->length() : 0.f;
+}
 
-void SoundClip::setRelativeVolume(float volume) { _relativeVolume = std::clamp(volume, 0.f, 1.f); }
+void SoundClip::setRelativeVolume(float volume) {
+    _relativeVolume = std::clamp(volume, 0.f, 1.f);
+}
 
 void SoundClip::setParentLayer(const std::shared_ptr<SoundLayer>& layer) {
     auto old = _parentLayer.lock();

@@ -17,7 +17,8 @@ std::shared_ptr<SoundLayer> SoundLayer::create(std::string name) {
     return std::make_shared<SoundLayer>(std::move(name));
 }
 
-std::shared_ptr<SoundLayer> SoundLayer::create(std::string name, const std::vector<std::shared_ptr<SoundClip>>& initial) {
+std::shared_ptr<SoundLayer> SoundLayer::create(std::string name,
+                                               const std::vector<std::shared_ptr<SoundClip>>& initial) {
     return std::make_shared<SoundLayer>(std::move(name), initial);
 }
 

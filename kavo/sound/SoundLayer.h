@@ -24,7 +24,8 @@ public:
     /// as they are).
     SoundLayer(std::string name, std::vector<std::shared_ptr<SoundClip>> sounds);
     static std::shared_ptr<SoundLayer> create(std::string name);
-    static std::shared_ptr<SoundLayer> create(std::string name, const std::vector<std::shared_ptr<SoundClip>>& sounds);
+    static std::shared_ptr<SoundLayer> create(std::string name,
+                                              const std::vector<std::shared_ptr<SoundClip>>& sounds);
 
     const std::string& Name() const { return _name; }
     /// True while this layer is one of the layers of the current sound manager (a layer of a

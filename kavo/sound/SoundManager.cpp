@@ -45,11 +45,17 @@ std::shared_ptr<SoundManager> SoundManager::getInstance() {
     return manager;
 }
 
-std::shared_ptr<SoundManager> SoundManager::current() { return instanceSlot(); }
+std::shared_ptr<SoundManager> SoundManager::current() {
+    return instanceSlot();
+}
 
-void SoundManager::reset() { instanceSlot().reset(); }
+void SoundManager::reset() {
+    instanceSlot().reset();
+}
 
-void SoundManager::setMixer(std::shared_ptr<engine::AudioMixerGroup> group) { mixer = std::move(group); }
+void SoundManager::setMixer(std::shared_ptr<engine::AudioMixerGroup> group) {
+    mixer = std::move(group);
+}
 
 std::shared_ptr<SoundLayer> SoundManager::addLayer(const std::string& name) {
     return addLayer(SoundLayer::create(name));
@@ -79,7 +85,8 @@ std::shared_ptr<SoundClip> SoundManager::addSound(std::shared_ptr<engine::AudioC
     return addSound(std::move(clip), defaultLayer);
 }
 
-std::shared_ptr<SoundClip> SoundManager::addSound(std::shared_ptr<engine::AudioClip> clip, const std::string& layerName) {
+std::shared_ptr<SoundClip> SoundManager::addSound(std::shared_ptr<engine::AudioClip> clip,
+                                                  const std::string& layerName) {
     auto layer = getLayerByName(layerName);
     if (!layer) throw std::invalid_argument("SoundManager: there is no layer named \"" + layerName + "\"");
     return addSound(std::move(clip), layer);
@@ -93,27 +100,28 @@ std::shared_ptr<SoundClip> SoundManager::addSound(std::shared_ptr<engine::AudioC
     return sound;
 }
 
-std::vector<std::shared_ptr<SoundClip>> SoundManager::addSounds(const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
+std::vector<std::shared_ptr<SoundClip>> SoundManager::addSounds(
+    const std::vector<std::shared_ptr<engine::AudioClip>>& clips) {
     return addSounds(clips, defaultLayer);
 }
 
-std::vector<std::shared_ptr<SoundClip>> SoundManager::addSounds(const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
-                                                                const std::string& layerName) {
+std::vector<std::shared_ptr<SoundClip>> SoundManager::addSounds(
+    const std::vector<std::shared_ptr<engine::AudioClip>>& clips, const std::string& layerName) {
     auto layer = getLayerByName(layerName);
     if (!layer) throw std::invalid_argument("SoundManager: there is no layer named \"" + layerName + "\"");
     return addSounds(clips, layer);
 }
 
-std::vector<std::shared_ptr<SoundClip>> SoundManager::addSounds(const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
-                                                                const std::shared_ptr<SoundLayer>& layer) {
+std::vector<std::shared_ptr<SoundClip>> SoundManager::addSounds(
+    const std::vector<std::shared_ptr<engine::AudioClip>>& clips, const std::shared_ptr<SoundLayer>& layer) {
     std::vector<std::shared_ptr<SoundClip>> out;
     out.reserve(clips.size());
     for (const auto& clip : clips) out.push_back(addSound(clip, layer));
     return out;
 }
 
-std::shared_ptr<AudibleSound> SoundManager::Play(const std::shared_ptr<SoundClip>& sound, engine::Object* playOn,
-                                                 bool tryToReUse) {
+std::shared_ptr<AudibleSound> SoundManager::Play(const std::shared_ptr<SoundClip>& sound,
+                                                 engine::Object* playOn, bool tryToReUse) {
     if (!sound || !playOn || playOn->isDestroyed()) {
         engine::Console::warning("Invalid parameters:" + (sound ? sound->Name() : std::string()) + "," +
                                  (playOn && !playOn->isDestroyed() ? playOn->name() : std::string()));
@@ -162,7 +170,8 @@ engine::Routine delayedPlay(std::weak_ptr<SoundManager> manager, std::shared_ptr
 }
 }  // namespace
 
-engine::Routine SoundManager::PlayWithDelay(std::shared_ptr<SoundClip> sound, engine::Object* playOn, float delayInSeconds) {
+engine::Routine SoundManager::PlayWithDelay(std::shared_ptr<SoundClip> sound, engine::Object* playOn,
+                                            float delayInSeconds) {
     engine::Handle<engine::Object> target = playOn ? playOn->handle() : engine::Handle<engine::Object>();
     return delayedPlay(weak_from_this(), std::move(sound), target, playOn != nullptr, delayInSeconds);
 }
@@ -171,24 +180,27 @@ engine::Routine SoundManager::PlayWithDelay(std::shared_ptr<SoundClip> sound, fl
     return PlayWithDelay(std::move(sound), nullptr, delayInSeconds);
 }
 
-std::shared_ptr<SoundPlaylist> SoundManager::createPlaylist(const std::vector<std::shared_ptr<SoundClip>>& sounds,
-                                                            engine::Object* playOn) {
+std::shared_ptr<SoundPlaylist> SoundManager::createPlaylist(
+    const std::vector<std::shared_ptr<SoundClip>>& sounds, engine::Object* playOn) {
     return std::make_shared<SoundPlaylist>(sounds, playOn ? playOn : defaultPlayerObject());
 }
 
-std::vector<std::shared_ptr<AudibleSound>> SoundManager::getAudibleSoundByName(const std::string& name) const {
+std::vector<std::shared_ptr<AudibleSound>> SoundManager::getAudibleSoundByName(
+    const std::string& name) const {
     std::vector<std::shared_ptr<AudibleSound>> out;
     for (const auto& s : currentlyPlayingSounds)
         if (s->Name() == name) out.push_back(s);
     return out;
 }
 
-std::vector<std::shared_ptr<AudibleSound>> SoundManager::getAudibleSoundsByLayer(const std::shared_ptr<SoundLayer>& layer) const {
+std::vector<std::shared_ptr<AudibleSound>> SoundManager::getAudibleSoundsByLayer(
+    const std::shared_ptr<SoundLayer>& layer) const {
     if (!layer) return {};
     return getAudibleSoundsByLayer(layer->Name());
 }
 
-std::vector<std::shared_ptr<AudibleSound>> SoundManager::getAudibleSoundsByLayer(const std::string& layerName) const {
+std::vector<std::shared_ptr<AudibleSound>> SoundManager::getAudibleSoundsByLayer(
+    const std::string& layerName) const {
     std::vector<std::shared_ptr<AudibleSound>> out;
     for (const auto& s : currentlyPlayingSounds) {
         auto layer = s->Sound() ? s->Sound()->ParentLayer() : nullptr;

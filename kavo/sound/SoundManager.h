@@ -80,26 +80,32 @@ public:
     /// Registers `clip` on the default layer.
     std::shared_ptr<SoundClip> addSound(std::shared_ptr<engine::AudioClip> clip);
     /// Registers `clip` on the named layer. Throws std::invalid_argument for an unknown name.
-    std::shared_ptr<SoundClip> addSound(std::shared_ptr<engine::AudioClip> clip, const std::string& layerName);
+    std::shared_ptr<SoundClip> addSound(std::shared_ptr<engine::AudioClip> clip,
+                                        const std::string& layerName);
     /// A new SoundClip (relative volume 1) on `layer`.
-    std::shared_ptr<SoundClip> addSound(std::shared_ptr<engine::AudioClip> clip, const std::shared_ptr<SoundLayer>& layer);
+    std::shared_ptr<SoundClip> addSound(std::shared_ptr<engine::AudioClip> clip,
+                                        const std::shared_ptr<SoundLayer>& layer);
     /// Registers each clip in order (default, named or given layer); none yields an empty list.
-    std::vector<std::shared_ptr<SoundClip>> addSounds(const std::vector<std::shared_ptr<engine::AudioClip>>& clips);
-    std::vector<std::shared_ptr<SoundClip>> addSounds(const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
-                                                      const std::string& layerName);
-    std::vector<std::shared_ptr<SoundClip>> addSounds(const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
-                                                      const std::shared_ptr<SoundLayer>& layer);
+    std::vector<std::shared_ptr<SoundClip>> addSounds(
+        const std::vector<std::shared_ptr<engine::AudioClip>>& clips);
+    std::vector<std::shared_ptr<SoundClip>> addSounds(
+        const std::vector<std::shared_ptr<engine::AudioClip>>& clips, const std::string& layerName);
+    std::vector<std::shared_ptr<SoundClip>> addSounds(
+        const std::vector<std::shared_ptr<engine::AudioClip>>& clips,
+        const std::shared_ptr<SoundLayer>& layer);
 
     // Playing
     /// Plays `sound` on `playOn`; with `tryToReUse` an idle instance of the same clip from the
     /// pool plays again instead of a new one. Null (warned) for a missing clip or target, a clip
     /// without a layer, or a layer this manager does not manage.
-    std::shared_ptr<AudibleSound> Play(const std::shared_ptr<SoundClip>& sound, engine::Object* playOn, bool tryToReUse);
+    std::shared_ptr<AudibleSound> Play(const std::shared_ptr<SoundClip>& sound, engine::Object* playOn,
+                                       bool tryToReUse);
     /// Plays on the default player object without reuse.
     std::shared_ptr<AudibleSound> Play(const std::shared_ptr<SoundClip>& sound);
     /// A routine for the caller to start on a component of its own: waits `delayInSeconds` of
     /// game time, then plays without reuse on `playOn` (or the default player object).
-    engine::Routine PlayWithDelay(std::shared_ptr<SoundClip> sound, engine::Object* playOn, float delayInSeconds);
+    engine::Routine PlayWithDelay(std::shared_ptr<SoundClip> sound, engine::Object* playOn,
+                                  float delayInSeconds);
     engine::Routine PlayWithDelay(std::shared_ptr<SoundClip> sound, float delayInSeconds);
     /// A playlist over `sounds` in order on `playOn` (default: the default player object).
     std::shared_ptr<SoundPlaylist> createPlaylist(const std::vector<std::shared_ptr<SoundClip>>& sounds,
@@ -108,7 +114,8 @@ public:
     /// Copies of the playing list, all or filtered by clip name or by layer name.
     std::vector<std::shared_ptr<AudibleSound>> getAudibleSounds() const { return currentlyPlayingSounds; }
     std::vector<std::shared_ptr<AudibleSound>> getAudibleSoundByName(const std::string& name) const;
-    std::vector<std::shared_ptr<AudibleSound>> getAudibleSoundsByLayer(const std::shared_ptr<SoundLayer>& layer) const;
+    std::vector<std::shared_ptr<AudibleSound>> getAudibleSoundsByLayer(
+        const std::shared_ptr<SoundLayer>& layer) const;
     std::vector<std::shared_ptr<AudibleSound>> getAudibleSoundsByLayer(const std::string& layerName) const;
     /// Stops every sound of the playing list (no `SoundComplete`).
     void StopAll();

@@ -14,10 +14,13 @@ namespace KavoUtils::Sound {
 SoundPlaylist::SoundPlaylist(std::vector<std::shared_ptr<SoundClip>> clips, engine::Object* playOn)
     : sounds(std::move(clips)) {
     if (playOn && !playOn->isDestroyed())
-        proccessor = playOn->getOrAddComponent<SoundManagerEventProccessor>().handle<SoundManagerEventProccessor>();
+        proccessor =
+            playOn->getOrAddComponent<SoundManagerEventProccessor>().handle<SoundManagerEventProccessor>();
 }
 
-SoundPlaylist::~SoundPlaylist() { unsubscribeCurrent(); }
+SoundPlaylist::~SoundPlaylist() {
+    unsubscribeCurrent();
+}
 
 void SoundPlaylist::Play() {
     _currentSoundIndex = 0;

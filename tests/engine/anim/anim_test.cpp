@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ TEST_F(AnimTest, EventsFireOnceAtTheirTimeWithTheirArgument) {
     EXPECT_EQ(fired[0].first, "a");
     EXPECT_EQ(fired[1].first, "bx");
     const double started = fired[0].second - 0.25;
-    EXPECT_NEAR(fired[1].second - started, 0.5, 1.0 / 60 + 1e-6) << "in the frame that passes the event's time";
+    EXPECT_NEAR(fired[1].second - started, 0.5, 1.0 / 60 + 1e-6)
+        << "in the frame that passes the event's time";
     EXPECT_TRUE(animator->isFinished());
     EXPECT_FLOAT_EQ(obj->transform().localPosition().y, 2.f) << "a finished clip holds its last pose";
     runtime->stepSeconds(1.f);
@@ -82,7 +84,8 @@ TEST_F(AnimTest, TracksDriveTheObjectItsChildrenAndCustomSetters) {
         .track(AnimatedProperty::Scale, {{0, 1}, {1, 3}})
         .track(AnimatedProperty::ColorAlphaInChildren, {{0, 1}, {1, 0}})
         .track(AnimatedProperty::LocalPositionX, {{0, 0}, {1, 4}}, "arm")
-        .custom([&frameIndex](Object&, float v) { frameIndex = static_cast<int>(v); }, {{0, 0}, {0.3f, 1}, {0.6f, 2}});
+        .custom([&frameIndex](Object&, float v) { frameIndex = static_cast<int>(v); },
+                {{0, 0}, {0.3f, 1}, {0.6f, 2}});
     animator->addState("wave", clip);
     animator->play("wave");
     EXPECT_EQ(frameIndex, 0) << "the first pose is applied at once";
@@ -157,6 +160,22 @@ TEST_F(AnimTest, AHandlerThatPlaysAnotherStateDropsTheRestOfTheOldOnes) {
 
     Object::destroy(obj);
     runtime->stepFrames(2);  // an animator going away mid-run is simply gone
+}
+
+TEST_F(AnimTest, WhatHandlersAndSettersThrowIsReportedAndPlaybackGoesOn) {
+    auto clip = std::make_shared<AnimationClip>("broken", true);
+    clip->custom(
+            [](Object&, float v) {
+                if (v > 0.5f) throw std::runtime_error("bad frame");
+            },
+            {{0, 0}, {1, 1}}, "", Interpolation::Linear)
+        .event(0.25f, "explode");
+    animator->addState("broken", clip);
+    animator->onEvent("explode", [](const std::string&) { throw std::runtime_error("boom"); });
+    runtime->stepSeconds(0.9f);
+    EXPECT_GE(console.count(LogType::Exception, "boom"), 1);
+    EXPECT_GE(console.count(LogType::Exception, "bad frame"), 1);
+    EXPECT_GT(animator->time(), 0.8f) << "still playing";
 }
 
 TEST_F(AnimTest, CopiesPlayTheirDefaultStateAndTellTheirOwnListeners) {

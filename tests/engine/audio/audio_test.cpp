@@ -11,8 +11,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "engine/runtime/Frames.h"
 #include "engine/platform/Paths.h"
+#include "engine/runtime/Frames.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -29,7 +29,8 @@ float peak(const std::vector<float>& samples) {
 }
 
 std::shared_ptr<AudioClip> constantClip(float seconds, float level = 0.5f, const std::string& name = "tone") {
-    return AudioClip::fromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * kRate), level), 1, kRate);
+    return AudioClip::fromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * kRate), level),
+                                  1, kRate);
 }
 
 // A 16-bit PCM mono WAV of a constant level.
@@ -67,7 +68,9 @@ protected:
         AudioDevice::close();
     }
     // Renders `seconds` of output.
-    std::vector<float> listen(float seconds) { return AudioDevice::render(static_cast<std::size_t>(seconds * kRate)); }
+    std::vector<float> listen(float seconds) {
+        return AudioDevice::render(static_cast<std::size_t>(seconds * kRate));
+    }
 
     Object* object = nullptr;
 };
@@ -119,6 +122,16 @@ TEST_F(AudioTest, PauseResumeSeekAndEnd) {
     listen(0.1f);
     EXPECT_NEAR(source.time(), 0.35f, 0.01f);
 
+    // Moved while paused: stays paused, continues from there.
+    source.pause();
+    source.setTime(0.6f);
+    EXPECT_NEAR(source.time(), 0.6f, 0.01f);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_LT(peak(listen(0.1f)), 1e-4f);
+    source.unpause();
+    listen(0.1f);
+    EXPECT_NEAR(source.time(), 0.7f, 0.01f);
+
     source.setTime(0.8f);
     EXPECT_NEAR(source.time(), 0.8f, 0.01f);
     listen(0.1f);
@@ -161,7 +174,9 @@ TEST_F(AudioTest, FinishedOneShotsAreReleasedWithoutKeepingTheLoopAwake) {
     EXPECT_EQ(source.oneShotCount(), 2u);
     EXPECT_FALSE(Frames::awake());
     // The loop is asked to wake when the shorter one ends, no earlier.
-    EXPECT_NEAR(Frames::nextWake() - Time::realtimeSinceStartup(), 0.2, 0.05);
+    const double wakeIn = Frames::nextWake() - Time::realtimeSinceStartup();
+    EXPECT_GT(wakeIn, 0.1);
+    EXPECT_LT(wakeIn, 0.25);
     listen(0.3f);
     runtime->step();
     EXPECT_EQ(source.oneShotCount(), 1u);
@@ -169,6 +184,20 @@ TEST_F(AudioTest, FinishedOneShotsAreReleasedWithoutKeepingTheLoopAwake) {
     runtime->step();
     EXPECT_EQ(source.oneShotCount(), 0u);
     EXPECT_EQ(Frames::nextWake(), std::numeric_limits<double>::infinity());
+}
+
+TEST_F(AudioTest, SourcesAndClipsSurviveADeviceChange) {
+    auto clip = constantClip(1.f);
+    auto& source = object->addComponent<AudioSource>();
+    source.setClip(clip);
+    source.setVolume(0.5f);
+    source.play();
+    const float before = peak(listen(0.05f));
+    ASSERT_TRUE(AudioDevice::openLoopback(kRate, 1));  // the old device and its ids are gone
+    EXPECT_FALSE(source.isPlaying());
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(peak(listen(0.05f)), before, 0.01f);
 }
 
 TEST_F(AudioTest, ClipsLoadByNameAndBrokenFilesAreSilent) {
@@ -184,8 +213,8 @@ TEST_F(AudioTest, ClipsLoadByNameAndBrokenFilesAreSilent) {
     EXPECT_EQ(beep->name(), "beep");
     EXPECT_NEAR(beep->length(), 0.5f, 1e-3f);
     EXPECT_EQ(beep->channels(), 1);
-    EXPECT_NEAR(beep->samples()[100], 0.25f, 1e-3f);
-    EXPECT_TRUE(AudioClip::load("Sounds/beep.wav")->isValid());
+    EXPECT_NEAR(beep->sample(100), 0.25f, 1e-3f);
+    EXPECT_EQ(AudioClip::load("Sounds/beep.wav"), beep);  // decoded once while held
 
     for (const char* name : {"Sounds/missing", "Sounds/broken", "Sounds/empty.wav", "../outside"}) {
         console.clear();

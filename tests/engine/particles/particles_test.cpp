@@ -4,6 +4,10 @@
 
 #include "engine/core/Object.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -124,7 +128,6 @@ TEST_F(ParticlesTest, WorldSpaceParticlesStayBehindAMovingEmitter) {
     EXPECT_GT(behind, 0);
     EXPECT_GT(moved, 0);
     EXPECT_EQ(behind + moved, ps.particleCount());
-
 }
 
 TEST_F(ParticlesTest, LocalSpaceParticlesFollowTheEmitter) {
@@ -155,6 +158,42 @@ TEST_F(ParticlesTest, DrawsEachParticleAsACircleOfItsColourAndSize) {
     const Rect b = ps.bounds();
     EXPECT_FLOAT_EQ(b.w, 0.5f);
     EXPECT_FLOAT_EQ(b.x, 0.75f);
+}
+
+TEST_F(ParticlesTest, TheRendererDrawsCirclesAndSpriteParticlesWhereTheyAre) {
+    Object* cam = Object::create("Camera");
+    cam->transform().setPosition(Vec3{0, 0, -10});
+    cam->addComponent<Camera>().background = Color::black();
+
+    ParticleSystem& dots = makeSystem(false);
+    dots.speedMin = dots.speedMax = 0;
+    dots.sizeMin = dots.sizeMax = 1;
+    dots.startColor = Color{1, 0, 0, 1};
+    dots.object().transform().setPosition(Vec2{-3, 0});
+    dots.emit(1);
+
+    Object* o = Object::create("sprites");
+    o->transform().setPosition(Vec2{3, 0});
+    auto& sprites = o->addComponent<ParticleSystem>();
+    sprites.playOnAwake = false;
+    sprites.speedMin = sprites.speedMax = 0;
+    sprites.sizeMin = sprites.sizeMax = 1;
+    sprites.sprite = Sprite::create(Texture::create(Bitmap(8, 8, Color{0, 1, 0, 1}), "green"));
+    sprites.color = Color{1, 1, 1, 1};
+    sprites.emit(1);
+
+    const Bitmap img = RenderSystem::capture();
+    ASSERT_TRUE(img.valid());
+    auto at = [&img](Vec2 world) {
+        const Vec2 p = Camera::main()->worldToScreen(world);
+        return img.pixel(static_cast<int>(p.x), img.height - 1 - static_cast<int>(p.y));
+    };
+    EXPECT_GT(at({-3, 0}).r, 0.9f);
+    EXPECT_LT(at({-3, 0}).g, 0.1f);
+    EXPECT_LT(at({-3.45f, 0.45f}).r, 0.1f) << "a circle, not a square";
+    EXPECT_GT(at({3, 0}).g, 0.9f);
+    EXPECT_GT(at({3.4f, 0.4f}).g, 0.9f) << "the sprite fills its square";
+    EXPECT_LT(at({0, 0}).r + at({0, 0}).g, 0.1f);
 }
 
 TEST_F(ParticlesTest, ADoneHandlerMayDestroyTheEffect) {

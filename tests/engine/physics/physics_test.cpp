@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -116,6 +117,61 @@ TEST_F(PhysicsTest, TriggerEnterAndExitReachBothSidesOnce) {
     EXPECT_NEAR(rb.velocity().x, 4.f, 1e-4f) << "a trigger does not push";
 }
 
+TEST_F(PhysicsTest, AHitBoxMovedByCodeNoticesStaticTriggers) {
+    struct Case {
+        const char* name;
+        bool hitBoxIsTrigger;
+        bool itemIsTrigger;
+        int expectedEnters;
+    };
+    const std::vector<Case> cases = {
+        {"static trigger", false, true, 1},
+        {"trigger hit box", true, false, 1},
+        {"both triggers", true, true, 1},
+        {"both solid: no contact at all", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object* item = box("feather", {0, 0}, {0.5f, 0.5f});
+        item->getComponent<Collider2D>()->setTrigger(c.itemIsTrigger);
+        auto& itemLog = item->addComponent<ContactLog>();
+        Object* hitBox = box("bopsik", {-3, 0}, {1, 1});
+        hitBox->getComponent<Collider2D>()->setTrigger(c.hitBoxIsTrigger);
+        hitBox->addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+        auto& log = hitBox->addComponent<ContactLog>();
+
+        bool touchedOnTheWay = false;
+        for (int i = 0; i < 60; ++i) {  // 0.1 units a frame, by code, through the item and beyond
+            hitBox->transform().setX(hitBox->transform().position().x + 0.1f);
+            runtime->step();
+            touchedOnTheWay |=
+                hitBox->getComponent<Collider2D>()->isTouching(*item->getComponent<Collider2D>());
+        }
+        EXPECT_EQ(log.triggerEnter, c.expectedEnters);
+        EXPECT_EQ(log.triggerExit, c.expectedEnters);
+        EXPECT_EQ(itemLog.triggerEnter, c.expectedEnters);
+        EXPECT_EQ(touchedOnTheWay, c.expectedEnters > 0);
+        EXPECT_EQ(log.collisionEnter, 0);
+        if (c.expectedEnters) {
+            EXPECT_EQ(log.lastOther, "feather");
+        }
+        Object::destroyImmediate(item);
+        Object::destroyImmediate(hitBox);
+    }
+
+    // An item destroyed while inside the hit box is gone without a word.
+    Object* item = box("feather", {0, 0}, {0.5f, 0.5f});
+    item->getComponent<Collider2D>()->setTrigger(true);
+    Object* hitBox = box("bopsik", {0, 0}, {1, 1});
+    hitBox->addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);
+    auto& log = hitBox->addComponent<ContactLog>();
+    runtime->stepFrames(3);
+    ASSERT_EQ(log.triggerEnter, 1);
+    Object::destroy(item);
+    runtime->stepFrames(3);
+    EXPECT_EQ(log.triggerExit, 0);
+}
+
 TEST_F(PhysicsTest, TriggerFlagSwitchedAtRunTimeMakesTheColliderSolid) {
     Object* wall = box("wall", {0, 0}, {1, 4});
     auto& wallCollider = *wall->getComponent<Collider2D>();
@@ -175,7 +231,7 @@ TEST_F(PhysicsTest, PointQueryReturnsEveryHitFrontToBackWithSortingData) {
         float z;
     };
     const std::vector<Case> cases = {
-        {"back", "Default", 0, 0}, {"front", "Front", -5, 0}, {"mid", "Default", 3, 0},
+        {"back", "Default", 0, 0},      {"front", "Front", -5, 0},    {"mid", "Default", 3, 0},
         {"mid-near", "Default", 3, -1}, {"invisible", nullptr, 0, 0},
     };
     for (const Case& c : cases) {
@@ -187,6 +243,8 @@ TEST_F(PhysicsTest, PointQueryReturnsEveryHitFrontToBackWithSortingData) {
             r.sortingOrder = c.order;
         }
     }
+    Object* childDrawn = box("child-drawn", {0.1f, 0}, {2, 2});
+    Object::create("look", childDrawn)->addComponent<ShapeRenderer>().sortingOrder = 100;
     box("elsewhere", {5, 5}, {1, 1});
     Object* disabled = box("disabled", {0, 0}, {2, 2});
     disabled->getComponent<Collider2D>()->setEnabled(false);
@@ -194,8 +252,14 @@ TEST_F(PhysicsTest, PointQueryReturnsEveryHitFrontToBackWithSortingData) {
     const auto hits = Physics2D::overlapPointAll({0.5f, 0.5f});
     std::vector<std::string> names;
     for (const auto& h : hits) names.push_back(h.object->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"front", "mid-near", "mid", "back", "invisible"}));
-    ASSERT_EQ(hits.size(), 5u);
+    ASSERT_EQ(hits.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              (std::vector<std::string>{"front", "mid-near", "mid", "back"}));
+    // Last, in no set order, what draws nothing itself: only the collider's own object counts.
+    std::sort(names.begin() + 4, names.end());
+    EXPECT_EQ(names[4], "child-drawn");
+    EXPECT_EQ(names[5], "invisible");
+    EXPECT_FALSE(hits[5].hasRenderer);
     EXPECT_EQ(hits[0].sortingLayerIndex, 1);
     EXPECT_EQ(hits[0].sortingOrder, -5);
     EXPECT_EQ(hits[1].sortingOrder, 3);
@@ -215,8 +279,10 @@ TEST_F(PhysicsTest, ObjectsMovedByCodeMoveTheirColliders) {
 
     wall->transform().setPosition(Vec2{4, 0});
     mover->transform().setPosition(Vec2{-4, 0});
-    EXPECT_EQ(Physics2D::overlapPoint({4, 0}), wall->getComponent<Collider2D>()) << "a static collider follows its object";
-    EXPECT_EQ(Physics2D::overlapPoint({-4, 0}), mover->getComponent<Collider2D>()) << "so does a kinematic body";
+    EXPECT_EQ(Physics2D::overlapPoint({4, 0}), wall->getComponent<Collider2D>())
+        << "a static collider follows its object";
+    EXPECT_EQ(Physics2D::overlapPoint({-4, 0}), mover->getComponent<Collider2D>())
+        << "so does a kinematic body";
     EXPECT_EQ(Physics2D::overlapPoint({0, 0}), nullptr);
 
     wall->transform().setLocalScale({3, 1, 1});
@@ -242,6 +308,15 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderAlongTheRay) {
     ASSERT_TRUE(inside.has_value());
     EXPECT_EQ(inside->object->name(), "far");
     EXPECT_FLOAT_EQ(inside->distance, 0.f);
+
+    // A camera ray straight into the screen has no 2D direction: it finds what is under the point.
+    Object::find("near")->addComponent<ShapeRenderer>().sortingOrder = 7;
+    const auto under = Physics2D::raycastAll({3.2f, 0.1f}, {0, 0});
+    ASSERT_EQ(under.size(), 1u);
+    EXPECT_EQ(under[0].object->name(), "near");
+    EXPECT_TRUE(under[0].hasRenderer);
+    EXPECT_EQ(under[0].sortingOrder, 7) << "ray hits carry their render order";
+    EXPECT_TRUE(Physics2D::raycastAll({4.5f, 0}, {0, 0}).empty());
 }
 
 TEST_F(PhysicsTest, BodiesRiseFallAndTakeImpulsesByMassNotSize) {
@@ -251,8 +326,8 @@ TEST_F(PhysicsTest, BodiesRiseFallAndTakeImpulsesByMassNotSize) {
         float mass;
         float size;
     };
-    const std::vector<Case> cases = {{"balloon", -0.5f, 1, 1}, {"stone", 1, 1, 1}, {"big-light", 0, 1, 3},
-                                     {"small-heavy", 0, 4, 0.5f}};
+    const std::vector<Case> cases = {
+        {"balloon", -0.5f, 1, 1}, {"stone", 1, 1, 1}, {"big-light", 0, 1, 3}, {"small-heavy", 0, 4, 0.5f}};
     std::vector<Rigidbody2D*> bodies;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         Object* o = box(cases[i].name, {static_cast<float>(i) * 5, 0}, {cases[i].size, cases[i].size});
@@ -290,6 +365,12 @@ TEST_F(PhysicsTest, HingeKeepsTheBodyAtItsAnchorWhileItSwings) {
     const Vec2 p = pendulum->transform().position().xy();
     EXPECT_NEAR(p.length(), 2.f, 0.02f) << "swinging on a 2-unit arm";
     EXPECT_LT(p.y, -0.5f);
+    const float angle = hinge.jointAngle();
+    EXPECT_GT(std::fabs(angle), 20.f) << "it has swung down";
+    box("newcomer", {8, 8}, {1, 1})->addComponent<Rigidbody2D>();
+    runtime->stepFrames(3);
+    EXPECT_NEAR(hinge.jointAngle(), angle, 15.f)
+        << "a body added elsewhere leaves the hinge alone (swinging on)";
 
     Object* anchorBody = box("anchor", {0, 5}, {0.2f, 0.2f});
     anchorBody->addComponent<Rigidbody2D>().setBodyType(RigidbodyType2D::Kinematic);

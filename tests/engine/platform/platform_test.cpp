@@ -163,11 +163,20 @@ TEST_F(PlatformTest, ScreenRemembersWhatItWasToldHeadless) {
     EXPECT_EQ(Screen::sleepTimeout(), Screen::NeverSleep);
 }
 
+TEST_F(PlatformTest, OpenURLHeadlessStartsNoBrowser) {
+    EXPECT_TRUE(Application::openURL("https://example.com"));
+    EXPECT_EQ(console.count(LogType::Log,
+                            "APPLICATION: opening https://example.com (headless: no browser started)"),
+              1);
+    EXPECT_FALSE(Application::openURL("ftp://example.com"));
+}
+
 TEST_F(PlatformTest, OpenURLOnlyOpensWebAndMailAddresses) {
     // A stand-in for the desktop's handler that records its arguments.
     const auto record = dataRoot.path() / "opened.txt";
     const auto opener = dataRoot.path() / "opener.sh";
-    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << record.string() << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+                          << record.string() << "'\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     Application::setURLOpener({opener.string()});
 
@@ -175,11 +184,16 @@ TEST_F(PlatformTest, OpenURLOnlyOpensWebAndMailAddresses) {
         std::string url;
         bool opens;
     };
-    const Case cases[] = {{"https://example.com/a?b=c&d=e", true}, {"HTTP://example.com", true},
-                          {"mailto:someone@example.com", true},    {"file:///etc/passwd", false},
-                          {"javascript:alert(1)", false},          {"--help", false},
-                          {"https://example.com/a b", false},      {"https://example.com/\nrm", false},
-                          {"https://", false},                     {"", false}};
+    const Case cases[] = {{"https://example.com/a?b=c&d=e", true},
+                          {"HTTP://example.com", true},
+                          {"mailto:someone@example.com", true},
+                          {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},
+                          {"--help", false},
+                          {"https://example.com/a b", false},
+                          {"https://example.com/\nrm", false},
+                          {"https://", false},
+                          {"", false}};
     int expected = 0;
     for (const Case& c : cases) {
         EXPECT_EQ(Application::isOpenableURL(c.url), c.opens) << c.url;
@@ -226,7 +240,8 @@ TEST_F(PlatformTest, CrashMetadataIsLoggedAndMessageBoxesAnswerHeadless) {
     EXPECT_EQ(CrashReport::metadata().at("LOADED_SCENE"), "VideoPlayer");
     EXPECT_EQ(console.count(LogType::Log, "CRASH_REPORT: LOADED_SCENE = VideoPlayer"), 1);
 
-    EXPECT_EQ(NativeMessageBox::show(MessageBoxKind::Information, "Update", "Install now?", {"Yes", "No"}, 1), 1);
+    EXPECT_EQ(NativeMessageBox::show(MessageBoxKind::Information, "Update", "Install now?", {"Yes", "No"}, 1),
+              1);
     EXPECT_EQ(NativeMessageBox::show(MessageBoxKind::Error, "Update", "Failed", {"OK"}, 7), 0);
     EXPECT_EQ(NativeMessageBox::show(MessageBoxKind::Warning, "Nothing", "to press", {}), -1);
     EXPECT_EQ(console.count(LogType::Log, "MESSAGE_BOX: Update: Install now?"), 1);

@@ -1,3 +1,5 @@
+#include "engine/tween/Tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderComponent.h"
-#include "engine/tween/Tween.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -29,7 +30,9 @@ protected:
     ShapeRenderer* renderer = nullptr;
 };
 
-float angleMod(float a) { return std::fmod(std::fmod(a, 360.f) + 360.f, 360.f); }
+float angleMod(float a) {
+    return std::fmod(std::fmod(a, 360.f) + 360.f, 360.f);
+}
 
 TEST_F(TweenTest, EveryKindReachesItsEndValueAtItsDuration) {
     struct Case {
@@ -40,7 +43,10 @@ TEST_F(TweenTest, EveryKindReachesItsEndValueAtItsDuration) {
     };
     Vec2 anchored{0, 0};
     const std::vector<Case> cases = {
-        {"move", [](Object& o, ShapeRenderer&) { return Tweens::move(o, {4, -2, 0}, 0.5f); },
+        {"move",
+         [](Object& o, ShapeRenderer&) {
+             return Tweens::move(o, {4, -2, 0}, 0.5f);
+         },
          [](Object& o, ShapeRenderer&) { return o.transform().position().x; }, 1, 4},
         {"moveX", [](Object& o, ShapeRenderer&) { return Tweens::moveX(o, 5, 0.5f); },
          [](Object& o, ShapeRenderer&) { return o.transform().position().x; }, 1, 5},
@@ -48,7 +54,10 @@ TEST_F(TweenTest, EveryKindReachesItsEndValueAtItsDuration) {
          [](Object& o, ShapeRenderer&) { return o.transform().position().y; }, 2, 2},
         {"moveY", [](Object& o, ShapeRenderer&) { return Tweens::moveY(o, -3, 0.5f); },
          [](Object& o, ShapeRenderer&) { return o.transform().position().y; }, 2, -3},
-        {"moveBy", [](Object& o, ShapeRenderer&) { return Tweens::moveBy(o, {1, 1, 0}, 1.f); },
+        {"moveBy",
+         [](Object& o, ShapeRenderer&) {
+             return Tweens::moveBy(o, {1, 1, 0}, 1.f);
+         },
          [](Object& o, ShapeRenderer&) { return o.transform().position().y; }, 2, 3},
         {"scale", [](Object& o, ShapeRenderer&) { return Tweens::scale(o, 2.f, 0.25f); },
          [](Object& o, ShapeRenderer&) { return o.transform().localScale().y; }, 1, 2},
@@ -56,18 +65,23 @@ TEST_F(TweenTest, EveryKindReachesItsEndValueAtItsDuration) {
          [](Object& o, ShapeRenderer&) { return o.transform().rotation(); }, 10, 90},
         {"rotate the short way", [](Object& o, ShapeRenderer&) { return Tweens::rotate(o, 350, 0.5f); },
          [](Object& o, ShapeRenderer&) { return o.transform().rotation(); }, 10, -10},
-        {"rotate beyond 360", [](Object& o, ShapeRenderer&) { return Tweens::rotate(o, 730, 1.f, RotateMode::FastBeyond360); },
+        {"rotate beyond 360",
+         [](Object& o, ShapeRenderer&) { return Tweens::rotate(o, 730, 1.f, RotateMode::FastBeyond360); },
          [](Object& o, ShapeRenderer&) { return o.transform().rotation(); }, 10, 730},
         {"rotateBy", [](Object& o, ShapeRenderer&) { return Tweens::rotateBy(o, -45, 0.5f); },
          [](Object& o, ShapeRenderer&) { return o.transform().rotation(); }, 10, -35},
-        {"color", [](Object&, ShapeRenderer& r) { return Tweens::color(r, Color{1, 0, 0, 1}, 0.5f); },
+        {"color",
+         [](Object&, ShapeRenderer& r) {
+             return Tweens::color(r, Color{1, 0, 0, 1}, 0.5f);
+         },
          [](Object&, ShapeRenderer& r) { return r.color.g; }, 1, 0},
         {"fade", [](Object&, ShapeRenderer& r) { return Tweens::fade(r, 0.25f, 0.5f); },
          [](Object&, ShapeRenderer& r) { return r.color.a; }, 1, 0.25f},
         {"anchored value",
          [&anchored](Object& o, ShapeRenderer&) {
              return Tweens::value(o, std::function<Vec2()>([&] { return anchored; }),
-                                  std::function<void(Vec2)>([&](Vec2 v) { anchored = v; }), Vec2{0, -300}, 0.5f);
+                                  std::function<void(Vec2)>([&](Vec2 v) { anchored = v; }), Vec2{0, -300},
+                                  0.5f);
          },
          [&anchored](Object&, ShapeRenderer&) { return anchored.y; }, 0, -300},
     };

@@ -1,5 +1,10 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -23,8 +28,11 @@ public:
         static Movies movies;
         return movies;
     }
-    std::string good, truncated, empty, text;
+    std::string good, truncated, empty, text, playlist;
     bool ok = false;
+    int listenerPort = 0;
+    /// Connections made to the address the playlist names (there must be none).
+    int connections() const { return connections_.load(); }
 
 private:
     Movies() {
@@ -33,9 +41,12 @@ private:
         truncated = d + "/truncated.mp4";
         empty = d + "/empty.mp4";
         text = d + "/notes.mp4";
-        const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=1 "
-                                "-f lavfi -i sine=frequency=440:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
-                                good + "'";
+        playlist = d + "/remote.m3u8";
+        startListener();
+        const std::string cmd =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=1 "
+            "-f lavfi -i sine=frequency=440:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
+            good + "'";
         ok = std::system(cmd.c_str()) == 0;
         if (!ok) return;
         // The index of an mp4 that ffmpeg writes sits at its end: cut it off.
@@ -44,8 +55,32 @@ private:
         std::ofstream(truncated, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
         std::ofstream(empty, std::ios::binary).close();
         std::ofstream(text) << "These are not the pictures you are looking for.\n";
+        // A local file that names a stream elsewhere: nothing is fetched, it fails as a file.
+        std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nhttp://127.0.0.1:"
+                                << listenerPort << "/a.ts\n#EXT-X-ENDLIST\n";
+    }
+    // Counts connections on a local port for the whole run.
+    void startListener() {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 4) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        listenerPort = ntohs(addr.sin_port);
+        std::thread([this, fd] {
+            for (;;) {
+                const int c = accept(fd, nullptr, nullptr);
+                if (c < 0) return;
+                ++connections_;
+                close(c);
+            }
+        }).detach();
     }
     kavotest::TempDir dir;
+    std::atomic<int> connections_{0};
 };
 
 class VideoTest : public kavotest::HeadlessTest {
@@ -85,6 +120,9 @@ TEST_F(VideoTest, PlaysAMovieToItsEnd) {
     EXPECT_TRUE(player->isPrepared());
     EXPECT_NEAR(player->duration(), 1.0, 0.1);
     EXPECT_FALSE(player->isPlaying());
+    // Paused after opening, but the first picture is already there to show.
+    ASSERT_TRUE(pump([&] { return firstFrames > 0; }));
+    EXPECT_NEAR(player->position(), 0.0, 0.05);
 
     player->play();
     EXPECT_TRUE(player->isPlaying());
@@ -145,9 +183,10 @@ TEST_F(VideoTest, UnplayableFilesRaiseAnError) {
         std::string path;
         MediaError code;
     };
-    for (const auto& [path, code] : {Case{m.truncated, MediaError::LoadFailed}, Case{m.empty, MediaError::LoadFailed},
-                                     Case{m.text, MediaError::LoadFailed},
-                                     Case{m.good + ".missing", MediaError::FileNotFound}}) {
+    for (const auto& [path, code] :
+         {Case{m.truncated, MediaError::LoadFailed}, Case{m.empty, MediaError::LoadFailed},
+          Case{m.text, MediaError::LoadFailed}, Case{m.playlist, MediaError::LoadFailed},
+          Case{m.good + ".missing", MediaError::FileNotFound}}) {
         errors = readies = finishes = 0;
         console.clear();
         player->open(path);
@@ -163,6 +202,7 @@ TEST_F(VideoTest, UnplayableFilesRaiseAnError) {
         EXPECT_EQ(player->framePixels(), nullptr) << path;
         EXPECT_EQ(console.count(LogType::Error, "VIDEO: "), 1) << path;
     }
+    EXPECT_EQ(m.connections(), 0) << "a movie file made the player fetch an address";
     // The same player still plays a good file afterwards.
     player->open(m.good);
     EXPECT_TRUE(pump([&] { return readies > 0; }));

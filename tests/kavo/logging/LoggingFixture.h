@@ -33,19 +33,27 @@ public:
         std::exception_ptr exception;
     };
 
-    void LogError(const Logging::Tags& t, std::string_view m) override { add({"error", t, std::string(m), false, nullptr}); }
+    void LogError(const Logging::Tags& t, std::string_view m) override {
+        add({"error", t, std::string(m), false, nullptr});
+    }
     void LogError(const Logging::Tags& t, std::string_view m, const engine::Object*) override {
         add({"error", t, std::string(m), true, nullptr});
     }
-    void LogException(const Logging::Tags& t, std::exception_ptr e) override { add({"exception", t, "", false, e}); }
+    void LogException(const Logging::Tags& t, std::exception_ptr e) override {
+        add({"exception", t, "", false, e});
+    }
     void LogException(const Logging::Tags& t, std::exception_ptr e, const engine::Object*) override {
         add({"exception", t, "", true, e});
     }
-    void LogWarning(const Logging::Tags& t, std::string_view m) override { add({"warning", t, std::string(m), false, nullptr}); }
+    void LogWarning(const Logging::Tags& t, std::string_view m) override {
+        add({"warning", t, std::string(m), false, nullptr});
+    }
     void LogWarning(const Logging::Tags& t, std::string_view m, const engine::Object*) override {
         add({"warning", t, std::string(m), true, nullptr});
     }
-    void Log(const Logging::Tags& t, std::string_view m) override { add({"log", t, std::string(m), false, nullptr}); }
+    void Log(const Logging::Tags& t, std::string_view m) override {
+        add({"log", t, std::string(m), false, nullptr});
+    }
     void Log(const Logging::Tags& t, std::string_view m, const engine::Object*) override {
         add({"log", t, std::string(m), true, nullptr});
     }
@@ -81,7 +89,8 @@ inline std::string readFile(const std::filesystem::path& path) {
 /// Occurrences of `needle` in `text`.
 inline int countOf(const std::string& text, const std::string& needle) {
     int n = 0;
-    for (auto pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + needle.size())) ++n;
+    for (auto pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos + needle.size()))
+        ++n;
     return n;
 }
 
@@ -96,7 +105,8 @@ protected:
         auto& front = Logging::KAVOLogger::Instance();
         // Put a default logger back in front if an earlier test in this process removed it.
         bool hasDefault = false;
-        for (const auto& l : front.Loggers()) hasDefault |= dynamic_cast<Logging::DefaultLogger*>(l.get()) != nullptr;
+        for (const auto& l : front.Loggers())
+            hasDefault |= dynamic_cast<Logging::DefaultLogger*>(l.get()) != nullptr;
         if (!hasDefault) Logging::KAVOLogger::RegisterLogger(std::make_shared<Logging::DefaultLogger>());
         Logging::KAVOLogger::RemoveLogger<Logging::File::FileLogger>();
         front.FileLogger = std::make_shared<Logging::File::FileLogger>();

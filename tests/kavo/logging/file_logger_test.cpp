@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,7 +53,9 @@ private:
 class SaveFileWriter : public LogFileWriter {
 public:
     SaveFileWriter() : LogFileWriter("SAVES") { CreateFile(); }
-    std::optional<std::set<std::string>> HandledTags() const override { return std::set<std::string>{"SAVE_FILE"}; }
+    std::optional<std::set<std::string>> HandledTags() const override {
+        return std::set<std::string>{"SAVE_FILE"};
+    }
     bool GuardFileCount() const override { return true; }
     int MaxFileCount() const override { return 3; }
     std::string FolderPath() const override { return GetDefaultLogFolder(); }
@@ -84,7 +85,9 @@ public:
 class UnopenedWriter : public LogFileWriter {
 public:
     UnopenedWriter() : LogFileWriter("UNOPENED") {}
-    std::optional<std::set<std::string>> HandledTags() const override { return std::set<std::string>{"ERROR"}; }
+    std::optional<std::set<std::string>> HandledTags() const override {
+        return std::set<std::string>{"ERROR"};
+    }
     bool GuardFileCount() const override { return false; }
     int MaxFileCount() const override { return 10; }
     std::string FolderPath() const override { return GetDefaultLogFolder(); }
@@ -105,7 +108,9 @@ std::vector<std::string> stemsFromNow(const std::string& base, int seconds) {
     return stems;
 }
 
-void touch(const fs::path& p) { std::ofstream(p) << "old\n"; }
+void touch(const fs::path& p) {
+    std::ofstream(p) << "old\n";
+}
 
 std::vector<std::string> filesIn(const fs::path& dir) {
     std::vector<std::string> names;
@@ -213,7 +218,8 @@ TEST_F(FileWriterTest, GuardDeletesTheOldestByLastWriteTime) {
         const auto now = fs::file_time_type::clock::now();
         std::vector<std::string> oldestFirst;
         for (int i = 0; i < c.existing; ++i) {
-            const std::string name = "GENERAL_01-01-2020-00-00-" + std::to_string(10 + c.existing - i) + ".log";
+            const std::string name =
+                "GENERAL_01-01-2020-00-00-" + std::to_string(10 + c.existing - i) + ".log";
             touch(folder / name);
             fs::last_write_time(folder / name, now - std::chrono::hours(100 - i));
             oldestFirst.push_back(name);
@@ -248,7 +254,8 @@ TEST_F(FileWriterTest, DefaultWriterKeepsTenGeneralFilesInThePersistentDataFolde
     ASSERT_TRUE(writer.IsUsable());
     EXPECT_EQ(fs::path(writer.FullFilePath()).parent_path(), logs);
     const auto left = filesIn(logs);
-    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.starts_with("GENERAL_"); }),
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [](const std::string& n) { return n.starts_with("GENERAL_"); }),
               10);
     EXPECT_FALSE(fs::exists(logs / "GENERAL_01-01-2020-00-00-00.log")) << "the oldest goes";
     EXPECT_TRUE(fs::exists(logs / "GENERAL_01-01-2020-00-00-01.log"));
@@ -290,15 +297,32 @@ TEST_F(FileWriterTest, LineHasTimeTagsMessageAndFilteredStack) {
     writer.Write(Tags{"error", "Save_File"}, "disk is full");
     const std::string text = readFile(writer.FullFilePath());
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(^\[(\d\d)-(\d\d)-(\d\d)\]\[ERROR\]\[SAVE_FILE\] disk is full\n)")))
+    ASSERT_TRUE(std::regex_search(
+        text, m, std::regex(R"(^\[(\d\d)-(\d\d)-(\d\d)\]\[ERROR\]\[SAVE_FILE\] disk is full\n)")))
         << text;
     EXPECT_TRUE(text.ends_with("\n\n"));
     const std::string stack = text.substr(m.length(), text.size() - m.length() - 2);
     // The innermost frame left is the test itself: every logging frame is gone.
-    EXPECT_TRUE(stack.starts_with("at FileWriterTest_LineHasTimeTagsMessageAndFilteredStack_Test::TestBody()"))
+    EXPECT_TRUE(
+        stack.starts_with("at FileWriterTest_LineHasTimeTagsMessageAndFilteredStack_Test::TestBody()"))
         << stack;
     EXPECT_EQ(stack.find("at KavoUtils::Common::Logging"), std::string::npos) << stack;
     EXPECT_EQ(stack.find("\n\n"), std::string::npos);
+}
+
+namespace {
+__attribute__((noinline)) void writeFromFileLocalFunction(LogFileWriter& writer) {
+    writer.Write("from a file-local function");
+    asm volatile("" ::: "memory");  // not a tail call: this frame stays on the stack
+}
+}  // namespace
+
+TEST_F(FileWriterTest, StackNamesFileLocalFunctions) {
+    TestWriter writer(setup());
+    writeFromFileLocalFunction(writer);
+    const std::string text = readFile(writer.FullFilePath());
+    EXPECT_NE(text.find("\nat (anonymous namespace)::writeFromFileLocalFunction("), std::string::npos)
+        << text;
 }
 
 TEST(StackTraceTest, FilterDropsLoggingFramesAndTrims) {
@@ -306,9 +330,13 @@ TEST(StackTraceTest, FilterDropsLoggingFramesAndTrims) {
         std::string in;
         std::string out;
     } cases[] = {
-        {"   at a()\r\n   at KavoUtils::Common::Logging::File::X()\r   at b()\n\tat c()", "at a()\nat b()\nat c()"},
-        {"at KavoUtils::Common::Logging::StackTrace::Current()\nat main", "at main"},
-        {"at kavoutils::common::logging::lower()", "at kavoutils::common::logging::lower()"},  // case-sensitive
+        {"   at a()\r\n   at KavoUtils::Common::Logging::File::X()\r   at b()\n\tat c()",
+         "at a()\nat b()\nat c()"},
+        {"at KavoUtils::Common::Logging::StackTrace::Current()\nat backtrace+0xa4 (libtsan.so.2)\nat main",
+         "at main"},
+        {"at backtrace_helper+0x1 (libc.so.6)", "at backtrace_helper+0x1 (libc.so.6)"},
+        {"at kavoutils::common::logging::lower()",
+         "at kavoutils::common::logging::lower()"},  // case-sensitive
         {"at KavoUtils::Common::Net::Y()", "at KavoUtils::Common::Net::Y()"},
         {"", ""},
     };
@@ -367,7 +395,9 @@ TEST_F(FileWriterTest, WriteErrorMakesTheWriterUnusableWithOneWarning) {
         for (auto& th : threads) th.join();
     });
     EXPECT_FALSE(writer.IsUsable());
-    EXPECT_EQ(console.count(LogType::Warning, "Error during file writing (TEST) - No space left on device - lost"), 1);
+    EXPECT_EQ(
+        console.count(LogType::Warning, "Error during file writing (TEST) - No space left on device - lost"),
+        1);
     EXPECT_EQ(console.messages().size(), 1u);
 }
 
@@ -429,7 +459,8 @@ TEST_F(FileLoggerTest, CustomWritersTakeOnlyTheirTags) {
     EXPECT_EQ(countOf(net, "both tags"), 1) << "a writer is called once however many of its tags match";
 
     const std::string general = generalLog();
-    for (const char* m : {"saved", "lower case", "untagged", "both tags"}) EXPECT_EQ(countOf(general, m), 1) << m;
+    for (const char* m : {"saved", "lower case", "untagged", "both tags"})
+        EXPECT_EQ(countOf(general, m), 1) << m;
     EXPECT_EQ(countOf(general, "][SAVE_FILE] lower case\n"), 1) << "log files write tags in upper case";
 
     EXPECT_TRUE(KAVOLogger::RemoveFileWriter<SaveFileWriter>());
@@ -446,27 +477,25 @@ TEST_F(FileLoggerTest, RegistrationRefusals) {
     EXPECT_TRUE(console.messages().empty());
 
     const auto generalFiles = [] {
-        return std::count_if(fs::directory_iterator(engine::Paths::persistentDataPath()), fs::directory_iterator(),
-                             [](const auto& e) { return e.path().filename().string().starts_with("GENERAL_"); });
+        return std::count_if(
+            fs::directory_iterator(engine::Paths::persistentDataPath()), fs::directory_iterator(),
+            [](const auto& e) { return e.path().filename().string().starts_with("GENERAL_"); });
     };
     const auto before = generalFiles();
     EXPECT_FALSE(files().RegisterWriter<DefaultFileWriter>());
     EXPECT_EQ(console.count(LogType::Error, "DefaultFileWriter cannot be registered"), 1);
-    EXPECT_EQ(generalFiles(), before)
-        << "a refused DefaultFileWriter opens no file";
+    EXPECT_EQ(generalFiles(), before) << "a refused DefaultFileWriter opens no file";
 
     EXPECT_FALSE(files().RegisterWriter<UntaggedWriter>());
     EXPECT_EQ(console.count(LogType::Warning, "Custom file writers must have non null HandledTags"), 1);
 
     std::shared_ptr<WriterSetup> missing;
-    EXPECT_FALSE(files().RegisterWriter(missing, [](const std::shared_ptr<WriterSetup>& s) {
-        return std::make_shared<TestWriter>(*s);
-    }));
+    EXPECT_FALSE(files().RegisterWriter(
+        missing, [](const std::shared_ptr<WriterSetup>& s) { return std::make_shared<TestWriter>(*s); }));
     auto given = std::make_shared<WriterSetup>();
     given->folder = engine::Paths::persistentDataPath();
-    EXPECT_TRUE(files().RegisterWriter(given, [](const std::shared_ptr<WriterSetup>& s) {
-        return std::make_shared<TestWriter>(*s);
-    }));
+    EXPECT_TRUE(files().RegisterWriter(
+        given, [](const std::shared_ptr<WriterSetup>& s) { return std::make_shared<TestWriter>(*s); }));
 
     EXPECT_FALSE(files().RemoveWriter<NetWriter>());
     EXPECT_TRUE(files().RemoveWriter<SaveFileWriter>());
@@ -486,7 +515,8 @@ TEST_F(FileLoggerTest, ExceptionsAreWrittenWithTypeAndNestedCause) {
     }
     const std::string general = generalLog();
     EXPECT_EQ(countOf(general, "][EXCEPTION][NET] "), 1) << general;
-    EXPECT_NE(general.find("sync failed\n ---> std::runtime_error: socket closed\n"), std::string::npos) << general;
+    EXPECT_NE(general.find("sync failed\n ---> std::runtime_error: socket closed\n"), std::string::npos)
+        << general;
 }
 
 TEST_F(FileLoggerTest, FullDiskUnderTheGeneralLogDisablesItWithoutHanging) {
@@ -500,10 +530,12 @@ TEST_F(FileLoggerTest, FullDiskUnderTheGeneralLogDisablesItWithoutHanging) {
         KAVOLogger::LogError("lost too");
     });
     EXPECT_FALSE(files().DefaultFileWriter->IsUsable());
-    EXPECT_EQ(console.count(LogType::Warning, "Error during file writing (GENERAL) - No space left on device"), 1);
+    EXPECT_EQ(
+        console.count(LogType::Warning, "Error during file writing (GENERAL) - No space left on device"), 1);
     // Only the writer concerned stops: the other one still writes, the warning included.
     const std::string net = writerFile("NET");
-    EXPECT_EQ(countOf(net, "][WARNING] Error during file writing (GENERAL) - No space left on device - lost\n"), 1);
+    EXPECT_EQ(
+        countOf(net, "][WARNING] Error during file writing (GENERAL) - No space left on device - lost\n"), 1);
     EXPECT_TRUE(files().RemoveWriter<NetWriter>());
 }
 
@@ -538,7 +570,9 @@ TEST_F(FileLoggerTest, WriteErrorIsReportedWithTheWriterLockReleased) {
     extra.push_back(probe);
     fillDiskUnder(writer->FullFilePath());
     KAVOLogger::Log("lost");
-    ASSERT_EQ(probe->withMessage("Error during file writing (GENERAL) - No space left on device - lost").size(), 1u);
+    ASSERT_EQ(
+        probe->withMessage("Error during file writing (GENERAL) - No space left on device - lost").size(),
+        1u);
     EXPECT_TRUE(probe->lockWasFree) << "the report must not be made while the writer's lock is held";
 }
 

@@ -43,10 +43,18 @@ TEST_F(KAVOLoggerTest, ConsoleMessagesFromFourThreadsReachEveryLoggerOnce) {
             for (int i = 0; i < kEach; ++i) {
                 const std::string text = "t" + std::to_string(t) + "-" + std::to_string(i);
                 switch (i % 4) {
-                    case 0: engine::Console::error(text); break;
-                    case 1: engine::Console::warning(text); break;
-                    case 2: engine::Console::log(text); break;
-                    case 3: engine::Console::assertion(text); break;
+                    case 0:
+                        engine::Console::error(text);
+                        break;
+                    case 1:
+                        engine::Console::warning(text);
+                        break;
+                    case 2:
+                        engine::Console::log(text);
+                        break;
+                    case 3:
+                        engine::Console::assertion(text);
+                        break;
                 }
             }
         });
@@ -203,7 +211,8 @@ TEST_F(KAVOLoggerTest, RemovingTheDefaultLoggerWarnsAndRemovesIt) {
     KAVOLogger::RemoveLogger<DefaultLogger>();
     // Once for the class, once for each logger removed.
     EXPECT_EQ(console.count(LogType::Warning, "Removing default logger"), 3);
-    for (const auto& l : KAVOLogger::Instance().Loggers()) EXPECT_FALSE(dynamic_cast<DefaultLogger*>(l.get()));
+    for (const auto& l : KAVOLogger::Instance().Loggers())
+        EXPECT_FALSE(dynamic_cast<DefaultLogger*>(l.get()));
 }
 
 TEST_F(KAVOLoggerTest, FileWriterRegistrationErrorsAreReported) {
@@ -231,13 +240,12 @@ TEST(FilteredLoggerTest, HandlesMessagesSharingATag) {
         bool capture;
         bool handled;
     } cases[] = {
-        {{"SAVE_FILE"}, false, true},
-        {{"ERROR", "NET"}, true, true},
+        {{"SAVE_FILE"}, false, true},  {{"ERROR", "NET"}, true, true},
         {{"save_file"}, false, false},  // case-sensitive
-        {{"ERROR"}, false, false},
-        {{}, false, false},
+        {{"ERROR"}, false, false},     {{}, false, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(logger.CanHandle(c.tags, c.capture), c.handled) << ::testing::PrintToString(c.tags);
+    for (const Case& c : cases)
+        EXPECT_EQ(logger.CanHandle(c.tags, c.capture), c.handled) << ::testing::PrintToString(c.tags);
     logger.HandledTags(Tags{"ERROR"});
     EXPECT_TRUE(logger.CanHandle({"ERROR"}, false));
 }

@@ -25,7 +25,8 @@ protected:
     }
     int count(const std::string& level, const std::string& needle) const {
         int n = 0;
-        for (const auto& e : recorder->entries()) n += e.level == level && e.message.find(needle) != std::string::npos;
+        for (const auto& e : recorder->entries())
+            n += e.level == level && e.message.find(needle) != std::string::npos;
         return n;
     }
     std::shared_ptr<RecordingLogger> recorder;

@@ -11,6 +11,7 @@
 #include "kavo/net/ConnectivityChecker.h"
 #include "kavo/scenes/ShellScenes.h"
 #include "kavo/shell/Navigator.h"
+#include "kavo/shell/ProductConfig.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
 #include "support/Headless.h"
@@ -37,8 +38,16 @@ protected:
     }
     /// Settings as a previous run left them: written, then read back by a fresh store.
     void previousRun(const std::function<void(SaveDataManager&)>& change) {
-        start();  // the product configuration names the settings file
+        // The product configuration names the settings file.
+        Object* o = Object::create("CONFIG_DEBUG");
+        o->setActive(false);
+        std::string error;
+        ASSERT_TRUE(o->addComponent<KavoUtils::Interface::ProductConfig>().loadFromFile(
+            Paths::assetsPath() + "/product/product.json", error));
+        o->setActive(true);
         change(*SaveDataManager::getInstance());
+        Object::destroy(o);
+        runtime->step();
         SaveDataManager::destroyInstance();
         KavoUtils::Data::SettingsFactory::reset();
     }
@@ -83,7 +92,11 @@ TEST_F(StartupTest, OfflineVideoStorageStartsNoConnectivityCheck) {
         console.clear();
         start();
         runtime->stepFrames(3);
-        EXPECT_EQ(messagesContaining("ConnectivityChecker") > 0, c.checkStarted);
+        EXPECT_EQ(messagesContaining("ConnectivityChecker") > 0, c.checkStarted) << [&] {
+            std::string all;
+            for (const auto& m : console.messages()) all += m.text + "\n";
+            return all;
+        }();
     }
 }
 
@@ -110,7 +123,11 @@ TEST_F(StartupTest, SavedVolumesReachTheLayersBeforeTheFirstSound) {
     auto manager = KavoUtils::Sound::SoundManager::getInstance();
     EXPECT_FLOAT_EQ(manager->getLayerByName("BACKGROUND")->Volume(), 0.2f);
     EXPECT_FLOAT_EQ(manager->getLayerByName("SFX")->Volume(), 0.4f);
-    EXPECT_FLOAT_EQ(manager->getLayerByName("VOICE")->Volume(), 0.6f);
+    EXPECT_FLOAT_EQ(manager->getLayerByName("VOICE")->Volume(), 0.6f) << [&] {
+        std::string all;
+        for (const auto& m : console.messages()) all += m.text + "\n";
+        return all;
+    }();
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ protected:
     float heard(float seconds = 0.05f) {
         engine::AudioDevice::render(960);
         float p = 0;
-        for (float s : engine::AudioDevice::render(static_cast<std::size_t>(seconds * 48000))) p = std::max(p, std::fabs(s));
+        for (float s : engine::AudioDevice::render(static_cast<std::size_t>(seconds * 48000)))
+            p = std::max(p, std::fabs(s));
         return p;
     }
     std::shared_ptr<SoundManager> manager;
@@ -233,7 +234,8 @@ TEST_F(SoundPlaybackTest, LoopAndStopRaiseNoCompletion) {
     looped->setLoop(true);
     auto stopped = manager->Play(clip);
     int completed = 0;
-    for (auto& s : {looped, stopped}) s->SoundComplete.add([&](std::shared_ptr<AudibleSound>) { ++completed; });
+    for (auto& s : {looped, stopped})
+        s->SoundComplete.add([&](std::shared_ptr<AudibleSound>) { ++completed; });
     stopped->Stop();
     EXPECT_EQ(manager->getAudibleSounds(), (std::vector<std::shared_ptr<AudibleSound>>{looped}));
     runtime->stepSeconds(1.f);
@@ -259,9 +261,10 @@ TEST_F(SoundPlaybackTest, RefusedPlaysAreWarned) {
         engine::Object* target;
         const char* warning;
     };
-    for (const Case& c : {Case{nullptr, manager->defaultPlayerObject(), "Invalid parameters:,DEFAULT_SOUND_PLAYER"},
-                          Case{registered, nullptr, "Invalid parameters:old,"},
-                          Case{loose, manager->defaultPlayerObject(), "Cannot play loose because it's not on a layer!"}}) {
+    for (const Case& c :
+         {Case{nullptr, manager->defaultPlayerObject(), "Invalid parameters:,DEFAULT_SOUND_PLAYER"},
+          Case{registered, nullptr, "Invalid parameters:old,"},
+          Case{loose, manager->defaultPlayerObject(), "Cannot play loose because it's not on a layer!"}}) {
         console.clear();
         EXPECT_EQ(manager->Play(c.clip, c.target, false), nullptr) << c.warning;
         EXPECT_EQ(console.count(engine::LogType::Warning, c.warning), 1) << c.warning;
@@ -283,9 +286,10 @@ TEST_F(SoundPlaybackTest, RefusedPlaysAreWarned) {
     EXPECT_FALSE(oldLayer->isActive());
     console.clear();
     EXPECT_EQ(fresh->Play(registered), nullptr);
-    EXPECT_EQ(console.count(engine::LogType::Warning,
-                            "Cannot play old because its layer is not managed by SoundManager, returning null."),
-              1);
+    EXPECT_EQ(
+        console.count(engine::LogType::Warning,
+                      "Cannot play old because its layer is not managed by SoundManager, returning null."),
+        1);
     // Also when nobody holds the old manager or its layer any more.
     oldLayer.reset();
     manager.reset();
@@ -324,7 +328,9 @@ TEST_F(SoundPlaybackTest, LoopBeforeASourceExistsIsAnError) {
     console.clear();
     sound->setLoop(true);
     EXPECT_FALSE(sound->loop());
-    EXPECT_EQ(console.count(engine::LogType::Error, "Cannot set loop, source does not yet exist. (Call play first)"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Error,
+                            "Cannot set loop, source does not yet exist. (Call play first)"),
+              1);
 }
 
 TEST_F(SoundPlaybackTest, DestroyingTheHostResetsTheManager) {
@@ -347,6 +353,31 @@ TEST_F(SoundPlaybackTest, DestroyingTheHostResetsTheManager) {
     auto fresh = SoundManager::getInstance();
     ASSERT_NE(fresh->defaultPlayerObject(), nullptr);
     EXPECT_EQ(fresh->defaultPlayerObject()->name(), "DEFAULT_SOUND_PLAYER");
+}
+
+TEST_F(SoundPlaybackTest, ASceneChangeGivesTheNextSceneAFreshManager) {
+    int created = 0;
+    SoundManager::OnSoundManagerCreated.add([&](std::shared_ptr<SoundManager>) { ++created; });
+    std::shared_ptr<SoundManager> managerOfB;
+    engine::SceneManager::registerScene("A", [](engine::Scene&) {});
+    engine::SceneManager::registerScene("B",
+                                        [&](engine::Scene&) { managerOfB = SoundManager::getInstance(); });
+    engine::SceneManager::loadScene("A");
+    runtime->stepFrames(1);
+    // The fixture's manager had played nothing, so no processor reset it; only its default
+    // player went with the first scene and is made again here.
+    auto inA = SoundManager::getInstance();
+    EXPECT_EQ(inA, manager);
+    EXPECT_EQ(inA->defaultPlayerObject()->scene()->name(), "A");
+    inA->Play(inA->addSound(toneClip("fx", 5.f)));
+    engine::SceneManager::loadScene("B");
+    runtime->stepFrames(1);
+    ASSERT_NE(managerOfB, nullptr);
+    EXPECT_NE(managerOfB, inA);
+    EXPECT_EQ(SoundManager::current(), managerOfB);  // B's manager was made after A's objects went
+    ASSERT_NE(managerOfB->defaultPlayerObject(), nullptr);
+    EXPECT_EQ(managerOfB->defaultPlayerObject()->scene()->name(), "B");
+    EXPECT_EQ(created, 1);
 }
 
 TEST_F(SoundPlaybackTest, PlayWithDelayWaitsInGameTime) {
