@@ -15,7 +15,8 @@ engine::Handle<KeyboardEventSystem> KeyboardEventSystem::instance;
 
 const std::array<Key, 26> KeyboardEventSystem::LetterCodes = [] {
     std::array<Key, 26> letters{};
-    for (int i = 0; i < 26; ++i) letters[static_cast<std::size_t>(i)] = static_cast<Key>(static_cast<int>(Key::A) + i);
+    for (int i = 0; i < 26; ++i)
+        letters[static_cast<std::size_t>(i)] = static_cast<Key>(static_cast<int>(Key::A) + i);
     return letters;
 }();
 
@@ -47,7 +48,8 @@ void KeyboardEventSystem::addKey(const std::vector<Key>& keyCodes) {
 }
 
 void KeyboardEventSystem::addAllKeys() {
-    for (int i = static_cast<int>(Key::Unknown) + 1; i < static_cast<int>(Key::Count); ++i) addKey(static_cast<Key>(i));
+    for (int i = static_cast<int>(Key::Unknown) + 1; i < static_cast<int>(Key::Count); ++i)
+        addKey(static_cast<Key>(i));
 }
 
 void KeyboardEventSystem::removeKey(Key keyCode) {
@@ -56,7 +58,8 @@ void KeyboardEventSystem::removeKey(Key keyCode) {
 }
 
 void KeyboardEventSystem::addMap(Key physicalKey, Key monitoredKey) {
-    if (contains(physicalKey)) engine::Console::warning("Mapping unsuccessfull, original key is akready monitored.");
+    if (contains(physicalKey))
+        engine::Console::warning("Mapping unsuccessfull, original key is akready monitored.");
     if (!contains(monitoredKey)) {
         engine::Console::warning("Mapping unsuccessfull, mapped key is not monitored");
         return;
@@ -79,7 +82,8 @@ bool KeyboardEventSystem::isPressed(Key keyCode) {
         auto flag = _isPressed.find(mapped);
         return flag != _isPressed.end() && flag->second;
     }
-    if (auto flag = _isPressed.find(keyCode); flag != _isPressed.end() && contains(keyCode)) return flag->second;
+    if (auto flag = _isPressed.find(keyCode); flag != _isPressed.end() && contains(keyCode))
+        return flag->second;
     engine::Console::warning("You are trying to check that status of:" + Input::keyName(keyCode) +
                              " but this key is not being monitored!");
     return false;
@@ -89,9 +93,15 @@ void KeyboardEventSystem::raise(KeyboardEventType type, Key key) {
     if (KeyBoardEvent.hasSubscribers()) KeyBoardEvent.invoke(type, key);
 }
 
-void KeyboardEventSystem::dispatchKeyDown(Key keyCode) { raise(KeyboardEventType::DOWN, keyCode); }
-void KeyboardEventSystem::dispatchKeyUp(Key keyCode) { raise(KeyboardEventType::UP, keyCode); }
-void KeyboardEventSystem::dispatchPressed(Key keyCode) { raise(KeyboardEventType::PRESSED, keyCode); }
+void KeyboardEventSystem::dispatchKeyDown(Key keyCode) {
+    raise(KeyboardEventType::DOWN, keyCode);
+}
+void KeyboardEventSystem::dispatchKeyUp(Key keyCode) {
+    raise(KeyboardEventType::UP, keyCode);
+}
+void KeyboardEventSystem::dispatchPressed(Key keyCode) {
+    raise(KeyboardEventType::PRESSED, keyCode);
+}
 
 void KeyboardEventSystem::checkKey(Key physical, Key reported) {
     if (Input::getKeyDown(physical)) {

@@ -60,7 +60,9 @@ public:
                     if (grid[r][c].get() == cell) return {r, c};
         return {-1, -1};
     }
-    bool Exists(const GridPoint& p) const { return p.x >= 0 && p.x <= rows() - 1 && p.y >= 0 && p.y <= cols() - 1; }
+    bool Exists(const GridPoint& p) const {
+        return p.x >= 0 && p.x <= rows() - 1 && p.y >= 0 && p.y <= cols() - 1;
+    }
     bool Exists(const T1* cell) const {
         if (cell)
             for (const T2& row : grid)
@@ -86,16 +88,28 @@ public:
     GridPoint getPositionToLeft(const GridPoint& p) const { return {p.x, p.y - 1}; }
     GridPoint getPositionToRight(const GridPoint& p) const { return {p.x, p.y + 1}; }
     /// From a cell's position ((-1,-1) for a cell outside the grid).
-    GridPoint getPositionAbove(const T1* cell) const { return getPositionAbove(getPositionOfDirectChild(cell)); }
-    GridPoint getPositionBelow(const T1* cell) const { return getPositionBelow(getPositionOfDirectChild(cell)); }
-    GridPoint getPositionToLeft(const T1* cell) const { return getPositionToLeft(getPositionOfDirectChild(cell)); }
-    GridPoint getPositionToRight(const T1* cell) const { return getPositionToRight(getPositionOfDirectChild(cell)); }
+    GridPoint getPositionAbove(const T1* cell) const {
+        return getPositionAbove(getPositionOfDirectChild(cell));
+    }
+    GridPoint getPositionBelow(const T1* cell) const {
+        return getPositionBelow(getPositionOfDirectChild(cell));
+    }
+    GridPoint getPositionToLeft(const T1* cell) const {
+        return getPositionToLeft(getPositionOfDirectChild(cell));
+    }
+    GridPoint getPositionToRight(const T1* cell) const {
+        return getPositionToRight(getPositionOfDirectChild(cell));
+    }
 
     /// The neighbouring cell, none at the edge.
     Cell getAbove(const GridPoint& p) const { return hasAbove(p) ? getChild(getPositionAbove(p)) : Cell{}; }
     Cell getBelow(const GridPoint& p) const { return hasBelow(p) ? getChild(getPositionBelow(p)) : Cell{}; }
-    Cell getToLeft(const GridPoint& p) const { return hasToLeft(p) ? getChild(getPositionToLeft(p)) : Cell{}; }
-    Cell getToRight(const GridPoint& p) const { return hasToRight(p) ? getChild(getPositionToRight(p)) : Cell{}; }
+    Cell getToLeft(const GridPoint& p) const {
+        return hasToLeft(p) ? getChild(getPositionToLeft(p)) : Cell{};
+    }
+    Cell getToRight(const GridPoint& p) const {
+        return hasToRight(p) ? getChild(getPositionToRight(p)) : Cell{};
+    }
     /// For a cell; throws std::invalid_argument("Not a child!") for one outside the grid.
     Cell getAbove(const T1* cell) const { return getAbove(positionOfChild(cell)); }
     Cell getBelow(const T1* cell) const { return getBelow(positionOfChild(cell)); }
@@ -198,7 +212,8 @@ private:
     }
     int checkRow(int row) const {
         if (row < 0 || row >= rows())
-            throw std::out_of_range("Index was outside the bounds of the array. (" + std::to_string(row) + ")");
+            throw std::out_of_range("Index was outside the bounds of the array. (" + std::to_string(row) +
+                                    ")");
         return row;
     }
 };

@@ -21,7 +21,8 @@ public:
     std::vector<engine::Handle<T>> elements;
 
     MultiDimensionalHandleArray() = default;
-    explicit MultiDimensionalHandleArray(int size) : elements(static_cast<std::size_t>(size < 0 ? 0 : size)) {}
+    explicit MultiDimensionalHandleArray(int size)
+        : elements(static_cast<std::size_t>(size < 0 ? 0 : size)) {}
 
     int Length() const { return static_cast<int>(elements.size()); }
     engine::Handle<T>& operator[](int index) { return elements.at(check(index)); }
@@ -32,7 +33,8 @@ public:
 private:
     std::size_t check(int index) const {
         if (index < 0 || index >= Length())
-            throw std::out_of_range("Index was outside the bounds of the array. (" + std::to_string(index) + ")");
+            throw std::out_of_range("Index was outside the bounds of the array. (" + std::to_string(index) +
+                                    ")");
         return static_cast<std::size_t>(index);
     }
 };

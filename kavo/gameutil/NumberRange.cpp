@@ -5,16 +5,21 @@
 
 namespace KavoUtils::GameUtil {
 
-NumberRange::NumberRange(int min, int max, std::string name) : nrMin(min), nrMax(max), _name(std::move(name)) {
+NumberRange::NumberRange(int min, int max, std::string name)
+    : nrMin(min), nrMax(max), _name(std::move(name)) {
     if (min == max) throw std::invalid_argument("Minimum and maximum cannot be equal!");
 }
 
 bool NumberRange::verify(int nr, ComparisonMethod method) const {
     switch (method) {
-        case ComparisonMethod::EQ_MIN_ONLY: return nrMin <= nr && nr < nrMax;
-        case ComparisonMethod::EQ_MAX_ONLY: return nrMin < nr && nr <= nrMax;
-        case ComparisonMethod::EQ_NONE: return nrMin < nr && nr < nrMax;
-        case ComparisonMethod::EQ: return nrMin <= nr && nr <= nrMax;
+        case ComparisonMethod::EQ_MIN_ONLY:
+            return nrMin <= nr && nr < nrMax;
+        case ComparisonMethod::EQ_MAX_ONLY:
+            return nrMin < nr && nr <= nrMax;
+        case ComparisonMethod::EQ_NONE:
+            return nrMin < nr && nr < nrMax;
+        case ComparisonMethod::EQ:
+            return nrMin <= nr && nr <= nrMax;
     }
     throw std::invalid_argument("Bad comparison method!");
 }
@@ -27,6 +32,8 @@ std::vector<int> NumberRange::getArray() const {
     return out;
 }
 
-std::string NumberRange::toString() const { return "[" + std::to_string(nrMin) + "-" + std::to_string(nrMax) + "]"; }
+std::string NumberRange::toString() const {
+    return "[" + std::to_string(nrMin) + "-" + std::to_string(nrMax) + "]";
+}
 
 }  // namespace KavoUtils::GameUtil

@@ -7,7 +7,9 @@
 
 namespace KavoUtils::GameUtil {
 
-void ObjectResetter::awake() { GetOriginal(); }
+void ObjectResetter::awake() {
+    GetOriginal();
+}
 
 void ObjectResetter::GetOriginal() {
     engine::Transform& t = transform();

@@ -19,7 +19,9 @@ constexpr long long kMaxListedRange = 1 << 20;
 
 const char* const kNoNumbersLeft = "No more numbers left, should use randomRule.Reset maybe?";
 
-std::string rangeText(int min, int max) { return "[" + std::to_string(min) + "-" + std::to_string(max) + "]"; }
+std::string rangeText(int min, int max) {
+    return "[" + std::to_string(min) + "-" + std::to_string(max) + "]";
+}
 }  // namespace
 
 Randomizer::Randomizer(int min_, int max_, bool autoReset_)
@@ -28,13 +30,15 @@ Randomizer::Randomizer(int min_, int max_, bool autoReset_)
 Randomizer::Randomizer(int min_, int max_, std::shared_ptr<IRandomizerRule<int>> rule, bool autoReset_)
     : randomRule(std::move(rule)), autoReset(autoReset_), min(min_), max(max_) {}
 
-Randomizer::Randomizer(const NumberRange& range, bool autoReset_) : Randomizer(range.min(), range.max(), autoReset_) {}
+Randomizer::Randomizer(const NumberRange& range, bool autoReset_)
+    : Randomizer(range.min(), range.max(), autoReset_) {}
 
 Randomizer::Randomizer(const NumberRange& range, std::shared_ptr<IRandomizerRule<int>> rule, bool autoReset_)
     : Randomizer(range.min(), range.max(), std::move(rule), autoReset_) {}
 
 int Randomizer::drawAny() const {
-    if (max < min) throw std::runtime_error("Randomizer: the range " + rangeText(min, max) + " holds no numbers");
+    if (max < min)
+        throw std::runtime_error("Randomizer: the range " + rangeText(min, max) + " holds no numbers");
     if (max < INT_MAX) return engine::Random::range(min, max + 1);
     if (min > INT_MIN) return engine::Random::range(min - 1, max) + 1;
     return engine::Random::range(INT_MIN, INT_MAX);
@@ -78,8 +82,10 @@ int Randomizer::getRandom(IRandomizerRule<int>& rule) {
         values = freeValues();
     }
     if (values.empty())
-        throw std::runtime_error("Randomizer: every number in " + rangeText(min, max) + " is blocked by the rule");
-    const int value = values[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(values.size())))];
+        throw std::runtime_error("Randomizer: every number in " + rangeText(min, max) +
+                                 " is blocked by the rule");
+    const int value =
+        values[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(values.size())))];
     rule.addBlock(value);
     return value;
 }

@@ -9,9 +9,13 @@ void SemiRandom::addBlock(int value) {
     lastBlock = value;
 }
 
-void SemiRandom::removeBlock(int /*value*/) { Reset(); }
+void SemiRandom::removeBlock(int /*value*/) {
+    Reset();
+}
 
 // min - 1 lies outside the range, so nothing is blocked (wraps harmlessly for INT_MIN).
-void SemiRandom::Reset() { asked = static_cast<int>(static_cast<unsigned>(min) - 1u); }
+void SemiRandom::Reset() {
+    asked = static_cast<int>(static_cast<unsigned>(min) - 1u);
+}
 
 }  // namespace KavoUtils::GameUtil

@@ -25,9 +25,10 @@ void ArrowKeyMover::wire(const engine::Handle<engine::Collider2D>& arrow,
     engine::Object& o = collider->object();
     o.setActive(true);
     auto self = handle<ArrowKeyMover>();
-    o.getOrAddComponent<GameUtil::PointerEvents>().PointerEvent.add([self, handler](engine::Object* t, PointerEventType e) {
-        if (ArrowKeyMover* mover = self.get()) (mover->*handler)(t, e);
-    });
+    o.getOrAddComponent<GameUtil::PointerEvents>().PointerEvent.add(
+        [self, handler](engine::Object* t, PointerEventType e) {
+            if (ArrowKeyMover* mover = self.get()) (mover->*handler)(t, e);
+        });
 }
 
 void ArrowKeyMover::start() {
@@ -37,10 +38,18 @@ void ArrowKeyMover::start() {
     wire(rightArrow, &ArrowKeyMover::RightArrowEvent);
 }
 
-void ArrowKeyMover::UpArrowEvent(engine::Object*, PointerEventType type) { hold(goUp, type); }
-void ArrowKeyMover::DownArrowEvent(engine::Object*, PointerEventType type) { hold(goDown, type); }
-void ArrowKeyMover::LeftArrowEvent(engine::Object*, PointerEventType type) { hold(goLeft, type); }
-void ArrowKeyMover::RightArrowEvent(engine::Object*, PointerEventType type) { hold(goRight, type); }
+void ArrowKeyMover::UpArrowEvent(engine::Object*, PointerEventType type) {
+    hold(goUp, type);
+}
+void ArrowKeyMover::DownArrowEvent(engine::Object*, PointerEventType type) {
+    hold(goDown, type);
+}
+void ArrowKeyMover::LeftArrowEvent(engine::Object*, PointerEventType type) {
+    hold(goLeft, type);
+}
+void ArrowKeyMover::RightArrowEvent(engine::Object*, PointerEventType type) {
+    hold(goRight, type);
+}
 
 void ArrowKeyMover::update() {
     if (Input::getKey(Key::LeftArrow) || Input::getKey(Key::A) || goLeft) moveLeft();

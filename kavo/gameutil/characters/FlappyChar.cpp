@@ -13,7 +13,9 @@ namespace KavoUtils::Characters {
 
 using engine::Input;
 
-bool FlappyChar::checkHit(const engine::PointHit2D* hit) { return hit && hit->collider; }
+bool FlappyChar::checkHit(const engine::PointHit2D* hit) {
+    return hit && hit->collider;
+}
 
 void FlappyChar::awake() {
     if (!body)

@@ -31,7 +31,9 @@ void LookAtMouse::LookAtCoord(engine::Vec2 point) {
     transform().setRotation(angle - 90.f);
 }
 
-void LookAtMouse::LookAtObject(const engine::Object& target) { LookAtCoord(target.transform().position().xy()); }
+void LookAtMouse::LookAtObject(const engine::Object& target) {
+    LookAtCoord(target.transform().position().xy());
+}
 
 engine::Routine LookAtMouse::sleepFor(float seconds) {
     co_await engine::endOfFrame();

@@ -24,9 +24,11 @@ void RocketChar::start() {
         engine::Object* o = arrow.get();
         if (!o) return;
         o->setActive(true);
-        o->getOrAddComponent<GameUtil::PointerEvents>().PointerEvent.add([self, left](engine::Object* t, PointerEventType e) {
-            if (RocketChar* rocket = self.get()) left ? rocket->leftMouseEvent(t, e) : rocket->rightMouseEvent(t, e);
-        });
+        o->getOrAddComponent<GameUtil::PointerEvents>().PointerEvent.add(
+            [self, left](engine::Object* t, PointerEventType e) {
+                if (RocketChar* rocket = self.get())
+                    left ? rocket->leftMouseEvent(t, e) : rocket->rightMouseEvent(t, e);
+            });
     };
     wire(leftArrow, true);
     wire(rightArrow, false);
@@ -88,7 +90,8 @@ void RocketChar::onTriggerEnter2D(const engine::Collision2D& contact) {
     if (engine::Object* other = contact.otherObject.get())
         for (const std::string& name : exceptioNames)
             if (other->name().find(name) != std::string::npos) return;
-    if (RocketCharTriggered.hasSubscribers()) RocketCharTriggered.invoke(&object(), contact.otherCollider.get());
+    if (RocketCharTriggered.hasSubscribers())
+        RocketCharTriggered.invoke(&object(), contact.otherCollider.get());
 }
 
 void RocketChar::onCollisionEnter2D(const engine::Collision2D& contact) {

@@ -7,10 +7,13 @@ namespace KavoUtils::MathUtil {
 
 void Blinker::takeRenderer() {
     if (!blinkerRenderer)
-        if (auto* r = object().getComponent<engine::RenderComponent>()) blinkerRenderer = r->handle<engine::RenderComponent>();
+        if (auto* r = object().getComponent<engine::RenderComponent>())
+            blinkerRenderer = r->handle<engine::RenderComponent>();
 }
 
-void Blinker::awake() { takeRenderer(); }
+void Blinker::awake() {
+    takeRenderer();
+}
 
 void Blinker::onEnable() {
     takeRenderer();
@@ -21,7 +24,9 @@ void Blinker::onEnable() {
     routine = startRoutine(blinkRoutine());
 }
 
-void Blinker::onDisable() { needsReactivation = true; }
+void Blinker::onDisable() {
+    needsReactivation = true;
+}
 
 void Blinker::onDestroy() {
     _blinkerActive = false;

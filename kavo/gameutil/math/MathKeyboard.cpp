@@ -15,9 +15,10 @@ void MathKeyboard::press(MathKeyType type, int value, engine::Object* key) {
 void MathKeyboard::wire(engine::Object* key, MathKeyType type, int value) {
     if (!key) return;
     auto& events = key->getOrAddComponent<PointerEvents>();
-    const engine::EventId id = events.PointerEvent.add([this, type, value](engine::Object* target, PointerEventType e) {
-        if (e == PointerEventType::CLICK) press(type, value, target);
-    });
+    const engine::EventId id =
+        events.PointerEvent.add([this, type, value](engine::Object* target, PointerEventType e) {
+            if (e == PointerEventType::CLICK) press(type, value, target);
+        });
     subscriptions.emplace_back(key->handle(), id);
 }
 

@@ -13,9 +13,11 @@ void MathNumberTyper::start() {
     if (MathKeyboard* k = keyboard.get()) {
         if (k->DivideKey || k->AddKey || k->SubKey || k->MultiplyKey)
             engine::Console::warning(
-                "MathNumberTyper only supports numbers and delete, but the assigned keyboard has other keys, those will "
+                "MathNumberTyper only supports numbers and delete, but the assigned keyboard has other keys, "
+                "those will "
                 "be ignored!");
-        subscription = k->MathKeyPressed.add([this](MathKeyType type, int value, engine::Object*) { onKey(type, value); });
+        subscription = k->MathKeyPressed.add(
+            [this](MathKeyType type, int value, engine::Object*) { onKey(type, value); });
         subscribed = keyboard;
     }
     if (useBlinkers && carretBlinkers.size() != digits.size())
@@ -33,7 +35,8 @@ void MathNumberTyper::show(std::size_t place, int childIndex) {
     typed[place] = childIndex == NoValueIndex ? -1 : childIndex;
     engine::Object* o = digits[place].get();
     if (!o) return;
-    for (std::size_t i = 0; i < o->childCount(); ++i) o->child(i)->setActive(static_cast<int>(i) == childIndex);
+    for (std::size_t i = 0; i < o->childCount(); ++i)
+        o->child(i)->setActive(static_cast<int>(i) == childIndex);
 }
 
 void MathNumberTyper::showCaret() {

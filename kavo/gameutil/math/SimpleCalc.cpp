@@ -40,15 +40,20 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 const char* operationSign(MathOperation operation) {
     switch (operation) {
-        case MathOperation::ADDITION: return "+";
-        case MathOperation::SUBTRACTION: return "-";
-        case MathOperation::MULTIPLICATION: return "*";
-        case MathOperation::DIVISION: return "/";
+        case MathOperation::ADDITION:
+            return "+";
+        case MathOperation::SUBTRACTION:
+            return "-";
+        case MathOperation::MULTIPLICATION:
+            return "*";
+        case MathOperation::DIVISION:
+            return "/";
     }
     return "?";
 }
 
-SimpleCalc::SimpleCalc(int first, int second, MathOperation op) : operation(op), firstTerm(first), secondTerm(second) {}
+SimpleCalc::SimpleCalc(int first, int second, MathOperation op)
+    : operation(op), firstTerm(first), secondTerm(second) {}
 
 bool SimpleCalc::Create(int first, int second, MathOperation op, std::optional<SimpleCalc>& calc) {
     calc.reset();
@@ -63,10 +68,18 @@ int SimpleCalc::getResult() const {
     const long long a = firstTerm, b = secondTerm;
     long long r = 0;
     switch (operation) {
-        case MathOperation::ADDITION: r = a + b; break;
-        case MathOperation::SUBTRACTION: r = a - b; break;
-        case MathOperation::MULTIPLICATION: r = a * b; break;
-        case MathOperation::DIVISION: r = b == 0 ? 0 : a / b; break;
+        case MathOperation::ADDITION:
+            r = a + b;
+            break;
+        case MathOperation::SUBTRACTION:
+            r = a - b;
+            break;
+        case MathOperation::MULTIPLICATION:
+            r = a * b;
+            break;
+        case MathOperation::DIVISION:
+            r = b == 0 ? 0 : a / b;
+            break;
     }
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(r)));
 }
@@ -118,11 +131,20 @@ SimpleCalc::ParseResult SimpleCalc::FromString(std::string_view input, std::opti
         }
         MathOperation op;
         switch (ch) {
-            case '+': op = MathOperation::ADDITION; break;
-            case '-': op = MathOperation::SUBTRACTION; break;
-            case '*': op = MathOperation::MULTIPLICATION; break;
-            case '/': op = MathOperation::DIVISION; break;
-            default: return ParseResult::INVALID_CHAR;
+            case '+':
+                op = MathOperation::ADDITION;
+                break;
+            case '-':
+                op = MathOperation::SUBTRACTION;
+                break;
+            case '*':
+                op = MathOperation::MULTIPLICATION;
+                break;
+            case '/':
+                op = MathOperation::DIVISION;
+                break;
+            default:
+                return ParseResult::INVALID_CHAR;
         }
         if (operation) return ParseResult::TO_MANY_OPERATIONS;
         operation = op;

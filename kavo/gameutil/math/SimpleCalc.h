@@ -34,7 +34,8 @@ public:
     SimpleCalc(int firstTerm, int secondTerm, MathOperation operation);
     /// Refuses (false, `calc` left empty) a division whose first term is not an exact multiple
     /// of the second; 0/0 is accepted, any other division by zero is not.
-    static bool Create(int firstTerm, int secondTerm, MathOperation operation, std::optional<SimpleCalc>& calc);
+    static bool Create(int firstTerm, int secondTerm, MathOperation operation,
+                       std::optional<SimpleCalc>& calc);
 
     int FirstTerm() const { return firstTerm; }
     int SecondTerm() const { return secondTerm; }

@@ -20,7 +20,9 @@ std::size_t digitCount(int n) {
     return std::to_string(v).size();
 }
 
-bool isAdditive(MathOperation op) { return op == MathOperation::ADDITION || op == MathOperation::SUBTRACTION; }
+bool isAdditive(MathOperation op) {
+    return op == MathOperation::ADDITION || op == MathOperation::SUBTRACTION;
+}
 }  // namespace
 
 void SimpleCalcGenerator::Configure() {
@@ -42,7 +44,9 @@ void SimpleCalcGenerator::Configure() {
     else if (specialTrecereCheck && !canHaveTrecere)
         problem = "Invalid configuration, canHaveTrecere must be true if specialTrecereCheckParams is true.";
     else if (!specialTrecereCheckParams.empty() && !specialTrecereCheck)
-        problem = "Invalid configuration, specialTrecereCheck must be true if specialTrecereCheckParams is defined.";
+        problem =
+            "Invalid configuration, specialTrecereCheck must be true if specialTrecereCheckParams is "
+            "defined.";
     else if (specialTrecereCheck && !mustHaveTrecere)
         problem = "Invalid configuration, witch specialTrecereCheck mustHaveTrecere must be true.";
     else if (specialTrecereCheck && specialTrecereCheckParams.empty())
@@ -56,12 +60,14 @@ void SimpleCalcGenerator::Configure() {
         const std::size_t digits = digitCount(resultRange.max());
         if (digits != specialTrecereCheckParams.size()) {
             engine::Console::error(
-                "Invalid configuration, specialTrecereCheckParams length must match the maximum number of digits of a "
+                "Invalid configuration, specialTrecereCheckParams length must match the maximum number of "
+                "digits of a "
                 "possible result. (" +
                 std::to_string(specialTrecereCheckParams.size()) + "!=" + std::to_string(digits) + ")");
             return;
         }
-        if (std::none_of(specialTrecereCheckParams.begin(), specialTrecereCheckParams.end(), [](bool b) { return b; })) {
+        if (std::none_of(specialTrecereCheckParams.begin(), specialTrecereCheckParams.end(),
+                         [](bool b) { return b; })) {
             engine::Console::error(
                 "Invalid configuration: At least one element in specialTrecereCheckParams must be true!");
             return;
@@ -95,8 +101,9 @@ bool SimpleCalcGenerator::isGood(const SimpleCalc& calc, bool remember, bool& fa
         if (mustHaveTrecere && !trecere) return false;
         if (specialTrecereCheck) {
             if (spots.size() > specialTrecereCheckParams.size()) {
-                engine::Console::error("Somethign went wrong, did trecere check for " + std::to_string(spots.size()) +
-                                       " but only " + std::to_string(specialTrecereCheckParams.size()) +
+                engine::Console::error("Somethign went wrong, did trecere check for " +
+                                       std::to_string(spots.size()) + " but only " +
+                                       std::to_string(specialTrecereCheckParams.size()) +
                                        " are defined in specialTrecereCheckParams");
                 failed = true;
                 return false;
@@ -105,7 +112,8 @@ bool SimpleCalcGenerator::isGood(const SimpleCalc& calc, bool remember, bool& fa
             if (spots != specialTrecereCheckParams) return false;
         }
     }
-    if (remember && std::find(_generated.begin(), _generated.end(), calc.ToString()) != _generated.end()) return false;
+    if (remember && std::find(_generated.begin(), _generated.end(), calc.ToString()) != _generated.end())
+        return false;
     return true;
 }
 
@@ -125,7 +133,8 @@ std::optional<SimpleCalc> SimpleCalcGenerator::GenerateCalc(bool remember) {
             if (failed) return std::nullopt;
             continue;
         }
-        if (op == MathOperation::MULTIPLICATION && multiplicationCanInvertTerms && engine::Random::value() <= 0.5f)
+        if (op == MathOperation::MULTIPLICATION && multiplicationCanInvertTerms &&
+            engine::Random::value() <= 0.5f)
             calc.emplace(second, first, op);
         if (remember) {
             _generated.push_back(calc->ToString());
@@ -138,7 +147,8 @@ std::optional<SimpleCalc> SimpleCalcGenerator::GenerateCalc(bool remember) {
     return std::nullopt;
 }
 
-std::vector<int> SimpleCalcGenerator::GenerateCloseNumbers(int original, const NumberRange& range, int count) {
+std::vector<int> SimpleCalcGenerator::GenerateCloseNumbers(int original, const NumberRange& range,
+                                                           int count) {
     return GenerateCloseNumbers(original, range.min(), range.max(), count);
 }
 
@@ -148,13 +158,15 @@ std::vector<int> SimpleCalcGenerator::GenerateCloseNumbers(int original, int min
     if (static_cast<long long>(max) - min < count)
         throw std::invalid_argument("count cannot be smaller than the difference between min and max");
     if (original < min || original > max)
-        throw std::invalid_argument("Original number isnt in the given range, this can/will caouse an infinte loop!");
+        throw std::invalid_argument(
+            "Original number isnt in the given range, this can/will caouse an infinte loop!");
     // Ends: with max - min >= count there are always at least `count` numbers original +- 1 ...
     // count inside the range.
     std::vector<int> out;
     while (static_cast<int>(out.size()) < count) {
         const long long distance = engine::Random::range(1, count + 1);
-        const long long candidate = engine::Random::value() < 0.5f ? original - distance : original + distance;
+        const long long candidate =
+            engine::Random::value() < 0.5f ? original - distance : original + distance;
         if (candidate < min || candidate > max) continue;
         const int value = static_cast<int>(candidate);
         if (std::find(out.begin(), out.end(), value) == out.end()) out.push_back(value);

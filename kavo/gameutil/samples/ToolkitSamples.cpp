@@ -77,9 +77,11 @@ public:
 protected:
     void start() override {
         generator->Configure();
-        keyboard->MathKeyPressed.add([this](MathKeyType type, int, Object*) {
-            if (type == MathKeyType::EQUAL) submit();
-        }, this);
+        keyboard->MathKeyPressed.add(
+            [this](MathKeyType type, int, Object*) {
+                if (type == MathKeyType::EQUAL) submit();
+            },
+            this);
         nextQuestion();
     }
     void onDestroy() override {
@@ -148,8 +150,8 @@ void buildMath(Scene& scene) {
             label(digit, d < 10 ? std::to_string(d) : "", 14, {1.2f, 2});
             digit->setActive(d == 10);
         }
-        Object* caret = box(scene, "Caret" + std::to_string(p), {3.f + 1.2f * static_cast<float>(p), 2}, {1, 0.12f},
-                            Color::white(), false, place);
+        Object* caret = box(scene, "Caret" + std::to_string(p), {3.f + 1.2f * static_cast<float>(p), 2},
+                            {1, 0.12f}, Color::white(), false, place);
         typer.digits.push_back(place->handle());
         typer.carretBlinkers.push_back(caret->addComponent<Blinker>().handle<Blinker>());
     }
@@ -182,7 +184,8 @@ private:
         if (!grid) return;
         for (const auto& cell : grid->cells()) paint(cell.get(), Color::hex(0x6a7b8c));
         const GridPoint p = grid->getRandomPoint();
-        for (const GridPoint& n : grid->getNeighbors(p, true)) paint(grid->getChild(n).get(), Color::hex(0xe0c040));
+        for (const GridPoint& n : grid->getNeighbors(p, true))
+            paint(grid->getChild(n).get(), Color::hex(0xe0c040));
         paint(grid->getChild(p).get(), Color::hex(0xe05030));
         engine::Console::log("ToolkitSample: grid cell " + p.ToString());
     }
@@ -229,9 +232,11 @@ protected:
     void start() override {
         KeyboardEventSystem& keys = KeyboardEventSystem::getInstance();
         keys.addKey(engine::Key::Space);
-        keys.KeyBoardEvent.add([this](KeyboardEventType type, engine::Key key) {
-            if (type == KeyboardEventType::DOWN && key == engine::Key::Space && rocket) rocket->addJump();
-        }, this);
+        keys.KeyBoardEvent.add(
+            [this](KeyboardEventType type, engine::Key key) {
+                if (type == KeyboardEventType::DOWN && key == engine::Key::Space && rocket) rocket->addJump();
+            },
+            this);
     }
 };
 
@@ -270,9 +275,12 @@ void buildCharacters(Scene& scene) {
     rocket.minX = 1.5f;
     rocket.maxX = 8.5f;
     rocket.horizontalSpeed = 3;
-    rocket.leftArrow = box(scene, "RocketArrowLeft", {2.5f, -4.8f}, {1, 0.5f}, Color::hex(0x3d7dd8))->handle();
-    rocket.rightArrow = box(scene, "RocketArrowRight", {7.5f, -4.8f}, {1, 0.5f}, Color::hex(0x3d7dd8))->handle();
-    scene.createObject("RocketJump")->addComponent<RocketJumpOnSpace>().rocket = rocket.handle<Characters::RocketChar>();
+    rocket.leftArrow =
+        box(scene, "RocketArrowLeft", {2.5f, -4.8f}, {1, 0.5f}, Color::hex(0x3d7dd8))->handle();
+    rocket.rightArrow =
+        box(scene, "RocketArrowRight", {7.5f, -4.8f}, {1, 0.5f}, Color::hex(0x3d7dd8))->handle();
+    scene.createObject("RocketJump")->addComponent<RocketJumpOnSpace>().rocket =
+        rocket.handle<Characters::RocketChar>();
 }
 
 /// Brings the bird to life at once and sends it back to the left once it leaves the screen.
@@ -309,15 +317,19 @@ public:
 protected:
     void start() override {
         KeyboardEventSystem& keys = KeyboardEventSystem::getInstance();
-        keys.addKey({engine::Key::UpArrow, engine::Key::DownArrow, engine::Key::LeftArrow, engine::Key::RightArrow});
+        keys.addKey(
+            {engine::Key::UpArrow, engine::Key::DownArrow, engine::Key::LeftArrow, engine::Key::RightArrow});
         keys.addMap(engine::Key::W, engine::Key::UpArrow);
         keys.addMap(engine::Key::S, engine::Key::DownArrow);
         keys.addMap(engine::Key::A, engine::Key::LeftArrow);
         keys.addMap(engine::Key::D, engine::Key::RightArrow);
-        keys.KeyBoardEvent.add([this](KeyboardEventType type, engine::Key key) {
-            if (type == KeyboardEventType::PRESSED || !lastEvent) return;
-            lastEvent->text = std::string(type == KeyboardEventType::DOWN ? "DOWN " : "UP ") + engine::Input::keyName(key);
-        }, this);
+        keys.KeyBoardEvent.add(
+            [this](KeyboardEventType type, engine::Key key) {
+                if (type == KeyboardEventType::PRESSED || !lastEvent) return;
+                lastEvent->text = std::string(type == KeyboardEventType::DOWN ? "DOWN " : "UP ") +
+                                  engine::Input::keyName(key);
+            },
+            this);
     }
     void update() override {
         KeyboardEventSystem& keys = KeyboardEventSystem::getInstance();

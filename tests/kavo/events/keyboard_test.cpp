@@ -30,14 +30,19 @@ protected:
     /// Subscribes and records every event as "TYPE Key".
     KeyboardEventSystem& recorded() {
         KeyboardEventSystem& k = KeyboardEventSystem::getInstance();
-        k.KeyBoardEvent.add([this](KeyboardEventType type, Key key) { events.push_back(text(type) + " " + Input::keyName(key)); });
+        k.KeyBoardEvent.add([this](KeyboardEventType type, Key key) {
+            events.push_back(text(type) + " " + Input::keyName(key));
+        });
         return k;
     }
     static std::string text(KeyboardEventType t) {
         switch (t) {
-            case KeyboardEventType::UP: return "UP";
-            case KeyboardEventType::DOWN: return "DOWN";
-            case KeyboardEventType::PRESSED: return "PRESSED";
+            case KeyboardEventType::UP:
+                return "UP";
+            case KeyboardEventType::DOWN:
+                return "DOWN";
+            case KeyboardEventType::PRESSED:
+                return "PRESSED";
         }
         return "?";
     }
@@ -65,7 +70,10 @@ TEST_F(KeyboardEventsTest, HeldPressedAndReleasedKeysInOrder) {
         {"nothing held", {}, {}, false},
         {"space goes down", {{Key::Space, true}}, {"DOWN Space", "PRESSED Space"}, false},
         {"space held", {}, {"PRESSED Space"}, false},
-        {"up goes down beside it", {{Key::UpArrow, true}}, {"DOWN UpArrow", "PRESSED UpArrow", "PRESSED Space"}, true},
+        {"up goes down beside it",
+         {{Key::UpArrow, true}},
+         {"DOWN UpArrow", "PRESSED UpArrow", "PRESSED Space"},
+         true},
         {"space goes up", {{Key::Space, false}}, {"PRESSED UpArrow", "UP Space"}, true},
         {"up goes up", {{Key::UpArrow, false}}, {"UP UpArrow"}, false},
         {"W stands in for up", {{Key::W, true}}, {"DOWN UpArrow", "PRESSED UpArrow"}, true},
@@ -107,9 +115,11 @@ TEST_F(KeyboardEventsTest, MonitoringAndMappingRules) {
     // The physical key is monitored itself: warned, mapped all the same.
     k.addKey(Key::LeftArrow);
     k.addMap(Key::A, Key::LeftArrow);
-    EXPECT_EQ(console.count(LogType::Warning, "Mapping unsuccessfull, original key is akready monitored."), 1);
+    EXPECT_EQ(console.count(LogType::Warning, "Mapping unsuccessfull, original key is akready monitored."),
+              1);
     Input::injectKey(Key::A, true);
-    EXPECT_EQ(frame(), (std::vector<std::string>{"DOWN A", "PRESSED A", "DOWN LeftArrow", "PRESSED LeftArrow"}));
+    EXPECT_EQ(frame(),
+              (std::vector<std::string>{"DOWN A", "PRESSED A", "DOWN LeftArrow", "PRESSED LeftArrow"}));
 
     // The target is not monitored: warned, nothing stored.
     k.addMap(Key::D, Key::RightArrow);
@@ -124,7 +134,8 @@ TEST_F(KeyboardEventsTest, MonitoringAndMappingRules) {
 
     // Neither monitored nor mapped: warned, false.
     EXPECT_FALSE(k.isPressed(Key::Z));
-    EXPECT_EQ(console.count(LogType::Warning, "You are trying to check that status of:Z but this key is not being monitored!"),
+    EXPECT_EQ(console.count(LogType::Warning,
+                            "You are trying to check that status of:Z but this key is not being monitored!"),
               1);
     k.removeKey(Key::A);
     EXPECT_FALSE(k.isPressed(Key::A));

@@ -49,7 +49,8 @@ protected:
             const float dt = Time::deltaTime();
             EXPECT_LE(std::abs(p.x - last.x), m.horizontalSpeed * dt + 1e-4f);
             EXPECT_LE(std::abs(p.y - last.y), m.verticalSpeed * dt + 1e-4f);
-            EXPECT_TRUE(p.x >= m.minX - 1e-4f && p.x <= m.maxX + 1e-4f && p.y >= m.minY - 1e-4f && p.y <= m.maxY + 1e-4f);
+            EXPECT_TRUE(p.x >= m.minX - 1e-4f && p.x <= m.maxX + 1e-4f && p.y >= m.minY - 1e-4f &&
+                        p.y <= m.maxY + 1e-4f);
             last = p;
             if (done(p)) return i + 1;
         }
@@ -60,9 +61,9 @@ protected:
 TEST_F(CharactersTest, ArrowKeyMoverReachesATargetWithEachInputKind) {
     struct Case {
         const char* name;
-        std::vector<Key> keys;       // held keys
-        std::vector<int> arrows;     // on-screen arrows held: 0 up, 1 down, 2 left, 3 right
-        Vec2 target;                 // reached once passed on both axes
+        std::vector<Key> keys;    // held keys
+        std::vector<int> arrows;  // on-screen arrows held: 0 up, 1 down, 2 left, 3 right
+        Vec2 target;              // reached once passed on both axes
     };
     const Case cases[] = {
         {"arrow keys", {Key::RightArrow, Key::UpArrow}, {}, {2, 1.5f}},
@@ -112,7 +113,8 @@ TEST_F(CharactersTest, ArrowKeyMoverKeepsItsLimits) {
     // Held far longer than it takes to reach the edge: it stops inside the rectangle.
     Input::injectKey(Key::RightArrow, true);
     Input::injectKey(Key::UpArrow, true);
-    steer(m, [](Vec3) { return false; }, 300);
+    steer(
+        m, [](Vec3) { return false; }, 300);
     EXPECT_LE(m.transform().position().x, 4.f);
     EXPECT_GT(m.transform().position().x, 4.f - 3.f / 60.f - 1e-4f);
     EXPECT_LE(m.transform().position().y, 3.f);
@@ -295,8 +297,10 @@ TEST_F(RocketTest, MovesWithKeysAndArrowsWithinItsLimits) {
 TEST_F(RocketTest, ReportsTriggersAndHitsButNotTheArrows) {
     RocketChar& r = rocket();
     std::vector<std::string> triggered, hit;
-    r.RocketCharTriggered.add([&](Object*, Collider2D* other) { triggered.push_back(other->object().name()); });
-    r.RocketCharHit.add([&](Object*, Collider2D* other, const Collision2D&) { hit.push_back(other->object().name()); });
+    r.RocketCharTriggered.add(
+        [&](Object*, Collider2D* other) { triggered.push_back(other->object().name()); });
+    r.RocketCharHit.add(
+        [&](Object*, Collider2D* other, const Collision2D&) { hit.push_back(other->object().name()); });
     runtime->step();
     Object* arrowZone = boxAt("UpArrow zone", {0, 1}, 0.5f);
     arrowZone->getComponent<Collider2D>()->setTrigger(true);
@@ -319,8 +323,8 @@ TEST_F(CharactersTest, LookAtMouseTurnsTowardsTouchesWithinItsLimits) {
         float expected;
     };
     const Case cases[] = {
-        {{3, 0}, false, -90},  {{0, 3}, false, 0},  {{-3, 0}, false, 90},
-        {{3, 3}, false, -45},  {{0, -3}, true, -60}, {{-3, 0.2f}, true, 60},
+        {{3, 0}, false, -90}, {{0, 3}, false, 0},   {{-3, 0}, false, 90},
+        {{3, 3}, false, -45}, {{0, -3}, true, -60}, {{-3, 0.2f}, true, 60},
     };
     look.minAngle = 30;
     look.maxAngle = 150;

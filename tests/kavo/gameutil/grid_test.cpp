@@ -38,7 +38,9 @@ protected:
         for (int r = 0; r < rows; ++r) {
             Object* row = Object::create("row" + std::to_string(r), g);
             for (int c = 0; c < cols; ++c)
-                Object::create("r" + std::to_string(r) + "c" + std::to_string(c), row)->addComponent<Tile>().id = r * 10 + c;
+                Object::create("r" + std::to_string(r) + "c" + std::to_string(c), row)
+                    ->addComponent<Tile>()
+                    .id = r * 10 + c;
         }
         return g;
     }
@@ -144,8 +146,9 @@ TEST_F(GridTest, CellsOutsideTheGridAreNotChildren) {
     EXPECT_EQ(grid.getPositionOfDirectChild(stranger), GridPoint(-1, -1));
     EXPECT_FALSE(grid.Exists(stranger));
     EXPECT_EQ(grid.getPositionAbove(stranger), GridPoint(-2, -1));
-    for (auto query : {+[](GridRep& g, Object* o) { g.hasAbove(o); }, +[](GridRep& g, Object* o) { g.getBelow(o); },
-                       +[](GridRep& g, Object* o) { g.hasToRight(o); }}) {
+    for (auto query :
+         {+[](GridRep&g, Object*o) { g.hasAbove(o); }, +[](GridRep&g, Object*o) { g.getBelow(o); },
+          +[](GridRep&g, Object*o) { g.hasToRight(o); }}) {
         try {
             query(grid, stranger);
             ADD_FAILURE() << "no error";

@@ -7,12 +7,12 @@
 
 #include "ToolkitFixture.h"
 #include "engine/core/Random.h"
+#include "engine/render/RenderComponent.h"
 #include "kavo/gameutil/math/Blinker.h"
 #include "kavo/gameutil/math/MathKeyboard.h"
 #include "kavo/gameutil/math/MathNumberTyper.h"
 #include "kavo/gameutil/math/SimpleCalc.h"
 #include "kavo/gameutil/math/SimpleCalcGenerator.h"
-#include "engine/render/RenderComponent.h"
 
 using namespace engine;
 using namespace KavoUtils::MathUtil;
@@ -101,7 +101,8 @@ TEST(SimpleCalcTest, Trecere) {
     std::vector<bool> spots{true};
     EXPECT_TRUE(SimpleCalc(3, 4, MathOperation::MULTIPLICATION).HasTrecere(spots));
     EXPECT_TRUE(spots.empty());
-    EXPECT_EQ(console.count(LogType::Warning, "trecere check not supported for division and multiplication."), 1);
+    EXPECT_EQ(console.count(LogType::Warning, "trecere check not supported for division and multiplication."),
+              1);
 }
 
 /// A generator on its own object, configured from a rule set.
@@ -114,7 +115,9 @@ struct Rules {
 
 class GeneratorTest : public kavotest::ToolkitTest {
 protected:
-    SimpleCalcGenerator& generator() { return Object::create("generator")->addComponent<SimpleCalcGenerator>(); }
+    SimpleCalcGenerator& generator() {
+        return Object::create("generator")->addComponent<SimpleCalcGenerator>();
+    }
 };
 
 bool carries(const SimpleCalc& c) {
@@ -126,7 +129,9 @@ std::vector<bool> spotsOf(const SimpleCalc& c) {
     c.HasTrecere(spots);
     return spots;
 }
-bool within(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool within(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 TEST_F(GeneratorTest, GeneratedCalculationsKeepTheirRules) {
     const Rules rules[] = {
@@ -150,8 +155,8 @@ TEST_F(GeneratorTest, GeneratedCalculationsKeepTheirRules) {
              g.resultRange = NumberRange(0, 99);
          },
          [](const SimpleCalc& c) {
-             return within(c.FirstTerm(), 10, 99) && within(c.SecondTerm(), 1, 99) && within(c.getResult(), 0, 99) &&
-                    carries(c);
+             return within(c.FirstTerm(), 10, 99) && within(c.SecondTerm(), 1, 99) &&
+                    within(c.getResult(), 0, 99) && carries(c);
          }},
         {"a carry out of the units only",
          [](SimpleCalcGenerator& g) {
@@ -176,7 +181,8 @@ TEST_F(GeneratorTest, GeneratedCalculationsKeepTheirRules) {
              g.resultRange = NumberRange(1, 50);
          },
          [](const SimpleCalc& c) {
-             const int lo = std::min(c.FirstTerm(), c.SecondTerm()), hi = std::max(c.FirstTerm(), c.SecondTerm());
+             const int lo = std::min(c.FirstTerm(), c.SecondTerm()),
+                       hi = std::max(c.FirstTerm(), c.SecondTerm());
              return c.operation == MathOperation::MULTIPLICATION && within(lo, 2, 5) && within(hi, 6, 10) &&
                     c.getResult() <= 50;
          }},
@@ -284,7 +290,9 @@ TEST_F(GeneratorTest, RulesThatCannotBeMetEndWithAnError) {
     ASSERT_TRUE(longer.configured());
     longer.resultRange = NumberRange(1, 300);
     EXPECT_FALSE(longer.GenerateCalc(false));
-    EXPECT_EQ(console.count(LogType::Error, "Somethign went wrong, did trecere check for 3 but only 2 are defined"), 1);
+    EXPECT_EQ(
+        console.count(LogType::Error, "Somethign went wrong, did trecere check for 3 but only 2 are defined"),
+        1);
 }
 
 TEST_F(GeneratorTest, BadConfigurationsAreRefused) {
@@ -293,7 +301,8 @@ TEST_F(GeneratorTest, BadConfigurationsAreRefused) {
         std::function<void(SimpleCalcGenerator&)> set;
     };
     const Case cases[] = {
-        {"Invalid configuration, no operations where selected!", [](SimpleCalcGenerator& g) { g.useAddition = false; }},
+        {"Invalid configuration, no operations where selected!",
+         [](SimpleCalcGenerator& g) { g.useAddition = false; }},
         {"Invalid configuration, mustHaveTrecere means canHaveTrecere must be true.",
          [](SimpleCalcGenerator& g) {
              g.canHaveTrecere = false;
@@ -316,7 +325,8 @@ TEST_F(GeneratorTest, BadConfigurationsAreRefused) {
              g.specialTrecereCheck = true;
              g.mustHaveTrecere = true;
          }},
-        {"Invalid configuration, specialTrecereCheckParams length must match the maximum number of digits of a "
+        {"Invalid configuration, specialTrecereCheckParams length must match the maximum number of digits of "
+         "a "
          "possible result. (1!=2)",
          [](SimpleCalcGenerator& g) {
              g.specialTrecereCheck = true;
@@ -341,14 +351,17 @@ TEST_F(GeneratorTest, BadConfigurationsAreRefused) {
         EXPECT_FALSE(g.configured());
         EXPECT_EQ(console.count(LogType::Error, c.message), 1);
         EXPECT_FALSE(g.GenerateCalc(false));
-        EXPECT_EQ(console.count(LogType::Error, "Must call Configure before generating any calculations!"), 1);
+        EXPECT_EQ(console.count(LogType::Error, "Must call Configure before generating any calculations!"),
+                  1);
     }
     console.clear();
     SimpleCalcGenerator& mixed = generator();
     mixed.useMultiplication = true;
     mixed.Configure();
     EXPECT_TRUE(mixed.configured());
-    EXPECT_EQ(console.count(LogType::Warning, "Trecere check will not be performed for division and/or multiplication."), 1);
+    EXPECT_EQ(console.count(LogType::Warning,
+                            "Trecere check will not be performed for division and/or multiplication."),
+              1);
 }
 
 TEST(CloseNumbers, NearTheAnswerAndNeverIt) {
@@ -393,7 +406,8 @@ protected:
         ToolkitTest::SetUp();
         Object* k = Object::create("keyboard");
         keyboard = &k->addComponent<MathKeyboard>();
-        for (int i = 0; i < 10; ++i) keyboard->numberKeys.push_back(boxAt("key" + std::to_string(i), keyAt(i))->handle());
+        for (int i = 0; i < 10; ++i)
+            keyboard->numberKeys.push_back(boxAt("key" + std::to_string(i), keyAt(i))->handle());
         keyboard->DeleteKey = boxAt("delete", deleteAt)->handle();
         keyboard->EqualKey = boxAt("equal", equalAt)->handle();
         Object* t = Object::create("typer");

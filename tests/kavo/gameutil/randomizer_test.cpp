@@ -1,3 +1,5 @@
+#include "kavo/gameutil/Randomizer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "engine/core/Random.h"
 #include "kavo/gameutil/DefaultRandomRule.h"
 #include "kavo/gameutil/NumberRange.h"
-#include "kavo/gameutil/Randomizer.h"
 #include "kavo/gameutil/SemiRandom.h"
 #include "support/Headless.h"
 
@@ -39,7 +40,8 @@ TEST(Randomizer, DealsTheWholeRangeThenFailsWithoutAutoReset) {
     std::vector<int> pass = draws(r, 3);
     std::sort(pass.begin(), pass.end());
     EXPECT_EQ(pass, (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(messageOf([&] { r.getRandom(false); }), "No more numbers left, should use randomRule.Reset maybe?");
+    EXPECT_EQ(messageOf([&] { r.getRandom(false); }),
+              "No more numbers left, should use randomRule.Reset maybe?");
     // The rule keeps its state: still empty, still failing.
     EXPECT_EQ(r.randomRule->getNumbersLeft(), 0);
     EXPECT_THROW(r.getRandom(false), std::runtime_error);
@@ -112,7 +114,8 @@ TEST(Randomizer, ImpossibleDrawsEndWithAnError) {
     // A rule that blocks every value of the range, and ranges with no numbers at all.
     Randomizer single = Randomizer::CreateRandomizer<SemiRandom>(4, 4, false);
     EXPECT_EQ(single.getRandom(false), 4);
-    EXPECT_EQ(messageOf([&] { single.getRandom(false); }), "No more numbers left, should use randomRule.Reset maybe?");
+    EXPECT_EQ(messageOf([&] { single.getRandom(false); }),
+              "No more numbers left, should use randomRule.Reset maybe?");
     Randomizer singleAuto = Randomizer::CreateRandomizer<SemiRandom>(4, 4, true);
     EXPECT_EQ(singleAuto.getRandom(false), 4);
     EXPECT_EQ(singleAuto.getRandom(false), 4);
@@ -164,18 +167,19 @@ TEST(NumberRange, VerifyTable) {
         bool expected;
     };
     const Case cases[] = {
-        {5, 9, 5, Method::EQ_MIN_ONLY, true},  {1, 5, 5, Method::EQ_MIN_ONLY, false},
-        {1, 5, 5, Method::EQ_MAX_ONLY, true},  {1, 5, 1, Method::EQ_MAX_ONLY, false},
-        {1, 5, 1, Method::EQ_NONE, false},     {1, 5, 3, Method::EQ_NONE, true},
-        {1, 5, 5, Method::EQ_NONE, false},     {1, 5, 1, Method::EQ, true},
-        {1, 5, 5, Method::EQ, true},           {1, 5, 6, Method::EQ, false},
-        {1, 5, 0, Method::EQ, false},          {9, 2, 5, Method::EQ, false},
+        {5, 9, 5, Method::EQ_MIN_ONLY, true}, {1, 5, 5, Method::EQ_MIN_ONLY, false},
+        {1, 5, 5, Method::EQ_MAX_ONLY, true}, {1, 5, 1, Method::EQ_MAX_ONLY, false},
+        {1, 5, 1, Method::EQ_NONE, false},    {1, 5, 3, Method::EQ_NONE, true},
+        {1, 5, 5, Method::EQ_NONE, false},    {1, 5, 1, Method::EQ, true},
+        {1, 5, 5, Method::EQ, true},          {1, 5, 6, Method::EQ, false},
+        {1, 5, 0, Method::EQ, false},         {9, 2, 5, Method::EQ, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(NumberRange(c.min, c.max).toString() + " " + std::to_string(c.nr));
         EXPECT_EQ(NumberRange(c.min, c.max).verify(c.nr, c.method), c.expected);
     }
-    EXPECT_EQ(messageOf([] { NumberRange(1, 5).verify(3, static_cast<Method>(7)); }), "Bad comparison method!");
+    EXPECT_EQ(messageOf([] { NumberRange(1, 5).verify(3, static_cast<Method>(7)); }),
+              "Bad comparison method!");
 }
 
 TEST(NumberRange, ConstructionArrayAndText) {

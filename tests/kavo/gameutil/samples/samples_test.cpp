@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <random>
 #include <regex>
 #include <string>
 
@@ -55,12 +57,25 @@ protected:
     }
 };
 
-TEST_F(SamplesTest, EverySampleRunsWithoutErrors) {
+TEST_F(SamplesTest, EverySampleRunsUnderRandomInputWithoutErrors) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-9.f, 9.f), y(-5.f, 5.f);
+    const Key keys[] = {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow, Key::W,
+                        Key::A,       Key::S,         Key::D,         Key::Space};
     for (const char* scene : {Samples::kMathSample, Samples::kGridSample, Samples::kCharactersSample,
                               Samples::kFlappySample, Samples::kKeyboardSample}) {
         SCOPED_TRACE(scene);
         open(scene);
-        runtime->stepSeconds(3.f);
+        for (int i = 0; i < 40; ++i) {
+            Input::injectMousePosition(Camera::main()->worldToScreen({x(rng), y(rng)}));
+            Input::injectMouseButton(0, true);
+            const Key key = keys[rng() % std::size(keys)];
+            Input::injectKey(key, true);
+            runtime->stepFrames(3);
+            Input::injectMouseButton(0, false);
+            Input::injectKey(key, false);
+            runtime->stepFrames(3);
+        }
         EXPECT_EQ(SceneManager::activeSceneName(), scene);
         EXPECT_EQ(problems(), 0);
     }
@@ -86,8 +101,8 @@ TEST_F(SamplesTest, MathExerciseChecksTheTypedAnswer) {
         click("KeyDelete");
         for (char digit : std::to_string(answer)) click(("Key" + std::string(1, digit)).c_str());
         click("KeyEqual");
-        EXPECT_EQ(console.count(LogType::Log, m[1].str() + "+" + m[2].str() + "=" + std::to_string(answer) + " answered " +
-                                                  std::to_string(answer) + ", right"),
+        EXPECT_EQ(console.count(LogType::Log, m[1].str() + "+" + m[2].str() + "=" + std::to_string(answer) +
+                                                  " answered " + std::to_string(answer) + ", right"),
                   1);
         EXPECT_EQ(textOf("Feedback"), "Corect!");
         EXPECT_NE(textOf("Question"), question) << "remembered sums are not asked again";
@@ -122,7 +137,8 @@ TEST_F(SamplesTest, CharactersSampleAnswersArrowsTouchesAndKeys) {
     const Vec2 below = Camera::main()->worldToScreen(needle->transform().position().xy() + Vec2{0, -2});
     Input::injectTouch(4, TouchPhase::Began, below);
     runtime->step();
-    EXPECT_NEAR(std::abs(std::remainder(needle->transform().rotation(), 360.f)), 180.f, 0.5f) << "points down";
+    EXPECT_NEAR(std::abs(std::remainder(needle->transform().rotation(), 360.f)), 180.f, 0.5f)
+        << "points down";
     Input::injectTouch(4, TouchPhase::Ended, below);
     runtime->stepSeconds(1.f);
 
