@@ -1,6 +1,7 @@
 #include "kavo/gameutil/math/SimpleCalcGenerator.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <stdexcept>
 
@@ -164,7 +165,8 @@ std::vector<int> SimpleCalcGenerator::GenerateCloseNumbers(int original, int min
     // count inside the range.
     std::vector<int> out;
     while (static_cast<int>(out.size()) < count) {
-        const long long distance = engine::Random::range(1, count + 1);
+        const long long distance =
+            count < INT_MAX ? engine::Random::range(1, count + 1) : engine::Random::range(1, count);
         const long long candidate =
             engine::Random::value() < 0.5f ? original - distance : original + distance;
         if (candidate < min || candidate > max) continue;

@@ -226,3 +226,25 @@ TEST_F(GridTest, ConstructorBuildsRowsAndCellsThenBecomesAGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, AGridGivenInTheSceneIsKept) {
+    Object* g = Object::create("given");
+    g->setActive(false);
+    Object::create("not a row", g);
+    auto& grid = g->addComponent<GridRep>();
+    MultiDimensionalSceneObjectArray row(2);
+    row[0] = Object::create("left")->handle();
+    row[1] = Object::create("right")->handle();
+    grid.grid.push_back(row);
+    g->setActive(true);
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.cols(), 2);
+    EXPECT_EQ(grid.getToRight(grid.getChild({0, 0}).get())->name(), "right");
+    // A destroyed cell reads as none.
+    Object::destroy(grid.getChild({0, 1}).get());
+    EXPECT_FALSE(grid.getChild({0, 1}));
+}
+
+}  // namespace
