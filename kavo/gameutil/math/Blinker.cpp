@@ -37,7 +37,12 @@ void Blinker::onDestroy() {
 engine::Routine Blinker::blinkRoutine() {
     while (_blinkerActive) {
         if (!blink) {
-            co_await engine::endOfFrame();
+            // Looked at again after one phase rather than every frame, so a screen whose caret
+            // rests lets the loop sleep; a caret switched on starts blinking within a phase.
+            if (blinkDuration > 0)
+                co_await engine::seconds(blinkDuration);
+            else
+                co_await engine::endOfFrame();
             continue;
         }
         if (auto* r = blinkerRenderer.get()) r->color = r->color == fullColor ? blinkColor : fullColor;
