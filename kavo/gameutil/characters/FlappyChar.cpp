@@ -41,7 +41,14 @@ bool FlappyChar::pointerOnException() const {
 void FlappyChar::update() {
     engine::Rigidbody2D* b = body.get();
     if (!b) return;
-    b->setKinematic(dead);
+    if (dead && !b->isKinematic()) {
+        // A kinematic body keeps its velocity; frozen means it stays where it is.
+        b->setKinematic(true);
+        b->setVelocity({0, 0});
+        b->setAngularVelocity(0);
+    } else if (!dead && b->isKinematic()) {
+        b->setKinematic(false);
+    }
     if (Input::getMouseButtonDown(0) && !pointerOnException()) b->addForce({0, forceToAdd});
     for (const engine::Touch& touch : Input::touches()) {
         if (touch.phase != engine::TouchPhase::Ended) continue;

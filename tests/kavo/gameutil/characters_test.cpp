@@ -177,6 +177,14 @@ TEST_F(FlappyTest, FrozenUntilInitThenFliesForwardAtItsSpeed) {
     target->getComponent<Collider2D>()->setTrigger(true);
     for (int i = 0; i < 200 && !f.body->isTouching(*target->getComponent<Collider2D>()); ++i) runtime->step();
     EXPECT_TRUE(f.body->isTouching(*target->getComponent<Collider2D>()));
+
+    // Frozen again: it stays where it is.
+    f.dead = true;
+    runtime->step();
+    const Vec3 frozen = f.transform().position();
+    runtime->stepSeconds(0.5f);
+    EXPECT_TRUE(f.body->isKinematic());
+    EXPECT_EQ(f.transform().position(), frozen);
 }
 
 TEST_F(FlappyTest, PressesAndTapsPushUpUnlessOnTheCloseButton) {
