@@ -18,8 +18,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
+#include "engine/ui/UI.h"
 
 namespace engine {
 
@@ -213,12 +212,7 @@ struct ScriptDriver::State {
             error = "no active object named '" + args[0] + "'";
             return false;
         }
-        // A UI element is clicked at the middle of its rectangle on its canvas.
-        if (auto* g = o->getComponent<Graphic>())
-            if (Canvas* canvas = g->canvas()) {
-                pixels = canvas->canvasToScreen(g->canvasRect().center());
-                return true;
-            }
+        if (UI::screenPointOf(*o, pixels)) return true;  // a button, slider or field on a canvas
         Vec2 centre = o->transform().position().xy();
         if (auto* r = o->getComponent<RenderComponent>()) centre = r->bounds().center();
         pixels = toPixels(centre);
