@@ -12,13 +12,13 @@
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/logging/KAVOLogger.h"
+#include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/Launch.h"
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/StartupServices.h"
-#include "kavo/video/FullscreenPlayer.h"
 
 namespace KavoUtils::Interface {
 
@@ -86,11 +86,6 @@ void buildInit(engine::Scene& scene) {
     init->setActive(true);
 }
 
-void buildVideoPlayer(engine::Scene& scene) {
-    addCamera(scene, engine::Color::black());
-    scene.createObject("FullscreenPlayer")->addComponent<Video::FullscreenPlayer>();
-}
-
 void buildInterface(engine::Scene& scene) {
     addCamera(scene, engine::Color::hex(0x87ceeb));
     addShape(scene, "Ground", {0, -4.4f}, {19.2f, 2.0f}, engine::Color::hex(0x6abf4b), 0);
@@ -106,7 +101,7 @@ void registerShellScenes(const std::string& productFile) {
     g_productFile = productFile;
     engine::SortingLayers::set(Common::SortingLayerNames::all());
     engine::SceneManager::registerScene("Init", buildInit);
-    engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
+    registerPlayerScenes();
     engine::SceneManager::registerScene("Interface", buildInterface);
 }
 
