@@ -25,9 +25,9 @@ namespace KavoUtils::Interface {
 int AudioPlayer::globalIndex = 1;
 
 namespace {
-Data::ISettings* settings() {
+::KavoUtils::Data::ISettings* settings() {
     StartupServices::installSettings();
-    return Data::SettingsFactory::Settings();
+    return ::KavoUtils::Data::SettingsFactory::Settings();
 }
 }  // namespace
 
@@ -118,7 +118,7 @@ void AudioPlayer::songDone() {
 
 void AudioPlayer::volumeChanged(float value) {
     if (sound) sound->setActualVolume(value);
-    if (Data::ISettings* s = settings()) s->setMovieVolume(value);
+    if (::KavoUtils::Data::ISettings* s = settings()) s->setMovieVolume(value);
 }
 
 void AudioPlayer::goBack(engine::Object*, KavoUtils::Events::MouseEventType type) {
@@ -138,11 +138,12 @@ void AudioPlayer::update() {
         showPlay(true);
         return;
     }
-    if (!seeking && bar) bar->setValueWithoutNotify(sound->Position());
+    // Before the bar follows the song: the press has just put the bar where the finger is.
     if (Input::getMouseButtonDown(0) && bar && engine::UI::selected().get() == &bar->object()) {
         engine::Console::log("should start seeking!");
         seeking = true;
     }
+    if (!seeking && bar) bar->setValueWithoutNotify(sound->Position());
     if (Input::getMouseButtonUp(0) && seeking) {
         engine::Console::log("should stop seeking!");
         seeking = false;

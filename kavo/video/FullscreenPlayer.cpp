@@ -32,7 +32,7 @@
 
 namespace KavoUtils::Interface::Video {
 
-using Data::IO::IOUtility;
+using ::KavoUtils::Data::IO::IOUtility;
 using engine::MediaPathKind;
 using engine::MediaPlayer;
 using Navigation::Navigator;
@@ -81,7 +81,7 @@ void FullscreenPlayer::start() {
     // The player cannot keep the movie volume without the settings store; a screen opened on
     // its own (a tester's --scene) has not installed it yet.
     StartupServices::installSettings();
-    settings = Data::SettingsFactory::Settings();
+    settings = ::KavoUtils::Data::SettingsFactory::Settings();
     if (engine::Slider* volume = volumeSlider.get()) {
         volume->minValue = 0;
         volume->maxValue = 1;
@@ -399,6 +399,13 @@ void FullscreenPlayer::update() {
         return;
     }
     engine::Slider* bar = seekBar.get();
+    // Before the bar follows the movie: the press has just put the bar where the finger is,
+    // and that is where the movie goes.
+    if (Input::getMouseButtonDown(0) && bar && engine::UI::selected().get() == &bar->object()) {
+        engine::Console::log("should start seeking!");
+        seeking = true;
+        lastSought_ = -1.f;
+    }
     if (seeking && bar) {
         if (v->isPlaying()) v->pause();
         if (bar->value() != lastSought_) {
@@ -407,11 +414,6 @@ void FullscreenPlayer::update() {
         }
     } else if (bar) {
         bar->setValueWithoutNotify(static_cast<float>(v->position()));
-    }
-    if (Input::getMouseButtonDown(0) && bar && engine::UI::selected().get() == &bar->object()) {
-        engine::Console::log("should start seeking!");
-        seeking = true;
-        lastSought_ = -1.f;
     }
     if (Input::getMouseButtonUp(0) && seeking) {
         engine::Console::log("should stop seeking!");

@@ -80,7 +80,7 @@ public:
     bool canClick = false;
     /// The media player once the movie is ready, empty before and after.
     engine::Handle<engine::MediaPlayer> mediaPlayer;
-    Data::ISettings* settings = nullptr;
+    ::KavoUtils::Data::ISettings* settings = nullptr;
     /// The user drags the seek bar.
     bool seeking = false;
     /// The scene has been fully shown (the Navigator's completion event).
