@@ -17,6 +17,7 @@
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SaveFile.h"
 #include "kavo/logging/KAVOLogger.h"
+#include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/Launch.h"
@@ -25,7 +26,6 @@
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/StartupServices.h"
-#include "kavo/video/FullscreenPlayer.h"
 
 namespace KavoUtils::Interface {
 
@@ -101,21 +101,12 @@ void buildInit(engine::Scene& scene) {
     init->setActive(true);
 }
 
-void buildVideoPlayer(engine::Scene& scene) {
-    addCamera(scene, engine::Color::black());
-    scene.createObject("FullscreenPlayer")->addComponent<Video::FullscreenPlayer>();
-}
-
 }  // namespace
 
 void registerShellScenes(const std::string& productFile) {
     g_productFile = productFile;
     engine::SortingLayers::set(Common::SortingLayerNames::all());
     engine::SceneManager::registerScene("Init", buildInit);
-    engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
-    registerInterfaceScenes();
-    // The engine's own sample of everything it draws, for --scene EngineGallery.
-    engine::samples::registerGalleryScene();
 }
 
 std::string firstSceneName(const LaunchOptions&) { return "Init"; }

@@ -114,7 +114,9 @@ TEST(DemoProductTest, FourChaptersHoldEveryGameAndEveryMovieIsMade) {
         const auto& chapter = config.chapters[c];
         for (std::size_t a = 0; a < chapter.Length(); ++a) {
             const auto& action = *chapter[a];
-            if (action.type == ActionType::MOVIE) EXPECT_TRUE(movies.count(action.target + ".mp4")) << action.target;
+            if (action.type == ActionType::MOVIE) {
+                EXPECT_TRUE(movies.count(action.target + ".mp4")) << action.target;
+            }
             if (action.type == ActionType::GAME) {
                 games.insert(action.target);
                 EXPECT_TRUE(config.games.count(action.target)) << action.target << " names its game";
