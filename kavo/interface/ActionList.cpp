@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
+#include "kavo/video/ChapterNavigation.h"
+#include "kavo/video/FullscreenPlayer.h"
 #include "kavo/video/MovieConfig.h"
 
 namespace KavoUtils::Interface::InterfacePlayList {
@@ -14,8 +16,39 @@ using Events::NavigationEventParams;
 using Events::NavigationEventSystem;
 using Video::MovieConfig;
 
+namespace {
+/// What the video player asks of the open chapter.
+class ActionListChapterNavigation : public Video::IChapterNavigation {
+public:
+    bool hasCurrentChapter() override { return chapter() != nullptr; }
+    bool currentActionIsBlockingGame() override {
+        ActionList* c = chapter();
+        InterfaceAction* action = c ? c->CurrentAction() : nullptr;
+        return action && action->type == ActionType::GAME && action->subType != ActionSubType::NONE_BLOCKING_OUTRO;
+    }
+    void ProccessAction(bool advanceBeforeProccess) override {
+        if (ActionList* c = chapter()) c->ProccessAction(advanceBeforeProccess);
+    }
+    void moveBack() override {
+        if (ActionList* c = chapter()) --c->currentIndex;
+    }
+
+private:
+    static ActionList* chapter() {
+        return ActionList::currentChapterIndex < 0 ? nullptr : ActionList::currentChapter();
+    }
+};
+}  // namespace
+
 std::vector<std::unique_ptr<ActionList>>& ActionList::chapters() {
     static std::vector<std::unique_ptr<ActionList>> list;
+    // The video player moves the chapter on through this, from the first use of the chapters.
+    static ActionListChapterNavigation navigation;
+    static const bool installed = [] {
+        Video::ChapterNavigation::set(&navigation);
+        return true;
+    }();
+    (void)installed;
     return list;
 }
 
@@ -77,6 +110,9 @@ void ActionList::ProccessAction(bool advanceBeforeProccess) {
         currentIndex = static_cast<std::int32_t>(actions.size()) - 1;
         while (currentIndex > 0 && actions[currentIndex]->type == ActionType::NONE) --currentIndex;
         if (currentIndex < 0) currentIndex = 0;
+        if (InterfaceAction* last = CurrentAction())
+            engine::Console::log("Chapter over; it rests on action " + std::to_string(currentIndex) + " (" +
+                                 last->toString() + ")");
         Navigation::Navigator::getInstance().LoadLevel("Interface");
         return;
     }
@@ -107,9 +143,15 @@ void ActionList::Proccess(InterfaceAction& action) {
             MovieConfig::Create(action.target + ".mp4", "", "", true, true, action.subType == ActionSubType::PART,
                                 false, true, MovieConfig::MovieType::NORMAL, false);
             const std::string& scene = engine::SceneManager::activeSceneName();
-            if ((scene == "VideoPlayer" || scene == "AndroidVideoPlayer") && playRequestInPlace) {
-                playRequestInPlace();
-                return;
+            if (scene == "VideoPlayer" || scene == "AndroidVideoPlayer") {
+                if (playRequestInPlace) {
+                    playRequestInPlace();
+                    return;
+                }
+                if (Video::FullscreenPlayer* player = Video::FullscreenPlayer::current()) {
+                    player->GetConfig();
+                    return;
+                }
             }
             NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(NavigationEventParams::Create(
                 NavigationEventParams::EventType::START, NavigationEventParams::NavigationTargetType::MOVIE, ""));

@@ -29,8 +29,7 @@ public:
     static void clearChapters();
 
     /// Hands the waiting movie request to the player of the active video-player scene, so the
-    /// new movie plays in place. Set by the video player; when unset the player scene is loaded
-    /// again through the Navigator.
+    /// new movie plays in place; when unset, the scene's FullscreenPlayer takes it (GetConfig).
     static inline std::function<void()> playRequestInPlace;
 
     // One chapter

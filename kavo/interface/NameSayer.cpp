@@ -31,7 +31,7 @@ void NameSayer::sayName() {
         auto layer = sManager->getLayerByName(Sound::SoundManager::VOICE);
         auto clip = layer ? layer->getSoundByName(object().name()) : nullptr;
         if (!clip) return;
-        playingSound = sManager->Play(clip, nullptr, false);
+        playingSound = sManager->Play(clip);
     } catch (...) {
         // A missing voice clip is not an error: not every object has one.
     }

@@ -111,7 +111,7 @@ UI::SettingsCanvas& buildSettings(engine::Scene& scene) {
     W::text(p, "SettingsTitle", InterfaceTexts::get("SETTINGS_TITLE"), {0, 390}, {1000, 90}, 64, kInk);
     auto row = [&](const std::string& name, const std::string& caption, float y) {
         Object* r = W::panelObject(p, name, {0, y}, {1300, 100});
-        W::text(r, name + "Label", caption, {-400, 0}, {480, 90}, 40, kInk, engine::TextAlignment::Right);
+        W::text(r, name + "Label", caption, {-390, 0}, {540, 96}, 38, kInk, engine::TextAlignment::Right);
         return r;
     };
     panel.QualityTextOption = W::optionSelector(row("QualityRow", InterfaceTexts::get("QUALITY"), 280), "QualityOption",

@@ -7,6 +7,7 @@
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -106,17 +107,21 @@ engine::Button& button(engine::Object* parent, const std::string& name, const st
 }
 
 engine::Slider& slider(engine::Object* parent, const std::string& name, engine::Vec2 centre, engine::Vec2 size) {
-    auto& track = image(parent, name, centre, size, engine::Color::hex(0xdee2e6));
-    auto& s = track.object().addComponent<engine::Slider>();
-    auto& fill = image(&track.object(), name + "Fill", {0, 0}, size, engine::Color::hex(0x2dc653));
+    // The pointer area is as tall as a finger (96 px); the bar drawn inside it is thinner.
+    auto& area = image(parent, name, centre, {size.x, 96}, engine::Color::clear());
+    auto& s = area.object().addComponent<engine::Slider>();
+    auto& bar = image(&area.object(), name + "Bar", {0, 0}, size, engine::Color::hex(0xdee2e6));
+    bar.raycastTarget = false;
+    auto& fill = image(&bar.object(), name + "Fill", {0, 0}, size, engine::Color::hex(0x2dc653));
     fill.raycastTarget = false;
     fill.rectTransform().set({0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0});
-    auto& handle = image(&track.object(), name + "Handle", {0, 0}, {size.y * 1.6f, size.y * 1.6f},
+    auto& handle = image(&bar.object(), name + "Handle", {0, 0}, {size.y * 1.6f, size.y * 1.6f},
                          engine::Color::white(), "badge");
     handle.raycastTarget = false;
     handle.rectTransform().set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size.y * 1.6f, size.y * 1.6f});
     s.fillRect = fill.rectTransform().handle<engine::RectTransform>();
     s.handleRect = handle.rectTransform().handle<engine::RectTransform>();
+    s.targetGraphic = bar.handle<engine::Graphic>();
     return s;
 }
 

@@ -107,6 +107,10 @@ void registerShellScenes(const std::string& productFile) {
     g_productFile = productFile;
     engine::SortingLayers::set(Common::SortingLayerNames::all());
     engine::SceneManager::registerScene("Init", buildInit);
+    registerPlayerScenes();
+    registerInterfaceScenes();
+    // The engine's own sample of everything it draws, for --scene EngineGallery.
+    engine::samples::registerGalleryScene();
 }
 
 std::string firstSceneName(const LaunchOptions&) { return "Init"; }

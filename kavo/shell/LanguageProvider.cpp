@@ -42,6 +42,7 @@ void LanguageProvider::chooseLanguage(const std::string& explicitCode, const std
     const std::string code = !explicitCode.empty() ? explicitCode : savedCode;
     if (code == "en") setCurrentLanguage(std::make_unique<EnglishLanguageProvider>());
     else setCurrentLanguage(std::make_unique<RomanianLanguageProvider>());
+    engine::Console::log("Language: " + currentLanguageCode());
 }
 
 void LanguageProvider::resetForTests() { g_current.reset(); }
