@@ -73,9 +73,17 @@ void SettingsCanvas::Activate() {
         return;
     }
     if (auto* q = QualityTextOption.get()) q->SetOptionWithoutEvent(engine::QualitySettings::currentLevel());
-    if (auto* mode = VideoPlaybackModeOption.get())
-        if (mode->object().activeInHierarchy()) mode->setCurrentOptionIndex(Settings->MobileVideoPlaybackMode());
-    if (auto* music = MusicVolumeSlider.get()) music->onValueChanged.clear();
+    if (auto* mode = VideoPlaybackModeOption.get()) {
+        const int saved = std::clamp(Settings->MobileVideoPlaybackMode(), 0, 1);
+        // A hidden selector still holds the saved mode, so applying does not reset it.
+        if (mode->object().activeInHierarchy()) mode->setCurrentOptionIndex(saved);
+        else mode->SetOptionWithoutEvent(saved);
+    }
+    if (auto* music = MusicVolumeSlider.get()) {
+        music->onValueChanged.clear();
+        // Hidden, but applied with the others: it holds the saved value so applying keeps it.
+        music->setValueWithoutNotify(Settings->backgroundVolume());
+    }
     if (auto* sfx = SFXVolumeSlider.get()) sfx->setValue(Settings->sfxVolume());
     if (auto* voice = VoiceVolumeSlider.get()) voice->setValue(Settings->voiceVolume());
     if (auto* resolution = ResolutionOption.get()) {
