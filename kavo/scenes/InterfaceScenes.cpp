@@ -165,8 +165,8 @@ UI::CuprinsCanvas& buildCuprins(engine::Scene& scene) {
                 (e->getElementType() == CapitolInterface::CapElementType::LESSON ? lessons : games)
                     .insert(e->getElementID());
         std::string line = format("CHAPTER", static_cast<int>(c) + 1);
-        if (config && c < config->chapterTitles.size() && !config->chapterTitles[c].empty())
-            line += ": " + config->chapterTitles[c];
+        if (config && !config->chapterTitle(c, LanguageProvider::currentLanguageCode()).empty())
+            line += ": " + config->chapterTitle(c, LanguageProvider::currentLanguageCode());
         line += " - " + format("LESSONS", static_cast<int>(lessons.size()));
         if (!games.empty()) line += ", " + format("GAMES", static_cast<int>(games.size()));
         const float y = 250 - 120.f * static_cast<float>(c);
@@ -220,8 +220,8 @@ void buildMainInterfaceScene(engine::Scene& scene) {
         W::sprite(button, name + "Badge", "badge", {1.35f, 1.35f}, {1.1f, 1.1f}, 12);
         W::label(button, name + "Number", std::to_string(i + 1), {1.35f, 1.35f}, 8, kWhite, {1.1f, 1.1f}, 13);
         std::string title = format("CHAPTER", static_cast<int>(i) + 1);
-        if (config && i < config->chapterTitles.size() && !config->chapterTitles[i].empty())
-            title = config->chapterTitles[i];
+        if (config && !config->chapterTitle(i, LanguageProvider::currentLanguageCode()).empty())
+            title = config->chapterTitle(i, LanguageProvider::currentLanguageCode());
         W::label(button, name + "Title", title, {0, -2.3f}, 5.5f, kWhite, {4, 0.8f});
         voices.push_back(name);
     }
@@ -272,8 +272,8 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
     for (std::size_t c = 0; c < ActionList::chapters().size(); ++c) {
         Object* chapter = scene.createObject("capitol" + std::to_string(c + 1));
         std::string title = format("CHAPTER", static_cast<int>(c) + 1);
-        if (config && c < config->chapterTitles.size() && !config->chapterTitles[c].empty())
-            title += ": " + config->chapterTitles[c];
+        if (config && !config->chapterTitle(c, LanguageProvider::currentLanguageCode()).empty())
+            title += ": " + config->chapterTitle(c, LanguageProvider::currentLanguageCode());
         W::label(chapter, "capitolTitle", title, {0, 4.4f}, 9, Color::hex(0xffd23f), {12, 1.3f});
         // One element per lesson and game, in the order the chapter first reaches them,
         // along the two paths of the background.
@@ -289,12 +289,16 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
             const std::pair key{e->getElementType(), e->getElementID()};
             if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
         }
+        // Up to seven on one path; more share both paths, the second walked back right to left.
+        const std::size_t perRow = seen.size() <= 7 ? std::max<std::size_t>(seen.size(), 1) : (seen.size() + 1) / 2;
+        const float spacing = perRow > 1 ? std::min(2.88f, 15.f / static_cast<float>(perRow - 1)) : 0.f;
         for (std::size_t i = 0; i < seen.size(); ++i) {
             const auto [kind, id] = seen[i];
             const bool game = kind == CapitolInterface::CapElementType::GAME;
             const std::string name = (game ? "game" : "lesson") + std::to_string(id);
-            const std::size_t row = i / 6, col = i % 6;
-            const float x = row % 2 == 0 ? -7.2f + 2.88f * col : 7.2f - 2.88f * col;
+            const std::size_t row = i / perRow, col = i % perRow;
+            const float half = spacing * static_cast<float>(perRow - 1) / 2;
+            const float x = row % 2 == 0 ? -half + spacing * col : half - spacing * col;
             const float y = row == 0 ? 1.9f : -1.7f;
             auto& r = W::sprite(chapter, name, game ? "game" : "lesson", {x, y}, {1.8f, 1.8f}, 10);
             Object* o = &r.object();

@@ -31,7 +31,7 @@ const std::map<std::string, VersionDisplayAlignment> kAlignments = {
 // "target": "cap1part1" }, ... ] }, ... ]
 bool readChapters(const nlohmann::json& doc, const std::string& path,
                   std::vector<InterfacePlayList::CapitolList>& out, std::vector<std::string>& titles,
-                  std::string& error) {
+                  std::vector<std::string>& titlesEn, std::string& error) {
     using namespace InterfacePlayList;
     if (!doc.contains("chapters")) return true;
     const auto& list = doc["chapters"];
@@ -47,11 +47,13 @@ bool readChapters(const nlohmann::json& doc, const std::string& path,
             error = file + where + " must be an object with a list \"actions\"";
             return false;
         }
-        if (chapter.contains("title") && !chapter["title"].is_string()) {
-            error = file + where + ": \"title\" must be a string";
-            return false;
-        }
+        for (const char* key : {"title", "title_en"})
+            if (chapter.contains(key) && !chapter[key].is_string()) {
+                error = file + where + ": \"" + key + "\" must be a string";
+                return false;
+            }
         titles.push_back(chapter.value("title", std::string()));
+        titlesEn.push_back(chapter.value("title_en", std::string()));
         const auto& actions = chapter["actions"];
         CapitolList capitol(actions.size());
         for (std::size_t a = 0; a < actions.size(); ++a) {
@@ -170,6 +172,12 @@ void ProductConfig::registerChapters() {
         }
         ActionList::AddCapitol(std::move(actions));
     }
+}
+
+std::string ProductConfig::chapterTitle(std::size_t index, const std::string& language) const {
+    const auto& titles = language == "en" ? chapterTitlesEn : chapterTitles;
+    if (index < titles.size() && !titles[index].empty()) return titles[index];
+    return index < chapterTitles.size() ? chapterTitles[index] : std::string();
 }
 
 std::optional<std::string> ProductConfig::GetUpdatePackageSuffix() const {
@@ -295,7 +303,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         parsed.versionDisplayAlignment = kAlignments.at(a.get<std::string>());
     }
 
-    if (!readChapters(doc, path, parsed.chapters, parsed.chapterTitles, error)) return false;
+    if (!readChapters(doc, path, parsed.chapters, parsed.chapterTitles, parsed.chapterTitlesEn, error)) return false;
     if (!readMap("games", parsed.games)) return false;
 
     PRODUCT_NAME = parsed.PRODUCT_NAME;
@@ -315,6 +323,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     chapters = std::move(parsed.chapters);
     games = std::move(parsed.games);
     chapterTitles = std::move(parsed.chapterTitles);
+    chapterTitlesEn = std::move(parsed.chapterTitlesEn);
     chapterCount = chapters.size();
     showVersionText = doc.value("showVersionText", true);
     sourcePath_ = path;

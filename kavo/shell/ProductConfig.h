@@ -45,8 +45,11 @@ public:
     std::shared_ptr<engine::AudioMixerGroup> defaultAudioMixer;
     /// The product's chapters, each its actions in play order.
     std::vector<InterfacePlayList::CapitolList> chapters;
-    /// Each chapter's title, as the product file gives it ("" when it gives none).
+    /// Each chapter's title in Romanian ("title") and in English ("title_en"); "" when not given.
     std::vector<std::string> chapterTitles;
+    std::vector<std::string> chapterTitlesEn;
+    /// The title of chapter `index` (from 0) in `language` ("ro" or "en"); "" when there is none.
+    std::string chapterTitle(std::size_t index, const std::string& language) const;
     /// The game each game scene runs, by scene name ("cap1game1" -> "connect").
     std::map<std::string, std::string> games;
     /// Number of chapters the product file lists.
