@@ -24,6 +24,11 @@ void subscribe(engine::Object* object, CapitolInterface* owner,
 }  // namespace
 
 void CapitolInterface::start() {
+    // Started directly (a tester's --scene), with no chapter chosen: the first chapter, from its start.
+    if (ActionList::currentChapterIndex == -1 && !capitols.empty() && !ActionList::chapters().empty()) {
+        ActionList::currentChapterIndex = 0;
+        ActionList::chapters().front()->Reset();
+    }
     const int index = ActionList::currentChapterIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= capitols.size() || !capitols[index].get()) {
         // Reached without an open chapter: nothing can be shown, so go back to the menu.

@@ -142,8 +142,12 @@ TEST_F(CapitolInterfaceTest, BadInputIsReportedAndNothingStarts) {
     }
     EXPECT_EQ(console.count(engine::LogType::Error, "CapButton:"), 5);
 
-    // Reached with no chapter open: back to the menu instead of a broken screen.
+    // Started with no chapter open: the first chapter; with one the product lacks: the menu.
     ActionList::currentChapterIndex = -1;
+    open("Interface_Capitol");
+    EXPECT_EQ(ActionList::currentChapterIndex, 0);
+    EXPECT_EQ(active(), "lesson1");
+    ActionList::currentChapterIndex = 7;
     engine::SceneManager::loadScene("Interface_Capitol");
     EXPECT_EQ(settle(), "Interface");
 }
