@@ -15,6 +15,8 @@
 #include "kavo/interface/NameSayer.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 using namespace KavoUtils::Interface;
 using CapitolInterface::CapElementType;
@@ -270,6 +272,34 @@ TEST_F(CapitolInterfaceTest, InterfaceButtonRejectsUnknownEvents) {
     auto& button = engine::Object::create("b")->addComponent<InterfaceButton>();
     EXPECT_NO_THROW(button.handleMouse(nullptr, MouseEventType::EXIT));
     EXPECT_THROW(button.handleMouse(nullptr, static_cast<MouseEventType>(42)), std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CapitolInterfaceTest, EveryPointerTargetIsAtLeastAFingerWide) {
+    for (const char* scene : {"Interface", "Interface_Capitol"}) {
+        SCOPED_TRACE(scene);
+        ActionList::currentChapterIndex = 0;
+        open(scene);
+        int targets = 0;
+        for (auto* events : engine::SceneManager::activeScene().findComponents<KavoUtils::Events::MouseEventSystem>()) {
+            auto* collider = events->object().getComponent<engine::Collider2D>();
+            ASSERT_NE(collider, nullptr) << events->object().name();
+            const engine::Rect r = collider->bounds();
+            // 96 px of the 1920 x 1080 reference view are 0.96 world units.
+            EXPECT_GE(std::min(r.w, r.h), 0.96f) << events->object().name();
+            ++targets;
+        }
+        for (auto* control : engine::SceneManager::activeScene().findComponents<engine::Selectable>(true)) {
+            auto* rect = control->object().getComponent<engine::RectTransform>();
+            ASSERT_NE(rect, nullptr);
+            EXPECT_GE(std::min(rect->sizeDelta.x, rect->sizeDelta.y), 96.f) << control->object().name();
+            ++targets;
+        }
+        EXPECT_GT(targets, 8);
+    }
 }
 
 }  // namespace
