@@ -102,7 +102,11 @@ private:
     void submit() {
         if (!current) return;
         const int answer = typer->Value();
-        const bool right = answer == current->getResult();
+        // Checked as typed text, the way an exercise that shows the whole line would read it.
+        const std::string text = current->ToString();
+        std::optional<SimpleCalc> typed;
+        const bool right = SimpleCalc::FromString(text.substr(0, text.find('=') + 1) + std::to_string(answer),
+                                                  typed) == SimpleCalc::ParseResult::SUCCES;
         engine::Console::log("ToolkitSample: " + current->ToString() + " answered " + std::to_string(answer) +
                              (right ? ", right" : ", wrong"));
         feedback->text = right ? "Corect!" : "Mai încearcă!";
