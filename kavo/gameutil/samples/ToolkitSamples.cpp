@@ -213,18 +213,6 @@ void buildGrid(Scene& scene) {
     board->addComponent<GridSampleHighlighter>();
 }
 
-/// Cells copied from an inactive template stay inactive; show them once the grid is built.
-class GridCellsShown : public engine::Component {
-protected:
-    void update() override {
-        if (auto* grid = object().getComponent<GridRep>()) {
-            for (const auto& cell : grid->cells())
-                if (cell) cell->setActive(true);
-            engine::Component::destroy(this);
-        }
-    }
-};
-
 // ---- characters
 
 /// Space makes the rocket jump; it is read through the keyboard events.
@@ -360,10 +348,7 @@ void buildKeyboard(Scene& scene) {
 
 void registerToolkitSamples() {
     engine::SceneManager::registerScene(kMathSample, buildMath);
-    engine::SceneManager::registerScene(kGridSample, [](Scene& scene) {
-        buildGrid(scene);
-        scene.find("Board")->addComponent<GridCellsShown>();
-    });
+    engine::SceneManager::registerScene(kGridSample, buildGrid);
     engine::SceneManager::registerScene(kCharactersSample, buildCharacters);
     engine::SceneManager::registerScene(kFlappySample, buildFlappy);
     engine::SceneManager::registerScene(kKeyboardSample, buildKeyboard);

@@ -193,6 +193,7 @@ TEST_F(GridTest, ComponentCellsAndShortRows) {
 TEST_F(GridTest, ConstructorBuildsRowsAndCellsThenBecomesAGrid) {
     Object* cellTemplate = Object::create("cell");
     cellTemplate->addComponent<BoxCollider2D>().setSize({1.5f, 0.5f});
+    cellTemplate->setActive(false);
     Object* builder = Object::create("board");
     auto& constructor = builder->addComponent<GridConstrucor>();
     constructor.rows = 2;
@@ -211,6 +212,8 @@ TEST_F(GridTest, ConstructorBuildsRowsAndCellsThenBecomesAGrid) {
     EXPECT_EQ(grid->getChild({0, 0})->name(), "cell_0_0");
     EXPECT_EQ(grid->getChild({0, 2})->name(), "cell_0_2");
     EXPECT_EQ(grid->getChild({1, 2})->name(), "cell_1_2");
+    for (const auto& cell : grid->cells())
+        EXPECT_TRUE(cell->activeSelf()) << "copies of an inactive template are shown";
     const Vec3 p = grid->getChild({1, 2})->transform().position();
     EXPECT_NEAR(p.x, 3.0f, 1e-5);
     EXPECT_NEAR(p.y, -0.5f, 1e-5);
