@@ -28,14 +28,7 @@ Rect SpriteRenderer::bounds() const {
     }
     Vec2 c[4];
     worldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const Vec2& v : c) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return Rect::enclosing(c, 4);
 }
 
 bool SpriteRenderer::containsPoint(Vec2 world) const {

@@ -9,6 +9,8 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/ScriptDriver.h"
 #include "engine/samples/GalleryScene.h"
+#include "kavo/common/KAVOCam.h"
+#include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/shell/GlobalInit.h"
@@ -28,6 +30,7 @@ engine::Camera& addCamera(engine::Scene& scene, engine::Color background) {
     engine::Object* o = scene.createObject("Main Camera");
     auto& cam = o->addComponent<engine::Camera>();
     cam.background = background;
+    o->addComponent<Common::KAVOCam>();
     return cam;
 }
 
@@ -102,7 +105,7 @@ void buildInterface(engine::Scene& scene) {
 
 void registerShellScenes(const std::string& productFile) {
     g_productFile = productFile;
-    engine::SortingLayers::set({"Default"});
+    engine::SortingLayers::set(Common::SortingLayerNames::all());
     engine::SceneManager::registerScene("Init", buildInit);
     engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
     engine::SceneManager::registerScene("Interface", buildInterface);

@@ -15,23 +15,12 @@ using namespace engine;
 
 namespace {
 
-class RenderTest : public kavotest::HeadlessTest {
+class RenderTest : public kavotest::HeadlessSceneTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
-        Resources::reset();
-        SceneManager::registerScene("Empty", [](Scene&) {});
-        SceneManager::loadScene("Empty");
-        runtime->step();
+        HeadlessSceneTest::SetUp();
     }
-    Camera& addCamera(Vec3 at = {0, 0, -10}) {
-        Object* o = Object::create("Camera");
-        o->transform().setPosition(at);
-        auto& cam = o->addComponent<Camera>();
-        cam.background = Color::hex(0x202020);
-        return cam;
-    }
+    Camera& addCamera(Vec3 at = {0, 0, -10}) { return HeadlessSceneTest::addCamera(at, Color::hex(0x202020)); }
     SpriteRenderer& addSprite(const std::string& name, Vec3 at, const std::string& sprite) {
         Object* o = Object::create(name);
         o->transform().setPosition(at);

@@ -41,7 +41,7 @@ TEST_F(ResourcesTest, TextAssetsByPathOrBareNameAsUtf8) {
         ASSERT_TRUE(text.has_value()) << c.name;
         EXPECT_EQ(text->rfind(c.starts, 0), 0u) << c.name;
     }
-    EXPECT_FALSE(Resources::loadText("loadingScreenTextConfig").has_value());
+    EXPECT_FALSE(Resources::loadText("noSuchTextAsset").has_value());
     EXPECT_FALSE(Resources::loadText("").has_value());
     EXPECT_TRUE(console.messages().empty()) << "a missing text is the caller's business";
 }

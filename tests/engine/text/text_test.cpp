@@ -52,18 +52,11 @@ TEST(TextAlignmentNames, EveryNameParsesExactlyAndRoundTrips) {
     EXPECT_EQ(horizontalAlignment(TextAlignment::CaplineFlush), HorizontalAlignment::Flush);
 }
 
-class TextTest : public kavotest::HeadlessTest {
+class TextTest : public kavotest::HeadlessSceneTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
-        Resources::reset();
-        SceneManager::registerScene("Empty", [](Scene&) {});
-        SceneManager::loadScene("Empty");
-        runtime->step();
-        Object* cam = Object::create("Camera");
-        cam->transform().setPosition({0, 0, -10});
-        cam->addComponent<Camera>().background = Color::black();
+        HeadlessSceneTest::SetUp();
+        addCamera();
     }
     TextRenderer& addText(const std::string& text, Vec3 at = {0, 0, 0}) {
         Object* o = Object::create("Text");

@@ -28,19 +28,11 @@ namespace {
     return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ")";
 }
 
-class UITest : public kavotest::HeadlessTest {
+class UITest : public kavotest::HeadlessSceneTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
-        Resources::reset();
-        SceneManager::registerScene("Empty", [](Scene&) {});
-        SceneManager::loadScene("Empty");
-        runtime->step();
-        Object* cam = Object::create("Camera");
-        cam->transform().setPosition({0, 0, -10});
-        camera = &cam->addComponent<Camera>();
-        camera->background = Color::black();
+        HeadlessSceneTest::SetUp();
+        camera = &addCamera();
     }
     Canvas& addCanvas(const char* name, int order = 0) {
         auto& c = Object::create(name)->addComponent<Canvas>();
