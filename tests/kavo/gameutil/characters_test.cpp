@@ -290,7 +290,7 @@ TEST_F(RocketTest, MovesWithKeysAndArrowsWithinItsLimits) {
     EXPECT_FALSE(r.GoLeft());
     pressAt({7, -4});
     EXPECT_TRUE(r.GoRight());
-    r.leftMouseEvent(nullptr, KavoUtils::GameUtil::PointerEventType::DOWN);
+    r.leftMouseEvent(nullptr, KavoUtils::Events::MouseEventType::DOWN);
     EXPECT_FALSE(r.GoRight()) << "one arrow lets go of the other";
     EXPECT_TRUE(r.GoLeft());
     release();
