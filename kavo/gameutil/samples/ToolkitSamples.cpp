@@ -24,6 +24,7 @@
 #include "kavo/gameutil/math/MathKeyboard.h"
 #include "kavo/gameutil/math/MathNumberTyper.h"
 #include "kavo/gameutil/math/SimpleCalcGenerator.h"
+#include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::GameUtil::Samples {
 
@@ -149,14 +150,16 @@ void buildMath(Scene& scene) {
     for (int p = 0; p < 2; ++p) {
         Object* place = Object::create("Place" + std::to_string(p), t);
         place->transform().setPosition({3.f + 1.2f * static_cast<float>(p), 3, 0});
+        auto& sequence = place->addComponent<Visual::ObjectSequence>();
         for (int d = 0; d <= 10; ++d) {
             Object* digit = Object::create("Digit" + std::to_string(d), place);
             label(digit, d < 10 ? std::to_string(d) : "", 14, {1.2f, 2});
-            digit->setActive(d == 10);
+            sequence.children.push_back(digit->handle());
         }
+        sequence.setCurrentChildIndex(typer.NoValueIndex);
         Object* caret = box(scene, "Caret" + std::to_string(p), {3.f + 1.2f * static_cast<float>(p), 2},
                             {1, 0.12f}, Color::white(), false, place);
-        typer.digits.push_back(place->handle());
+        typer.digits.push_back(sequence.handle<Visual::ObjectSequence>());
         typer.carretBlinkers.push_back(caret->addComponent<Blinker>().handle<Blinker>());
     }
 
