@@ -176,7 +176,8 @@ TEST_F(GridTest, RandomPointsNeverRepeatARowOrAColumn) {
 
 TEST_F(GridTest, ComponentCellsAndShortRows) {
     Object* g = makeHierarchy(2, 3);
-    auto& tiles = g->addComponent<GridRepGenereic<Tile, MultiDimensionalHandleArray<Tile>>>();
+    auto& tiles =
+        g->addComponent<GridRepGenereic<Tile, KavoUtils::Common::MultiDimensionalArray<Handle<Tile>>>>();
     g->setActive(true);
     ASSERT_TRUE(tiles.getChild({1, 2}));
     EXPECT_EQ(tiles.getChild({1, 2})->id, 12);
