@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/text/TextRenderer.h"
+#include "kavo/common/KAVOCam.h"
 #include "kavo/events/KeyboardEventSystem.h"
 #include "kavo/gameutil/GridConstrucor.h"
 #include "kavo/gameutil/GridRep.h"
@@ -39,7 +40,9 @@ using namespace KavoUtils::MathUtil;
 namespace {
 
 void addCamera(Scene& scene) {
-    scene.createObject("Main Camera")->addComponent<engine::Camera>().background = Color::hex(0x20304a);
+    Object* camera = scene.createObject("Main Camera");
+    camera->addComponent<engine::Camera>().background = Color::hex(0x20304a);
+    camera->addComponent<Common::KAVOCam>();
 }
 
 Object* box(Scene& scene, const std::string& name, Vec2 at, Vec2 size, Color color, bool collider = true,
