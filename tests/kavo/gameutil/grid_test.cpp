@@ -172,6 +172,9 @@ TEST_F(GridTest, RandomPointsNeverRepeatARowOrAColumn) {
     // One row: the row is always 0, and the draw does not stall.
     GridRep& strip = gridOf(1, 3);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(strip.getRandomPoint().x, 0);
+    // No cells at all: a clear error rather than a draw that never ends.
+    GridRep& empty = gridOf(0, 0);
+    EXPECT_THROW(empty.getRandomPoint(), std::runtime_error);
 }
 
 TEST_F(GridTest, ComponentCellsAndShortRows) {
