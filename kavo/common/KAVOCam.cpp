@@ -10,18 +10,16 @@ namespace KavoUtils::Common {
 engine::Handle<KAVOCam> KAVOCam::Instance;
 
 void KAVOCam::awake() {
-    if (engine::Camera* cam = object().getComponent<engine::Camera>()) attachedCamera = cam->handle<engine::Camera>();
+    if (engine::Camera* cam = object().getComponent<engine::Camera>())
+        attachedCamera = cam->handle<engine::Camera>();
     Instance = handle<KAVOCam>();
     updateAspect();
-    startRoutine(keepAspect());
 }
 
-engine::Routine KAVOCam::keepAspect() {
-    // Window size and orientation changes are picked up within a second.
-    for (;;) {
-        co_await engine::seconds(1.f);
-        updateAspect();
-    }
+void KAVOCam::update() {
+    // Size and orientation changes arrive as window events, which run a frame: checking here
+    // picks them up at once, and an idle screen is not woken to look.
+    if (engine::Screen::width() != appliedWidth_ || engine::Screen::height() != appliedHeight_) updateAspect();
 }
 
 engine::Vec3 KAVOCam::mousePosition() const {
@@ -29,9 +27,13 @@ engine::Vec3 KAVOCam::mousePosition() const {
     return {p.x, p.y, 0};
 }
 
-void KAVOCam::updateAspect() { updateAspect(engine::Screen::width(), engine::Screen::height()); }
+void KAVOCam::updateAspect() {
+    updateAspect(engine::Screen::width(), engine::Screen::height());
+}
 
 void KAVOCam::updateAspect(int width, int height) {
+    appliedWidth_ = width;
+    appliedHeight_ = height;
     engine::Camera* cam = attachedCamera.get();
     if (!cam || width <= 0 || height <= 0 || targetaspect <= 0) return;
     const float r = (static_cast<float>(width) / static_cast<float>(height)) / targetaspect;
