@@ -269,6 +269,16 @@ TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
         EXPECT_EQ(active("ContinueButton"), c.restartAndContinue);
         EXPECT_FALSE(MovieConfig::Exists()) << "the request was consumed";
     }
+    // A chapter movie handed to the player that shows: played in place with its own layout.
+    MovieConfig::Create("intro.mp4", "", "", true, true, false, false, true, Type::NORMAL, false);
+    player()->GetConfig();
+    runtime->step();
+    EXPECT_TRUE(inScene("VideoPlayer"));
+    EXPECT_TRUE(active("BackButton"));
+    EXPECT_TRUE(active("SkipButton"));
+    EXPECT_FALSE(active("ButtonFrame"));
+    EXPECT_FALSE(active("RestartButton"));
+    EXPECT_EQ(player()->config->targetMovie, "intro.mp4");
     SceneManager::loadScene("Interface");
     runtime->step();
 }
