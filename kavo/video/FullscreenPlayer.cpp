@@ -85,7 +85,7 @@ void FullscreenPlayer::start() {
     if (engine::Slider* volume = volumeSlider.get()) {
         volume->minValue = 0;
         volume->maxValue = 1;
-        volume->setValueWithoutNotify(settings->MovieVolume());
+        volume->setValueWithoutNotify(settings ? settings->MovieVolume() : 1.f);
         volume->onValueChanged.add([self](float v) {
             if (FullscreenPlayer* p = self.get()) p->movieVolumeChange(v);
         });

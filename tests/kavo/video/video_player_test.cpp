@@ -328,18 +328,22 @@ TEST_F(PlayerTest, BadMoviesReturnToTheMenuWithTheErrorCode) {
     struct Case {
         const char* movie;
         Type type;
+        bool loadingScreen;
         const char* error;
         bool extractionFails;
     };
-    for (const Case& c : {Case{"truncated.mp4", Type::NORMAL, "Error playing video:LOAD_FAILED", false},
-                          Case{"notes.mp4", Type::NORMAL, "Error playing video:LOAD_FAILED", false},
-                          Case{"empty.mp4", Type::FORCED_TEMP_FILE, "Error playing video:LOAD_FAILED", false},
-                          Case{"missing.mp4", Type::NORMAL, "Error playing video:FILE_NOT_FOUND", false},
-                          Case{"missing.mp4", Type::FORCED_TEMP_FILE, "Error playing video:FILE_NOT_FOUND", true},
-                          Case{"../logo.mp4", Type::NORMAL, "Error playing video:FILE_NOT_FOUND", false}}) {
+    for (const Case& c : {Case{"truncated.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
+                          Case{"notes.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
+                          Case{"empty.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:LOAD_FAILED", false},
+                          Case{"missing.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false},
+                          Case{"missing.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:FILE_NOT_FOUND", true},
+                          // As the logo would leave: directly, under the loading screen that uncovers it.
+                          Case{"missing.mp4", Type::FORCED_TEMP_FILE, false, "Error playing video:FILE_NOT_FOUND", true},
+                          Case{"../logo.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false}}) {
         SCOPED_TRACE(c.movie);
         console.clear();
-        MovieConfig::Create(c.movie, "Interface", "Interface", true, true, false, false, false, c.type, false);
+        MovieConfig::Create(c.movie, "Interface", "Interface", true, c.loadingScreen, false, false, false, c.type,
+                            false);
         ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
         ASSERT_TRUE(pump([&] { return inScene("VideoPlayer"); }));
         ASSERT_TRUE(pump([&] { return inScene("Interface") && !Navigator::getInstance().isLoading(); }))
