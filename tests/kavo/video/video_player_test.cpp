@@ -94,6 +94,12 @@ class PlayerTest : public kavotest::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        // A smaller window: the software renderer draws every frame, and these cases step many.
+        runtime.reset();
+        RuntimeConfig small = config();
+        small.width = 640;
+        small.height = 360;
+        runtime = std::make_unique<Runtime>(small);
         ASSERT_TRUE(Movies::get().ok) << "ffmpeg could not make the test movies";
         Paths::setContentsPath(Movies::get().folder);
         Resources::reset();
@@ -217,16 +223,17 @@ TEST_F(PlayerTest, ScreenshotMidMovieShowsThePictureLetterboxed) {
     ASSERT_TRUE(runtime->screenshot(shot));
     const auto image = kavotest::readPng(shot);
     ASSERT_FALSE(image.empty());
-    // 1280 x 720: the 4:3 picture is 960 wide, centred, with bars of 160 on each side.
+    // 640 x 360: the 4:3 picture is 480 wide, centred, with bars of 80 on each side.
+    ASSERT_EQ(image.width, 640);
     auto near = [](unsigned got, unsigned want) {
         for (int shift : {16, 8, 0})
             if (std::abs(int((got >> shift) & 0xff) - int((want >> shift) & 0xff)) > 24) return false;
         return true;
     };
-    EXPECT_TRUE(near(image.rgb(640, 360), 0xffffff)) << std::hex << image.rgb(640, 360) << " the title block";
-    EXPECT_TRUE(near(image.rgb(300, 150), 0x2b6cb0)) << std::hex << image.rgb(300, 150) << " the background";
-    EXPECT_EQ(image.rgb(80, 360), 0x000000u) << "a bar at the side";
-    EXPECT_EQ(image.rgb(1200, 360), 0x000000u) << "a bar at the side";
+    EXPECT_TRUE(near(image.rgb(320, 180), 0xffffff)) << std::hex << image.rgb(320, 180) << " the title block";
+    EXPECT_TRUE(near(image.rgb(150, 75), 0x2b6cb0)) << std::hex << image.rgb(150, 75) << " the background";
+    EXPECT_EQ(image.rgb(40, 180), 0x000000u) << "a bar at the side";
+    EXPECT_EQ(image.rgb(600, 180), 0x000000u) << "a bar at the side";
 }
 
 TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
