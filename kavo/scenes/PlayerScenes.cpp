@@ -99,9 +99,13 @@ engine::Slider& uiSlider(const std::string& name, Object* parent, Vec2 anchor, V
     return slider;
 }
 
+/// Sorted with the world, so the loading screen of a scene change covers the controls too.
 Object* uiCanvas(engine::Scene& scene) {
     Object* o = scene.createObject("Canvas");
-    o->addComponent<engine::Canvas>().sortingOrder = 10;
+    auto& canvas = o->addComponent<engine::Canvas>();
+    canvas.renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas.sortingLayerName = SortingLayerNames::Foreground;
+    canvas.sortingOrder = 10;
     return o;
 }
 
