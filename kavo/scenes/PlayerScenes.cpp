@@ -48,8 +48,8 @@ void addCamera(engine::Scene& scene, engine::Color background) {
 }
 
 /// A sprite the pointer-event processor sends clicks to (back, skip).
-KavoUtils::Events::MouseEventSystem& worldButton(engine::Scene& scene, const std::string& name, const std::string& sprite,
-                                      Vec2 at) {
+KavoUtils::Events::MouseEventSystem& worldButton(engine::Scene& scene, const std::string& name,
+                                                 const std::string& sprite, Vec2 at) {
     Object* o = scene.createObject(name);
     o->transform().setPosition({at.x, at.y, 0});
     auto& r = o->addComponent<engine::SpriteRenderer>();
@@ -134,19 +134,23 @@ void buildVideoPlayer(engine::Scene& scene) {
     player.video = media.handle<engine::MediaPlayer>();
     player.display = display.handle<engine::MovieDisplay>();
 
-    player.backButton = worldButton(scene, "BackButton", "video/back", {-8.4f, 4.2f}).handle<KavoUtils::Events::MouseEventSystem>();
-    player.skipButton = worldButton(scene, "SkipButton", "video/skip", {8.4f, 4.2f}).handle<KavoUtils::Events::MouseEventSystem>();
+    player.backButton = worldButton(scene, "BackButton", "video/back", {-8.4f, 4.2f})
+                            .handle<KavoUtils::Events::MouseEventSystem>();
+    player.skipButton = worldButton(scene, "SkipButton", "video/skip", {8.4f, 4.2f})
+                            .handle<KavoUtils::Events::MouseEventSystem>();
 
     Object* canvas = uiCanvas(scene);
     // The control bar along the bottom edge; it slides down out of sight when the pointer rests.
     Object* frame = uiObject("ButtonFrame", canvas, {0.5f, 0}, {0, 100}, {1760, 168});
     frame->addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
     player.buttonFrame = frame->getComponent<engine::Image>()->handle<engine::Image>();
-    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
-    player.pauseButton =
-        uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
+    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton)
+                            .handle<engine::Button>();
+    player.pauseButton = uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton)
+                             .handle<engine::Button>();
     player.pauseButton->object().setActive(false);
-    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton).handle<engine::Button>();
+    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton)
+                            .handle<engine::Button>();
     player.seekBar = uiSlider("SeekBar", frame, {0.5f, 0.5f}, {-40, 0}, 1000).handle<engine::Slider>();
     uiIcon("VolumeIcon", frame, "video/volume", {1, 0.5f}, {-400, 0});
     player.volumeSlider = uiSlider("VolumeSlider", frame, {1, 0.5f}, {-200, 0}, 280).handle<engine::Slider>();
@@ -155,9 +159,11 @@ void buildVideoPlayer(engine::Scene& scene) {
     element.hiddenPosition = {0, -120, 0};
 
     player.restartButton =
-        uiButton("RestartButton", canvas, "video/restart", {0.5f, 0.5f}, {-200, -160}, kOutroButton).handle<engine::Button>();
+        uiButton("RestartButton", canvas, "video/restart", {0.5f, 0.5f}, {-200, -160}, kOutroButton)
+            .handle<engine::Button>();
     player.continueButton =
-        uiButton("ContinueButton", canvas, "video/continue", {0.5f, 0.5f}, {200, -160}, kOutroButton).handle<engine::Button>();
+        uiButton("ContinueButton", canvas, "video/continue", {0.5f, 0.5f}, {200, -160}, kOutroButton)
+            .handle<engine::Button>();
 
     auto& controls = playerObject->addComponent<Video::VideoControlsManager>();
     controls.elements.push_back(element.handle<Video::VideoControlElement>());
@@ -201,10 +207,12 @@ void buildAudioPlayer(engine::Scene& scene) {
     Object* canvas = uiCanvas(scene);
     Object* frame = uiObject("ButtonFrame", canvas, {0.5f, 0}, {0, 130}, {1600, 168});
     frame->addComponent<engine::Image>().color = {0, 0, 0, 0.4f};
-    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
-    player.pauseButton =
-        uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
-    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton).handle<engine::Button>();
+    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton)
+                            .handle<engine::Button>();
+    player.pauseButton = uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton)
+                             .handle<engine::Button>();
+    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton)
+                            .handle<engine::Button>();
     player.seekBar = uiSlider("SeekBar", frame, {0.5f, 0.5f}, {-40, 0}, 800).handle<engine::Slider>();
     uiIcon("VolumeIcon", frame, "video/volume", {1, 0.5f}, {-400, 0});
     player.volume = uiSlider("VolumeSlider", frame, {1, 0.5f}, {-200, 0}, 280).handle<engine::Slider>();

@@ -21,13 +21,15 @@ TEST(PlayerAppTest, TestRequestShowsItsControlsAndContinueLeavesForTheMenu) {
                              "expect-object ContinueButton active\n"
                              "expect-object BackButton inactive\n"
                              "expect-object SkipButton inactive\n"
-                             "screenshot " + shot + "\n"
-                             // The continue button, in world units.
-                             "click 2.0 -1.6\n"
-                             "expect-log \"Loading:Interface\" 3\n"
-                             "expect-scene Interface 5\n";
-    auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--scene", "VideoPlayer", "--script", script,
-                                "--log-stdout"});
+                             "screenshot " +
+                                 shot +
+                                 "\n"
+                                 // The continue button, in world units.
+                                 "click 2.0 -1.6\n"
+                                 "expect-log \"Loading:Interface\" 3\n"
+                                 "expect-scene Interface 5\n";
+    auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--scene", "VideoPlayer", "--script",
+                                script, "--log-stdout"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("Error playing video"), std::string::npos) << r.output;
     auto image = kavotest::readPng(shot);

@@ -64,10 +64,14 @@ private:
         // a title would be, and a steady tone.
         auto make = [&](const std::string& name, double seconds) {
             const std::string cmd =
-                "ffmpeg -nostdin -loglevel error -y -f lavfi -i color=c=0x2b6cb0:size=320x240:rate=25:duration=" +
-                std::to_string(seconds) + " -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
-                " -vf drawbox=x=100:y=90:w=120:h=60:color=white:t=fill -c:v libx264 -pix_fmt yuv420p -c:a aac "
-                "-shortest '" + folder + "/" + name + "'";
+                "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+                "color=c=0x2b6cb0:size=320x240:rate=25:duration=" +
+                std::to_string(seconds) +
+                " -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
+                " -vf drawbox=x=100:y=90:w=120:h=60:color=white:t=fill -c:v libx264 -pix_fmt yuv420p -c:a "
+                "aac "
+                "-shortest '" +
+                folder + "/" + name + "'";
             return std::system(cmd.c_str()) == 0;
         };
         ok = make("logo.mp4", 1.5) && make("cap1part2.mp4", 3) && make("intro.mp4", 1);
@@ -145,7 +149,9 @@ protected:
         return true;
     }
     bool inScene(const std::string& name) const { return SceneManager::activeSceneName() == name; }
-    FullscreenPlayer* player() const { return inScene("VideoPlayer") ? FullscreenPlayer::current() : nullptr; }
+    FullscreenPlayer* player() const {
+        return inScene("VideoPlayer") ? FullscreenPlayer::current() : nullptr;
+    }
     bool playing() const {
         FullscreenPlayer* p = player();
         return p && p->checkVideo() && p->video->isPlaying();
@@ -247,20 +253,27 @@ TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
         {"start-up", [] { logoRequest(); }, false, false, false, false},
         {"intro", [] { introRequest(); }, true, true, false, false},
         {"chapter part",
-         [] { MovieConfig::Create("cap1part2.mp4", "", "", true, true, true, false, true, Type::NORMAL, false); }, true,
-         true, true, false},
+         [] {
+             MovieConfig::Create("cap1part2.mp4", "", "", true, true, true, false, true, Type::NORMAL, false);
+         },
+         true, true, true, false},
         {"chapter game intro",
-         [] { MovieConfig::Create("intro.mp4", "", "", true, true, false, false, true, Type::NORMAL, false); }, true,
-         true, false, false},
+         [] {
+             MovieConfig::Create("intro.mp4", "", "", true, true, false, false, true, Type::NORMAL, false);
+         },
+         true, true, false, false},
         {"game outro",
          [] {
-             MovieConfig::Create("intro.mp4", "Interface_Capitol", "", true, true, false, true, true, Type::NORMAL,
-                                 false);
+             MovieConfig::Create("intro.mp4", "Interface_Capitol", "", true, true, false, true, true,
+                                 Type::NORMAL, false);
          },
          false, false, false, true},
         {"player test request", [] { testRequest(); }, false, false, true, true},
         {"not skippable, back shown",
-         [] { MovieConfig::Create("intro.mp4", "Interface", "Interface", false, true, false, false, false, Type::NORMAL, false); },
+         [] {
+             MovieConfig::Create("intro.mp4", "Interface", "Interface", false, true, false, false, false,
+                                 Type::NORMAL, false);
+         },
          true, false, false, false},
     };
     for (const Case& c : cases) {
@@ -339,18 +352,19 @@ TEST_F(PlayerTest, BadMoviesReturnToTheMenuWithTheErrorCode) {
         const char* error;
         bool extractionFails;
     };
-    for (const Case& c : {Case{"truncated.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
-                          Case{"notes.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
-                          Case{"empty.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:LOAD_FAILED", false},
-                          Case{"missing.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false},
-                          Case{"missing.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:FILE_NOT_FOUND", true},
-                          // As the logo would leave: directly, under the loading screen that uncovers it.
-                          Case{"missing.mp4", Type::FORCED_TEMP_FILE, false, "Error playing video:FILE_NOT_FOUND", true},
-                          Case{"../logo.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false}}) {
+    for (const Case& c :
+         {Case{"truncated.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
+          Case{"notes.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
+          Case{"empty.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:LOAD_FAILED", false},
+          Case{"missing.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false},
+          Case{"missing.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:FILE_NOT_FOUND", true},
+          // As the logo would leave: directly, under the loading screen that uncovers it.
+          Case{"missing.mp4", Type::FORCED_TEMP_FILE, false, "Error playing video:FILE_NOT_FOUND", true},
+          Case{"../logo.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false}}) {
         SCOPED_TRACE(c.movie);
         console.clear();
-        MovieConfig::Create(c.movie, "Interface", "Interface", true, c.loadingScreen, false, false, false, c.type,
-                            false);
+        MovieConfig::Create(c.movie, "Interface", "Interface", true, c.loadingScreen, false, false, false,
+                            c.type, false);
         ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
         ASSERT_TRUE(pump([&] { return inScene("VideoPlayer"); }));
         ASSERT_TRUE(pump([&] { return inScene("Interface") && !Navigator::getInstance().isLoading(); }))
@@ -471,7 +485,8 @@ TEST_F(PlayerTest, VolumeSliderStartsAtTheSavedVolumeAndKeepsChanges) {
     SaveDataManager::destroyInstance();
     KavoUtils::Data::SettingsFactory::reset();
     KavoUtils::Interface::StartupServices::installSettings();
-    EXPECT_FLOAT_EQ(KavoUtils::Data::SettingsFactory::Settings()->MovieVolume(), 0.8f) << "kept in the save file";
+    EXPECT_FLOAT_EQ(KavoUtils::Data::SettingsFactory::Settings()->MovieVolume(), 0.8f)
+        << "kept in the save file";
 }
 
 TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
@@ -481,7 +496,8 @@ TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
     auto click = [&](const char* name) {
         Object* o = Object::find(name);
         ASSERT_NE(o, nullptr);
-        const Vec2 at = Camera::main()->worldToScreen({o->transform().position().x, o->transform().position().y});
+        const Vec2 at =
+            Camera::main()->worldToScreen({o->transform().position().x, o->transform().position().y});
         Input::injectMousePosition(at);
         runtime->step();
         Input::injectMouseButton(0, true);
@@ -501,7 +517,8 @@ TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
     Navigator::getInstance().LoadLevel("VideoPlayer");
     ASSERT_TRUE(pump([&] { return playing() && player()->sceneLoadFinished; }));
     click("BackButton");
-    EXPECT_EQ(Navigator::getInstance().sceneToLoad(), "Interface_Capitol") << "back goes to the previous scene";
+    EXPECT_EQ(Navigator::getInstance().sceneToLoad(), "Interface_Capitol")
+        << "back goes to the previous scene";
     ASSERT_TRUE(pump([&] { return inScene("Interface_Capitol"); }));
 }
 
