@@ -31,6 +31,7 @@
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/ProductConfig.h"
+#include "kavo/shell/SceneInitMonitor.h"
 #include "kavo/shell/StartupServices.h"
 #include "kavo/sound/SoundManager.h"
 #include "kavo/video/FullscreenPlayer.h"
@@ -520,6 +521,41 @@ TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
     EXPECT_EQ(Navigator::getInstance().sceneToLoad(), "Interface_Capitol")
         << "back goes to the previous scene";
     ASSERT_TRUE(pump([&] { return inScene("Interface_Capitol"); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, AlternativeLoadersFindTheMovieOrFallBackToTheResources) {
+    introRequest();
+    SceneManager::loadScene("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    FullscreenPlayer* p = player();
+
+    // In the data folder's "Video" folder.
+    fs::create_directories(Paths::persistentDataPath() + "/Video");
+    const std::string inData = Paths::persistentDataPath() + "/Video/lesson.mp4";
+    fs::copy_file(Movies::get().folder + "/intro.mp4", inData);
+    p->UnloadCurrentVideo();
+    p->LoadFromPersistentData("lesson.mp4");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    EXPECT_EQ(fs::path(p->video->path()), fs::path(inData));
+
+    // Not there: the resource of the same name is copied to a temporary movie.
+    p->UnloadCurrentVideo();
+    p->LoadFromPersistentData("cap1part2.mp4");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    ASSERT_EQ(tempFiles().size(), 1u);
+    EXPECT_EQ(p->video->path(), tempFiles()[0]);
+    EXPECT_EQ(fs::file_size(tempFiles()[0]), fs::file_size(Movies::get().folder + "/cap1part2.mp4"));
+
+    // Neither in the working folder nor among the resources: reported, and the scene still opens.
+    p->UnloadCurrentVideo();
+    console.clear();
+    p->LoadFromWorkingFolder("nowhere.mp4");
+    EXPECT_TRUE(console.contains("VideoPlayer: no movie resource nowhere"));
+    EXPECT_TRUE(p->SceneInitMonitor->IsInitDone());
 }
 
 }  // namespace
