@@ -33,6 +33,8 @@ void GridConstrucor::genGrid() {
             engine::Object* cell = engine::Object::instantiate(*cellTemplate, row);
             cell->setName("cell_" + std::to_string(r) + "_" + std::to_string(c));
             cell->transform().setLocalPosition({cellWidth * static_cast<float>(c), 0, 0});
+            // Templates are kept inactive in their scene, out of sight; the cells are shown.
+            cell->setActive(true);
         }
     }
     object().addComponent<GridRep>();

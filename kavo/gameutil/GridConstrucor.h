@@ -11,7 +11,7 @@ class Object;
 namespace KavoUtils::GameUtil {
 
 /// Once `rows`, `cols` and `CellTemplate` are all set, builds rows "row0", "row1", ... going
-/// down and cells "cell_<r>_<c>" going right, exactly one template collider apart, adds a
+/// down and active cells "cell_<r>_<c>" going right, exactly one template collider apart, adds a
 /// GridRep to its object and removes itself. The template must carry a BoxCollider2D; without
 /// one the error is logged and nothing is built.
 class GridConstrucor : public engine::Component {

@@ -177,7 +177,7 @@ protected:
             rowsRead.reserve(static_cast<std::size_t>(rowCount));
             for (int r = 0; r < rowCount; ++r) {
                 engine::Object* rowObject = self.child(static_cast<std::size_t>(r));
-                T2 row(colCount);
+                T2 row(static_cast<std::size_t>(colCount));
                 for (int c = 0; c < colCount; ++c) {
                     engine::Object* cellObject = rowObject->child(static_cast<std::size_t>(c));
                     if (!cellObject)

@@ -13,6 +13,7 @@
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/logging/KAVOLogger.h"
+#include "kavo/net/PublisherAddresses.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/Launch.h"
@@ -71,6 +72,9 @@ void buildInit(engine::Scene& scene) {
     auto& product = config->addComponent<ProductConfig>();
     std::string error;
     if (!product.loadFromFile(g_productFile, error)) engine::Console::error(error);
+    // The publisher's services somewhere else (a local service in a demo run); checked at launch.
+    if (!launchOptions().publisherUrl.empty())
+        KavoUtils::Data::PublisherAddresses::Override(product, launchOptions().publisherUrl);
     config->setActive(true);
 
     engine::Object* loadingTemplate = LoadingScreen::createTemplate();

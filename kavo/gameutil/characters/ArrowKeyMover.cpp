@@ -4,29 +4,30 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "kavo/events/MouseEventSystem.h"
 
 namespace KavoUtils::Characters {
 
 using engine::Input;
 using engine::Key;
-using GameUtil::PointerEventType;
+using Events::MouseEventType;
 
 namespace {
-void hold(bool& flag, PointerEventType type) {
-    if (type == PointerEventType::DOWN) flag = true;
-    if (type == PointerEventType::UP) flag = false;
+void hold(bool& flag, MouseEventType type) {
+    if (type == MouseEventType::DOWN) flag = true;
+    if (type == MouseEventType::UP) flag = false;
 }
 }  // namespace
 
 void ArrowKeyMover::wire(const engine::Handle<engine::Collider2D>& arrow,
-                         void (ArrowKeyMover::*handler)(engine::Object*, PointerEventType)) {
+                         void (ArrowKeyMover::*handler)(engine::Object*, MouseEventType)) {
     engine::Collider2D* collider = arrow.get();
     if (!collider) return;
     engine::Object& o = collider->object();
     o.setActive(true);
     auto self = handle<ArrowKeyMover>();
-    o.getOrAddComponent<GameUtil::PointerEvents>().PointerEvent.add(
-        [self, handler](engine::Object* t, PointerEventType e) {
+    o.getOrAddComponent<Events::MouseEventSystem>().MouseEvent.add(
+        [self, handler](engine::Object* t, MouseEventType e) {
             if (ArrowKeyMover* mover = self.get()) (mover->*handler)(t, e);
         });
 }
@@ -38,16 +39,16 @@ void ArrowKeyMover::start() {
     wire(rightArrow, &ArrowKeyMover::RightArrowEvent);
 }
 
-void ArrowKeyMover::UpArrowEvent(engine::Object*, PointerEventType type) {
+void ArrowKeyMover::UpArrowEvent(engine::Object*, MouseEventType type) {
     hold(goUp, type);
 }
-void ArrowKeyMover::DownArrowEvent(engine::Object*, PointerEventType type) {
+void ArrowKeyMover::DownArrowEvent(engine::Object*, MouseEventType type) {
     hold(goDown, type);
 }
-void ArrowKeyMover::LeftArrowEvent(engine::Object*, PointerEventType type) {
+void ArrowKeyMover::LeftArrowEvent(engine::Object*, MouseEventType type) {
     hold(goLeft, type);
 }
-void ArrowKeyMover::RightArrowEvent(engine::Object*, PointerEventType type) {
+void ArrowKeyMover::RightArrowEvent(engine::Object*, MouseEventType type) {
     hold(goRight, type);
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "kavo/gameutil/PointerEvents.h"
+#include "kavo/events/MouseEventType.h"
 
 namespace engine {
 class Collider2D;
@@ -43,10 +43,10 @@ public:
     void moveDown();
 
     /// Arrow handlers: DOWN holds the direction, UP lets go of it.
-    void UpArrowEvent(engine::Object* target, GameUtil::PointerEventType type);
-    void DownArrowEvent(engine::Object* target, GameUtil::PointerEventType type);
-    void LeftArrowEvent(engine::Object* target, GameUtil::PointerEventType type);
-    void RightArrowEvent(engine::Object* target, GameUtil::PointerEventType type);
+    void UpArrowEvent(engine::Object* target, Events::MouseEventType type);
+    void DownArrowEvent(engine::Object* target, Events::MouseEventType type);
+    void LeftArrowEvent(engine::Object* target, Events::MouseEventType type);
+    void RightArrowEvent(engine::Object* target, Events::MouseEventType type);
 
 protected:
     void start() override;
@@ -54,7 +54,7 @@ protected:
 
 private:
     void wire(const engine::Handle<engine::Collider2D>& arrow,
-              void (ArrowKeyMover::*handler)(engine::Object*, GameUtil::PointerEventType));
+              void (ArrowKeyMover::*handler)(engine::Object*, Events::MouseEventType));
     bool goLeft = false, goRight = false, goUp = false, goDown = false;
 };
 

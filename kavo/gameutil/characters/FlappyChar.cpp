@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "kavo/common/KAVOCam.h"
 
 namespace KavoUtils::Characters {
 
@@ -25,7 +26,9 @@ void FlappyChar::awake() {
 bool FlappyChar::pointerOnException() const {
     engine::Camera* camera = engine::Camera::main();
     if (!camera) return false;
-    const engine::Vec2 world = camera->screenToWorld(Input::mousePosition());
+    const engine::Vec2 pointer =
+        Common::KAVOCam::Instance ? Common::KAVOCam::Instance->mousePosition().xy() : Input::mousePosition();
+    const engine::Vec2 world = camera->screenToWorld(pointer);
     // The orthographic camera looks straight along z, so its ray through the pointer meets
     // exactly the colliders at that world point; the front-most one counts.
     const std::vector<engine::PointHit2D> hits = engine::Physics2D::overlapPointAll(world);

@@ -5,12 +5,13 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "kavo/events/MouseEventSystem.h"
 
 namespace KavoUtils::Characters {
 
 using engine::Input;
 using engine::Key;
-using GameUtil::PointerEventType;
+using Events::MouseEventType;
 
 void RocketChar::awake() {
     if (!body)
@@ -24,8 +25,8 @@ void RocketChar::start() {
         engine::Object* o = arrow.get();
         if (!o) return;
         o->setActive(true);
-        o->getOrAddComponent<GameUtil::PointerEvents>().PointerEvent.add(
-            [self, left](engine::Object* t, PointerEventType e) {
+        o->getOrAddComponent<Events::MouseEventSystem>().MouseEvent.add(
+            [self, left](engine::Object* t, MouseEventType e) {
                 if (RocketChar* rocket = self.get())
                     left ? rocket->leftMouseEvent(t, e) : rocket->rightMouseEvent(t, e);
             });
@@ -34,20 +35,20 @@ void RocketChar::start() {
     wire(rightArrow, false);
 }
 
-void RocketChar::leftMouseEvent(engine::Object*, PointerEventType type) {
-    if (type == PointerEventType::DOWN) {
+void RocketChar::leftMouseEvent(engine::Object*, MouseEventType type) {
+    if (type == MouseEventType::DOWN) {
         goRight = false;
         goLeft = true;
-    } else if (type == PointerEventType::UP) {
+    } else if (type == MouseEventType::UP) {
         goLeft = false;
     }
 }
 
-void RocketChar::rightMouseEvent(engine::Object*, PointerEventType type) {
-    if (type == PointerEventType::DOWN) {
+void RocketChar::rightMouseEvent(engine::Object*, MouseEventType type) {
+    if (type == MouseEventType::DOWN) {
         goLeft = false;
         goRight = true;
-    } else if (type == PointerEventType::UP) {
+    } else if (type == MouseEventType::UP) {
         goRight = false;
     }
 }

@@ -9,7 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/ContactListener.h"
-#include "kavo/gameutil/PointerEvents.h"
+#include "kavo/events/MouseEventType.h"
 
 namespace engine {
 class Collider2D;
@@ -44,8 +44,8 @@ public:
     /// One physics step's move each, only inside `minX` ... `maxX` and while `canMove`.
     void moveLeft();
     void moveRight();
-    void leftMouseEvent(engine::Object* target, GameUtil::PointerEventType type);
-    void rightMouseEvent(engine::Object* target, GameUtil::PointerEventType type);
+    void leftMouseEvent(engine::Object* target, Events::MouseEventType type);
+    void rightMouseEvent(engine::Object* target, Events::MouseEventType type);
 
     bool GoLeft() const { return goLeft; }
     bool GoRight() const { return goRight; }

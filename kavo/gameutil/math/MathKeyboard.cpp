@@ -1,12 +1,11 @@
 #include "kavo/gameutil/math/MathKeyboard.h"
 
 #include "engine/core/Object.h"
-#include "kavo/gameutil/PointerEvents.h"
+#include "kavo/events/MouseEventSystem.h"
 
 namespace KavoUtils::MathUtil {
 
-using GameUtil::PointerEvents;
-using GameUtil::PointerEventType;
+using Events::MouseEventType;
 
 void MathKeyboard::press(MathKeyType type, int value, engine::Object* key) {
     if (MathKeyPressed.hasSubscribers()) MathKeyPressed.invoke(type, value, key);
@@ -14,10 +13,10 @@ void MathKeyboard::press(MathKeyType type, int value, engine::Object* key) {
 
 void MathKeyboard::wire(engine::Object* key, MathKeyType type, int value) {
     if (!key) return;
-    auto& events = key->getOrAddComponent<PointerEvents>();
+    auto& events = key->getOrAddComponent<Events::MouseEventSystem>();
     const engine::EventId id =
-        events.PointerEvent.add([this, type, value](engine::Object* target, PointerEventType e) {
-            if (e == PointerEventType::CLICK) press(type, value, target);
+        events.MouseEvent.add([this, type, value](engine::Object* target, MouseEventType e) {
+            if (e == MouseEventType::CLICK) press(type, value, target);
         });
     subscriptions.emplace_back(key->handle(), id);
 }
@@ -37,7 +36,7 @@ void MathKeyboard::onDestroy() {
     // The keys may outlive the keyboard; their handlers must not call into it afterwards.
     for (auto& [key, id] : subscriptions)
         if (engine::Object* o = key.get())
-            if (auto* events = o->getComponent<PointerEvents>()) events->PointerEvent.remove(id);
+            if (auto* events = o->getComponent<Events::MouseEventSystem>()) events->MouseEvent.remove(id);
     subscriptions.clear();
     MathKeyPressed.clear();
 }

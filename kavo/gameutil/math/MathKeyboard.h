@@ -15,9 +15,9 @@ namespace KavoUtils::MathUtil {
 
 enum class MathKeyType { DELETE = 0, ADD = 1, SUBTRACT = 2, MULTIPLY = 3, DIVIDE = 4, NUMBER = 5, EQUAL = 6 };
 
-/// Each key needs a 2D collider. A click on number key i raises (NUMBER, i, key); a click on a
-/// special key raises its type with key value -1. The keys are wired when the component
-/// starts, so a scene builder may set them after adding it.
+/// Each key needs a 2D collider; it gets a MouseEventSystem. A click on number key i raises
+/// (NUMBER, i, key); a click on a special key raises its type with key value -1. The keys are
+/// wired when the component starts, so a scene builder may set them after adding it.
 class MathKeyboard : public engine::Component {
 public:
     /// Key i types digit i.

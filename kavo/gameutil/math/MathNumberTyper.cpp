@@ -5,11 +5,11 @@
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "kavo/gameutil/math/Blinker.h"
+#include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::MathUtil {
 
 void MathNumberTyper::start() {
-    typed.assign(digits.size(), -1);
     if (MathKeyboard* k = keyboard.get()) {
         if (k->DivideKey || k->AddKey || k->SubKey || k->MultiplyKey)
             engine::Console::warning(
@@ -31,12 +31,7 @@ void MathNumberTyper::onDestroy() {
 
 void MathNumberTyper::show(std::size_t place, int childIndex) {
     if (place >= digits.size()) return;
-    typed.resize(digits.size(), -1);
-    typed[place] = childIndex == NoValueIndex ? -1 : childIndex;
-    engine::Object* o = digits[place].get();
-    if (!o) return;
-    for (std::size_t i = 0; i < o->childCount(); ++i)
-        o->child(i)->setActive(static_cast<int>(i) == childIndex);
+    if (Visual::ObjectSequence* sequence = digits[place].get()) sequence->setCurrentChildIndex(childIndex);
 }
 
 void MathNumberTyper::showCaret() {
@@ -67,6 +62,13 @@ void MathNumberTyper::Clear() {
 }
 
 int MathNumberTyper::Value() const {
+    // The digit each place shows, -1 for an empty place.
+    std::vector<int> typed;
+    for (const auto& place : digits) {
+        const Visual::ObjectSequence* sequence = place.get();
+        const int shown = sequence ? static_cast<int>(sequence->CurrentChildIndex()) : NoValueIndex;
+        typed.push_back(shown == NoValueIndex || shown > 9 ? -1 : shown);
+    }
     int last = static_cast<int>(typed.size()) - 1;
     while (last >= 0 && typed[static_cast<std::size_t>(last)] < 0) --last;
     long long value = 0, unit = 1;

@@ -8,22 +8,22 @@
 #include "engine/core/Handle.h"
 #include "kavo/gameutil/math/MathKeyboard.h"
 
-namespace engine {
-class Object;
+namespace KavoUtils::Visual {
+class ObjectSequence;
 }
 
 namespace KavoUtils::MathUtil {
 
 class Blinker;
 
-/// Each digit place is an object whose child i shows digit i and whose child `NoValueIndex`
-/// shows an empty place; exactly one child of a place is active. Only number keys and delete
-/// are used; the typer is wired when it starts.
+/// Each digit place is an object sequence whose child i shows digit i and whose child
+/// `NoValueIndex` shows an empty place. Only number keys and delete are used; the typer is
+/// wired when it starts.
 class MathNumberTyper : public engine::Component {
 public:
     engine::Handle<MathKeyboard> keyboard;
     /// The places, left to right.
-    std::vector<engine::Handle<engine::Object>> digits;
+    std::vector<engine::Handle<Visual::ObjectSequence>> digits;
     int NoValueIndex = 10;
     bool useBlinkers = false;
     /// One caret per place.
@@ -48,8 +48,6 @@ private:
     void showCaret();
 
     int _currentTypingIndex = 0;
-    /// The digit shown at each place, -1 for none.
-    std::vector<int> typed;
     engine::Handle<MathKeyboard> subscribed;
     engine::EventId subscription = 0;
 };

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/text/TextRenderer.h"
+#include "kavo/common/KAVOCam.h"
 #include "kavo/events/KeyboardEventSystem.h"
 #include "kavo/gameutil/GridConstrucor.h"
 #include "kavo/gameutil/GridRep.h"
@@ -24,6 +25,7 @@
 #include "kavo/gameutil/math/MathKeyboard.h"
 #include "kavo/gameutil/math/MathNumberTyper.h"
 #include "kavo/gameutil/math/SimpleCalcGenerator.h"
+#include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::GameUtil::Samples {
 
@@ -38,7 +40,9 @@ using namespace KavoUtils::MathUtil;
 namespace {
 
 void addCamera(Scene& scene) {
-    scene.createObject("Main Camera")->addComponent<engine::Camera>().background = Color::hex(0x20304a);
+    Object* camera = scene.createObject("Main Camera");
+    camera->addComponent<engine::Camera>().background = Color::hex(0x20304a);
+    camera->addComponent<Common::KAVOCam>();
 }
 
 Object* box(Scene& scene, const std::string& name, Vec2 at, Vec2 size, Color color, bool collider = true,
@@ -102,7 +106,11 @@ private:
     void submit() {
         if (!current) return;
         const int answer = typer->Value();
-        const bool right = answer == current->getResult();
+        // Checked as typed text, the way an exercise that shows the whole line would read it.
+        const std::string text = current->ToString();
+        std::optional<SimpleCalc> typed;
+        const bool right = SimpleCalc::FromString(text.substr(0, text.find('=') + 1) + std::to_string(answer),
+                                                  typed) == SimpleCalc::ParseResult::SUCCES;
         engine::Console::log("ToolkitSample: " + current->ToString() + " answered " + std::to_string(answer) +
                              (right ? ", right" : ", wrong"));
         feedback->text = right ? "Corect!" : "Mai încearcă!";
@@ -145,14 +153,16 @@ void buildMath(Scene& scene) {
     for (int p = 0; p < 2; ++p) {
         Object* place = Object::create("Place" + std::to_string(p), t);
         place->transform().setPosition({3.f + 1.2f * static_cast<float>(p), 3, 0});
+        auto& sequence = place->addComponent<Visual::ObjectSequence>();
         for (int d = 0; d <= 10; ++d) {
             Object* digit = Object::create("Digit" + std::to_string(d), place);
             label(digit, d < 10 ? std::to_string(d) : "", 14, {1.2f, 2});
-            digit->setActive(d == 10);
+            sequence.children.push_back(digit->handle());
         }
+        sequence.setCurrentChildIndex(typer.NoValueIndex);
         Object* caret = box(scene, "Caret" + std::to_string(p), {3.f + 1.2f * static_cast<float>(p), 2},
                             {1, 0.12f}, Color::white(), false, place);
-        typer.digits.push_back(place->handle());
+        typer.digits.push_back(sequence.handle<Visual::ObjectSequence>());
         typer.carretBlinkers.push_back(caret->addComponent<Blinker>().handle<Blinker>());
     }
 
@@ -208,18 +218,6 @@ void buildGrid(Scene& scene) {
     constructor.CellTemplate = cellTemplate->handle();
     board->addComponent<GridSampleHighlighter>();
 }
-
-/// Cells copied from an inactive template stay inactive; show them once the grid is built.
-class GridCellsShown : public engine::Component {
-protected:
-    void update() override {
-        if (auto* grid = object().getComponent<GridRep>()) {
-            for (const auto& cell : grid->cells())
-                if (cell) cell->setActive(true);
-            engine::Component::destroy(this);
-        }
-    }
-};
 
 // ---- characters
 
@@ -356,10 +354,7 @@ void buildKeyboard(Scene& scene) {
 
 void registerToolkitSamples() {
     engine::SceneManager::registerScene(kMathSample, buildMath);
-    engine::SceneManager::registerScene(kGridSample, [](Scene& scene) {
-        buildGrid(scene);
-        scene.find("Board")->addComponent<GridCellsShown>();
-    });
+    engine::SceneManager::registerScene(kGridSample, buildGrid);
     engine::SceneManager::registerScene(kCharactersSample, buildCharacters);
     engine::SceneManager::registerScene(kFlappySample, buildFlappy);
     engine::SceneManager::registerScene(kKeyboardSample, buildKeyboard);

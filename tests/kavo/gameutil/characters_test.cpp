@@ -64,6 +64,7 @@ TEST_F(CharactersTest, ArrowKeyMoverReachesATargetWithEachInputKind) {
         std::vector<Key> keys;    // held keys
         std::vector<int> arrows;  // on-screen arrows held: 0 up, 1 down, 2 left, 3 right
         Vec2 target;              // reached once passed on both axes
+        bool byTouch = false;     // the arrow is held by a finger rather than the mouse
     };
     const Case cases[] = {
         {"arrow keys", {Key::RightArrow, Key::UpArrow}, {}, {2, 1.5f}},
@@ -72,6 +73,7 @@ TEST_F(CharactersTest, ArrowKeyMoverReachesATargetWithEachInputKind) {
         {"W A S D, other way", {Key::A, Key::S}, {}, {-2, -1.5f}},
         {"on-screen arrows", {}, {3}, {2, 0}},
         {"on-screen arrows, other way", {}, {2}, {-2, 0}},
+        {"on-screen arrows by touch", {}, {0}, {0, 2}, true},
     };
     const Vec2 arrowAt[4] = {{7, 3}, {7, 1}, {6, 2}, {8, 2}};
     for (const Case& c : cases) {
@@ -85,7 +87,14 @@ TEST_F(CharactersTest, ArrowKeyMoverReachesATargetWithEachInputKind) {
         m.rightArrow = arrows[3]->getComponent<Collider2D>()->handle<Collider2D>();
         runtime->step();
         for (Key k : c.keys) Input::injectKey(k, true);
-        for (int a : c.arrows) pressAt(arrowAt[a]);
+        for (int a : c.arrows) {
+            if (c.byTouch) {
+                Input::injectTouch(1, TouchPhase::Began, screenOf(arrowAt[a]));
+                runtime->step();
+            } else {
+                pressAt(arrowAt[a]);
+            }
+        }
         const int frames = steer(m, [&](Vec3 p) {
             auto passed = [](float at, float target) { return target >= 0 ? at >= target : at <= target; };
             return passed(p.x, c.target.x) && passed(p.y, c.target.y);
@@ -94,8 +103,15 @@ TEST_F(CharactersTest, ArrowKeyMoverReachesATargetWithEachInputKind) {
         for (Key k : c.keys) Input::injectKey(k, false);
         if (!c.arrows.empty()) {
             // Released away from the arrow: the arrow lets go all the same.
-            Input::injectMousePosition(screenOf({0, -4}));
-            release();
+            if (c.byTouch) {
+                Input::injectTouch(1, TouchPhase::Moved, screenOf({0, -4}));
+                runtime->step();
+                Input::injectTouch(1, TouchPhase::Ended, screenOf({0, -4}));
+                runtime->step();
+            } else {
+                Input::injectMousePosition(screenOf({0, -4}));
+                release();
+            }
             EXPECT_FALSE(m.GoLeft() || m.GoRight() || m.GoUp() || m.GoDown());
         }
         runtime->step();
@@ -290,7 +306,7 @@ TEST_F(RocketTest, MovesWithKeysAndArrowsWithinItsLimits) {
     EXPECT_FALSE(r.GoLeft());
     pressAt({7, -4});
     EXPECT_TRUE(r.GoRight());
-    r.leftMouseEvent(nullptr, KavoUtils::GameUtil::PointerEventType::DOWN);
+    r.leftMouseEvent(nullptr, KavoUtils::Events::MouseEventType::DOWN);
     EXPECT_FALSE(r.GoRight()) << "one arrow lets go of the other";
     EXPECT_TRUE(r.GoLeft());
     release();

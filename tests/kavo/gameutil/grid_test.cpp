@@ -172,11 +172,15 @@ TEST_F(GridTest, RandomPointsNeverRepeatARowOrAColumn) {
     // One row: the row is always 0, and the draw does not stall.
     GridRep& strip = gridOf(1, 3);
     for (int i = 0; i < 20; ++i) ASSERT_EQ(strip.getRandomPoint().x, 0);
+    // No cells at all: a clear error rather than a draw that never ends.
+    GridRep& empty = gridOf(0, 0);
+    EXPECT_THROW(empty.getRandomPoint(), std::runtime_error);
 }
 
 TEST_F(GridTest, ComponentCellsAndShortRows) {
     Object* g = makeHierarchy(2, 3);
-    auto& tiles = g->addComponent<GridRepGenereic<Tile, MultiDimensionalHandleArray<Tile>>>();
+    auto& tiles =
+        g->addComponent<GridRepGenereic<Tile, KavoUtils::Common::MultiDimensionalArray<Handle<Tile>>>>();
     g->setActive(true);
     ASSERT_TRUE(tiles.getChild({1, 2}));
     EXPECT_EQ(tiles.getChild({1, 2})->id, 12);
@@ -193,6 +197,7 @@ TEST_F(GridTest, ComponentCellsAndShortRows) {
 TEST_F(GridTest, ConstructorBuildsRowsAndCellsThenBecomesAGrid) {
     Object* cellTemplate = Object::create("cell");
     cellTemplate->addComponent<BoxCollider2D>().setSize({1.5f, 0.5f});
+    cellTemplate->setActive(false);
     Object* builder = Object::create("board");
     auto& constructor = builder->addComponent<GridConstrucor>();
     constructor.rows = 2;
@@ -211,6 +216,8 @@ TEST_F(GridTest, ConstructorBuildsRowsAndCellsThenBecomesAGrid) {
     EXPECT_EQ(grid->getChild({0, 0})->name(), "cell_0_0");
     EXPECT_EQ(grid->getChild({0, 2})->name(), "cell_0_2");
     EXPECT_EQ(grid->getChild({1, 2})->name(), "cell_1_2");
+    for (const auto& cell : grid->cells())
+        EXPECT_TRUE(cell->activeSelf()) << "copies of an inactive template are shown";
     const Vec3 p = grid->getChild({1, 2})->transform().position();
     EXPECT_NEAR(p.x, 3.0f, 1e-5);
     EXPECT_NEAR(p.y, -0.5f, 1e-5);

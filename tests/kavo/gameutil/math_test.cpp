@@ -13,6 +13,7 @@
 #include "kavo/gameutil/math/MathNumberTyper.h"
 #include "kavo/gameutil/math/SimpleCalc.h"
 #include "kavo/gameutil/math/SimpleCalcGenerator.h"
+#include "kavo/visual/ObjectSequence.h"
 
 using namespace engine;
 using namespace KavoUtils::MathUtil;
@@ -415,8 +416,11 @@ protected:
         typer->keyboard = keyboard->handle<MathKeyboard>();
         for (int p = 0; p < 3; ++p) {
             Object* place = Object::create("place" + std::to_string(p), t);
-            for (int d = 0; d <= 10; ++d) Object::create("d" + std::to_string(d), place)->setActive(d == 10);
-            typer->digits.push_back(place->handle());
+            auto& sequence = place->addComponent<KavoUtils::Visual::ObjectSequence>();
+            for (int d = 0; d <= 10; ++d)
+                sequence.children.push_back(Object::create("d" + std::to_string(d), place)->handle());
+            sequence.setCurrentChildIndex(10);
+            typer->digits.push_back(sequence.handle<KavoUtils::Visual::ObjectSequence>());
             Object* caret = Object::create("caret" + std::to_string(p), place);
             caret->addComponent<ShapeRenderer>();
             typer->carretBlinkers.push_back(caret->addComponent<Blinker>().handle<Blinker>());
@@ -429,14 +433,18 @@ protected:
     }
     static Vec2 keyAt(int i) { return {-6.f + 1.2f * static_cast<float>(i), -3.f}; }
     void type(int digit) { clickAt(keyAt(digit)); }
-    /// The digit each place shows, -1 for empty.
+    /// The digit each place shows (its one active child), -1 for empty.
     std::vector<int> shown() const {
         std::vector<int> out;
-        for (const auto& place : typer->digits) {
-            int active = -2;
+        for (const auto& sequence : typer->digits) {
+            Object* place = &sequence->object();
+            int active = -2, count = 0;
             for (int d = 0; d <= 10; ++d)
-                if (place->child(static_cast<std::size_t>(d))->activeSelf()) active = d == 10 ? -1 : d;
-            out.push_back(active);
+                if (place->child(static_cast<std::size_t>(d))->activeSelf()) {
+                    active = d == 10 ? -1 : d;
+                    ++count;
+                }
+            out.push_back(count == 1 ? active : -100 - count);
         }
         return out;
     }
@@ -522,7 +530,9 @@ TEST_F(KeyboardTest, TyperWarnsAboutKeysItIgnoresAndMismatchedCarets) {
     auto& t = Object::create("t")->addComponent<MathNumberTyper>();
     t.keyboard = full.handle<MathKeyboard>();
     t.useBlinkers = true;
-    t.digits.push_back(Object::create("only place")->handle());
+    t.digits.push_back(Object::create("only place")
+                           ->addComponent<KavoUtils::Visual::ObjectSequence>()
+                           .handle<KavoUtils::Visual::ObjectSequence>());
     runtime->step();
     EXPECT_EQ(console.count(LogType::Warning, "MathNumberTyper only supports numbers and delete"), 1);
     EXPECT_EQ(console.count(LogType::Error, "The number of digits and blinkers must mach!"), 1);
