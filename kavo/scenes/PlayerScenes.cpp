@@ -121,7 +121,7 @@ void uiIcon(const std::string& name, Object* parent, const std::string& sprite, 
 void buildVideoPlayer(engine::Scene& scene) {
     using Video::FullscreenPlayer;
     addCamera(scene, engine::Color::black());
-    scene.createObject("SCENE_INIT_MONITOR")->addComponent<Navigation::SceneInitMonitor>();
+    auto& monitor = scene.createObject("SCENE_INIT_MONITOR")->addComponent<Navigation::SceneInitMonitor>();
 
     // Made inactive, so the player wakes with its scene values in place.
     Object* playerObject = scene.createObject("FullscreenPlayer");
@@ -133,6 +133,7 @@ void buildVideoPlayer(engine::Scene& scene) {
     auto& player = playerObject->addComponent<FullscreenPlayer>();
     player.video = media.handle<engine::MediaPlayer>();
     player.display = display.handle<engine::MovieDisplay>();
+    player.SceneInitMonitor = monitor.handle<Navigation::SceneInitMonitor>();
 
     player.backButton = worldButton(scene, "BackButton", "video/back", {-8.4f, 4.2f})
                             .handle<KavoUtils::Events::MouseEventSystem>();
