@@ -232,10 +232,14 @@ struct MediaPlayer::Impl {
         int size[2] = {width, height};
         char format[] = "rgb0";
         std::size_t stride = static_cast<std::size_t>(pitch);
+        // The main loop draws the frame when it comes; waiting for its display time here would
+        // stall every other part of the frame.
+        int noBlock = 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
                                      {MPV_RENDER_PARAM_SW_FORMAT, format},
                                      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                      {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noBlock},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_render(render, params) < 0) return;
         // "rgb0" leaves the fourth byte undefined; callers get opaque RGBA.
