@@ -222,7 +222,7 @@ void buildMainInterfaceScene(engine::Scene& scene) {
         std::string title = format("CHAPTER", static_cast<int>(i) + 1);
         if (config && !config->chapterTitle(i, LanguageProvider::currentLanguageCode()).empty())
             title = config->chapterTitle(i, LanguageProvider::currentLanguageCode());
-        W::label(button, name + "Title", title, {0, -2.3f}, 5.5f, kWhite, {4, 0.8f});
+        W::label(button, name + "Title", title, {0, -2.3f}, 5.f, kWhite, {4.2f, 0.8f});
         voices.push_back(name);
     }
     Object* intro = spriteButton(nullptr, "intro", "intro", {-7.6f, -3.7f}, 2.0f, true);
