@@ -19,6 +19,7 @@
 #include "kavo/interface/InterfaceTexts.h"
 #include "kavo/interface/SettingsCanvas.h"
 #include "kavo/interface/VersionDisplayUtility.h"
+#include "kavo/net/VideoDownloader.h"
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
@@ -168,7 +169,8 @@ engine::Routine MainInterface::captureBackLater() {
     co_await engine::endOfFrame();
     KavoUtils::Events::MouseEventProccessor::Instance().setCaptureEvents(true);
     activeCanvas = {};
-    if (settings && settings->OfflineVideoStorage() && videoCheckNotRun && videoCheckNotRun())
+    if (settings && settings->OfflineVideoStorage() &&
+        Android::VideoDownloader::VideoState == Android::VideoDownloader::State::CEHCK_NOT_RUN)
         if (MessageBox* box = messageBox.get()) {
             activeCanvas = box->handle<UI::InterfaceCanvasElement>();
             box->Activate(MessageBox::MessageBoxType::OK, LanguageProvider::currentLanguage().getText("VIDEO_CEHCK_NOT_RUN"),

@@ -17,6 +17,7 @@
 #include "kavo/interface/TextOptionsUI.h"
 #include "kavo/interface/VersionDisplayUtility.h"
 #include "kavo/sound/SoundLayer.h"
+#include "kavo/net/VideoDownloader.h"
 
 using namespace KavoUtils::Interface;
 using KavoUtils::Events::MouseEventProccessor;
@@ -226,6 +227,28 @@ TEST_F(DialogsTest, VersionLabelSitsInTheProductsCorner) {
         EXPECT_NEAR(c.top ? r.y + r.h : r.y, c.top ? size.y : 0, 0.5f);
         engine::Object::destroy(canvasObject);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, ClosingAPanelBeforeTheVideoCheckRanTellsTheUser) {
+    settings->setOfflineVideoStorage(true);
+    ASSERT_EQ(Android::VideoDownloader::VideoState, Android::VideoDownloader::State::CEHCK_NOT_RUN);
+    auto* cuprins = component<UI::CuprinsCanvas>();
+    main->cuprinsClicked(nullptr, MouseEventType::CLICK);
+    cuprins->closeMe();
+    runtime->stepSeconds(0.3f);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(main->activeCanvas.get(), box);
+    EXPECT_EQ(boxText(), "Vă rugăm să reporniți aplicația pentru a descărca animațiile.");
+    EXPECT_TRUE(box->okButton->object().activeInHierarchy());
+    EXPECT_FALSE(box->yesButton->object().activeInHierarchy());
+    box->okButton->click();
+    runtime->stepFrames(2);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(capture());
 }
 
 }  // namespace
