@@ -167,10 +167,11 @@ UI::CuprinsCanvas& buildCuprins(engine::Scene& scene) {
         std::string line = format("CHAPTER", static_cast<int>(c) + 1);
         if (config && !config->chapterTitle(c, LanguageProvider::currentLanguageCode()).empty())
             line += ": " + config->chapterTitle(c, LanguageProvider::currentLanguageCode());
-        line += " - " + format("LESSONS", static_cast<int>(lessons.size()));
-        if (!games.empty()) line += ", " + format("GAMES", static_cast<int>(games.size()));
+        const int lessonCount = static_cast<int>(lessons.size()), gameCount = static_cast<int>(games.size());
+        line += " - " + format(lessonCount == 1 ? "LESSONS_ONE" : "LESSONS", lessonCount);
+        if (gameCount > 0) line += ", " + format(gameCount == 1 ? "GAMES_ONE" : "GAMES", gameCount);
         const float y = 250 - 120.f * static_cast<float>(c);
-        W::image(p, "CuprinsDot" + std::to_string(c + 1), {-560, y}, {70, 70}, colours[c % 4], "badge");
+        W::image(p, "CuprinsDot" + std::to_string(c + 1), {-560, y}, {70, 70}, colours[c % 4], "dot");
         W::text(p, "CuprinsChapter" + std::to_string(c + 1), line, {80, y}, {1180, 90}, 40, kInk,
                 engine::TextAlignment::Left);
     }

@@ -8,6 +8,7 @@
 
 #include "engine/ui/Text.h"
 #include "kavo/events/MouseEventProccessor.h"
+#include "kavo/interface/CuprinsCanvas.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/SettingsCanvas.h"
 
@@ -65,7 +66,11 @@ TEST_P(ScreenshotsTest, MenuPanelsDialogAndChapter) {
     EXPECT_TRUE(near(settingsShot, 300, 600, 0xfffaf0)) << "the panel";
     EXPECT_LT(rgb(settingsShot.rgb(40, 300)).b, 0x80) << "the menu behind is dimmed";
 
-    component<UI::SettingsCanvas>()->closeMe();
+    component<MainInterface>()->cuprinsClicked(nullptr, MouseEventType::CLICK);
+    EXPECT_EQ(textOf("CuprinsTitle"), english() ? "Contents" : "Cuprins");
+    auto contents = shoot("contents");
+    EXPECT_TRUE(near(contents, 300, 600, 0xfffaf0)) << "the contents panel";
+    component<UI::CuprinsCanvas>()->closeMe();
     runtime->stepFrames(3);
     component<MainInterface>()->resolutionChangeRequested("1280x720");
     EXPECT_NE(textOf("MessageText").find(english() ? "Do you want to keep this resolution?"
