@@ -14,6 +14,7 @@
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
 #include "kavo/interface/SettingsCanvas.h"
+#include "kavo/interface/TextLinkHandler.h"
 #include "kavo/interface/TextOptionsUI.h"
 #include "kavo/interface/VersionDisplayUtility.h"
 #include "kavo/sound/SoundLayer.h"
@@ -249,6 +250,37 @@ TEST_F(DialogsTest, ClosingAPanelBeforeTheVideoCheckRanTellsTheUser) {
     runtime->stepFrames(2);
     EXPECT_FALSE(box->isVisible());
     EXPECT_TRUE(capture());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, SupportLinkOpensTheSupportPage) {
+    main->cuprinsClicked(nullptr, MouseEventType::CLICK);
+    runtime->stepFrames(2);
+    engine::Object* support = find("SupportText");
+    ASSERT_NE(support, nullptr);
+    auto* handler = support->getComponent<UI::TextLinkHandler>();
+    auto* text = support->getComponent<engine::Text>();
+    ASSERT_TRUE(handler && text);
+    EXPECT_EQ(handler->URL, ProductConfig::getInstance()->publisherAddress("SUPPORT_PAGE"));
+    // Find a pixel on the link and one on the plain words before it.
+    auto* canvas = text->canvas();
+    const engine::Rect r = text->canvasRect();
+    engine::Vec2 onLink{-1, -1}, offLink{-1, -1};
+    for (float x = r.x; x < r.x + r.w; x += 4) {
+        const engine::Vec2 screen = canvas->canvasToScreen({x, r.y + r.h / 2});
+        const bool isLink = !text->linkAt(screen).empty();
+        if (isLink && onLink.x < 0) onLink = screen;
+        if (!isLink && onLink.x < 0 && text->containsScreenPoint(screen)) offLink = screen;
+    }
+    ASSERT_GE(onLink.x, 0) << "the link was laid out";
+    ASSERT_GE(offLink.x, 0);
+    EXPECT_FALSE(handler->clickAt(offLink));
+    EXPECT_TRUE(handler->clickAt(onLink));
+    handler->LinkID = "OTHER";
+    EXPECT_FALSE(handler->clickAt(onLink)) << "only links whose id starts with LinkID";
 }
 
 }  // namespace
