@@ -1,11 +1,12 @@
 // The product file reader on arbitrary texts: a file is either refused with a message naming it,
 // or read into chapters whose every action has an element number that can be read.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Console.h"
 #include "kavo/shell/ProductConfig.h"

@@ -9,17 +9,18 @@
 
 namespace KavoUtils::Interface::CapitolInterface {
 
-using KavoUtils::Events::MouseEventSystem;
-using KavoUtils::Events::MouseEventType;
 using InterfacePlayList::ActionList;
 using InterfacePlayList::ActionSubType;
+using KavoUtils::Events::MouseEventSystem;
+using KavoUtils::Events::MouseEventType;
 
 namespace {
 void subscribe(engine::Object* object, CapitolInterface* owner,
                void (CapitolInterface::*handler)(engine::Object*, MouseEventType)) {
     if (!object) return;
     object->getOrAddComponent<MouseEventSystem>().MouseEvent.add(
-        [owner, handler](engine::Object* target, MouseEventType type) { (owner->*handler)(target, type); }, owner);
+        [owner, handler](engine::Object* target, MouseEventType type) { (owner->*handler)(target, type); },
+        owner);
 }
 }  // namespace
 
@@ -41,7 +42,8 @@ void CapitolInterface::start() {
     for (const auto& child : chapter->children()) {
         auto* element = child->getComponent<Element>();
         if (!element) continue;
-        (element->type == CapElementType::GAME ? gameElements : lessonElements).push_back(element->handle<Element>());
+        (element->type == CapElementType::GAME ? gameElements : lessonElements)
+            .push_back(element->handle<Element>());
         child->getOrAddComponent<MouseEventSystem>().hasDoubleClick = true;
         subscribe(child.get(), this, &CapitolInterface::doElementClick);
         _currentCapitolElements.push_back(element->handle<Element>());

@@ -1,10 +1,11 @@
 // The chapter buttons, the chapter interface and its elements, and the small interface buttons.
 
 #include "InterfaceFixture.h"
-
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/CapButton.h"
 #include "kavo/interface/CapButtonResolver.h"
@@ -15,8 +16,6 @@
 #include "kavo/interface/NameSayer.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 
 using namespace KavoUtils::Interface;
 using CapitolInterface::CapElementType;
@@ -76,9 +75,10 @@ TEST_F(CapitolInterfaceTest, ComingBackFromAGameSelectsThatGame) {
 TEST_F(CapitolInterfaceTest, NonVisualActionSelectsTheNextVisualElement) {
     ActionList::currentChapterIndex = 0;
     auto& actions = chapter1().actions;
-    actions.insert(actions.begin() + indexOf("cap1part2"),
-                   {std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song", ActionSubType::NON_VISUAL),
-                    std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song2", ActionSubType::NON_VISUAL)});
+    actions.insert(
+        actions.begin() + indexOf("cap1part2"),
+        {std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song", ActionSubType::NON_VISUAL),
+         std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song2", ActionSubType::NON_VISUAL)});
     chapter1().currentIndex = indexOf("cap1song");
     open("Interface_Capitol");
     EXPECT_EQ(active(), "lesson2");
@@ -131,7 +131,8 @@ TEST_F(CapitolInterfaceTest, BadInputIsReportedAndNothingStarts) {
     element.ElementID = 9;
     ci()->setActiveELement(&element);
     ci()->handlePlay(nullptr, MouseEventType::CLICK);
-    EXPECT_EQ(console.count(engine::LogType::Error, "Could not find action with same definition as element!"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Error, "Could not find action with same definition as element!"),
+              1);
     EXPECT_EQ(settle(), "Interface_Capitol");
     EXPECT_FALSE(MovieConfig::Exists());
 
@@ -284,7 +285,8 @@ TEST_F(CapitolInterfaceTest, EveryPointerTargetIsAtLeastAFingerWide) {
         ActionList::currentChapterIndex = 0;
         open(scene);
         int targets = 0;
-        for (auto* events : engine::SceneManager::activeScene().findComponents<KavoUtils::Events::MouseEventSystem>()) {
+        for (auto* events :
+             engine::SceneManager::activeScene().findComponents<KavoUtils::Events::MouseEventSystem>()) {
             auto* collider = events->object().getComponent<engine::Collider2D>();
             ASSERT_NE(collider, nullptr) << events->object().name();
             const engine::Rect r = collider->bounds();

@@ -2,7 +2,6 @@
 // settings panel, the table of contents, the option selector and the version label.
 
 #include "InterfaceFixture.h"
-
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,8 +16,8 @@
 #include "kavo/interface/TextLinkHandler.h"
 #include "kavo/interface/TextOptionsUI.h"
 #include "kavo/interface/VersionDisplayUtility.h"
-#include "kavo/sound/SoundLayer.h"
 #include "kavo/net/VideoDownloader.h"
+#include "kavo/sound/SoundLayer.h"
 
 using namespace KavoUtils::Interface;
 using KavoUtils::Events::MouseEventProccessor;
@@ -214,7 +213,8 @@ TEST_F(DialogsTest, VersionLabelSitsInTheProductsCorner) {
         bool right, top;
     };
     auto* config = ProductConfig::getInstance();
-    for (const Case& c : {Case{0, false, true}, Case{2, false, false}, Case{3, true, false}, Case{9, true, true}}) {
+    for (const Case& c :
+         {Case{0, false, true}, Case{2, false, false}, Case{3, true, false}, Case{9, true, true}}) {
         SCOPED_TRACE(c.alignment);
         config->versionDisplayAlignment = static_cast<VersionDisplayAlignment>(c.alignment);
         engine::Object* canvasObject = UI::VersionDisplayUtility::ShowAppVersion();
