@@ -8,6 +8,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "kavo/common/KAVOCam.h"
+#include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/shell/GlobalInit.h"
@@ -27,6 +29,7 @@ engine::Camera& addCamera(engine::Scene& scene, engine::Color background) {
     engine::Object* o = scene.createObject("Main Camera");
     auto& cam = o->addComponent<engine::Camera>();
     cam.background = background;
+    o->addComponent<Common::KAVOCam>();
     return cam;
 }
 
@@ -101,7 +104,7 @@ void buildInterface(engine::Scene& scene) {
 
 void registerShellScenes(const std::string& productFile) {
     g_productFile = productFile;
-    engine::SortingLayers::set({"Default"});
+    engine::SortingLayers::set(Common::SortingLayerNames::all());
     engine::SceneManager::registerScene("Init", buildInit);
     engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
     engine::SceneManager::registerScene("Interface", buildInterface);
