@@ -12,6 +12,7 @@
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/logging/KAVOLogger.h"
+#include "kavo/scenes/MagazineScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/Launch.h"
 #include "kavo/shell/LoadingScreen.h"
@@ -108,11 +109,13 @@ void registerShellScenes(const std::string& productFile) {
     engine::SceneManager::registerScene("Init", buildInit);
     engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
     engine::SceneManager::registerScene("Interface", buildInterface);
+    registerMagazineScenes();
 }
 
 std::string firstSceneName(const LaunchOptions&) { return "Init"; }
 
 void registerScriptCommands() {
+    registerMagazineScriptCommands();
     engine::ScriptDriver::addCommand("print-setting", 1, 1, [](const std::vector<std::string>& args) -> std::string {
         StartupServices::installSettings();
         const auto value = KavoUtils::Data::settingValueByName(args[0]);
