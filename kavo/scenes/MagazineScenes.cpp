@@ -158,13 +158,13 @@ void buildRevista(engine::Scene& scene) {
     Object* previewFrame = scene.createObject("PreviewFrame");
     previewFrame->transform().setPosition({kColumnX, 2.2f, 0});
     auto& frameShape = previewFrame->addComponent<engine::ShapeRenderer>();
-    frameShape.size = {2.6f, 2.0f};
+    frameShape.size = {2.5f, 1.95f};
     frameShape.color = Color::white();
     frameShape.sortingLayerName = Layers::Foreground;
     Object* previewImage = Object::create("PreviewImage", previewFrame);
     previewImage->transform().setPosition({kColumnX, 2.2f, 0});
     auto& previewRenderer = previewImage->addComponent<engine::SpriteRenderer>();
-    previewRenderer.size = {2.4f, 1.8f};
+    previewRenderer.size = {2.3f, 1.725f};
     previewRenderer.sortingLayerName = Layers::Foreground;
     previewRenderer.sortingOrder = 1;
 
@@ -318,6 +318,13 @@ void registerMagazineScenes() { engine::SceneManager::registerScene("Revista", b
 void registerMagazineScriptCommands() {
     engine::ScriptDriver::addCommand("type", 1, 1, [](const std::vector<std::string>& args) -> std::string {
         engine::Input::injectText(args[0]);
+        return "";
+    });
+    engine::ScriptDriver::addCommand("expect-page", 1, 1, [](const std::vector<std::string>& args) -> std::string {
+        auto* viewer = engine::SceneManager::activeScene().findComponent<VR::VirtualRevista>();
+        if (!viewer) return "no magazine is open";
+        const int page = viewer->CurrentPageNumber();
+        if (std::to_string(page) != args[0]) return "the magazine shows page " + std::to_string(page) + ", not " + args[0];
         return "";
     });
 }

@@ -8,7 +8,8 @@ namespace KavoUtils::Interface {
 
 /// Registers the magazine scene.
 void registerMagazineScenes();
-/// The automation driver's `type TEXT`: types into the focused text field.
+/// The automation driver's `type TEXT` (types into the focused text field) and `expect-page N`
+/// (the magazine's current page number, rounded down to even, is N).
 void registerMagazineScriptCommands();
 
 /// One spread of the demo magazine as its recipe lists it.
