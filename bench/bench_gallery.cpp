@@ -81,7 +81,8 @@ struct PlainScene {
     /// A texture in the target's own format, as a careful SDL program would make it.
     SDL_Texture* upload(SDL_Surface* s) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rgba->w, rgba->h);
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, rgba->w, rgba->h);
         SDL_UpdateTexture(t, nullptr, rgba->pixels, rgba->pitch);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // the engine's sampling, same quality
@@ -114,8 +115,9 @@ struct PlainScene {
         Scene& scene = SceneManager::activeScene();
         for (SpriteRenderer* sr : scene.findComponents<SpriteRenderer>()) {
             const Bitmap& img = sr->sprite->texture()->image();
-            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
-                                                                img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
+                                                   img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
             SDL_Texture* t = upload(s);
             SDL_FreeSurface(s);
             const Rect b = sr->bounds();
@@ -130,7 +132,8 @@ struct PlainScene {
             const Rect b = tr->bounds();
             const Vec2 tl = px({b.x, b.y + b.h});
             quads.push_back({t, {tl.x, tl.y, float(w), float(h)}, toColor(tr->color)});
-            if (tr->outlineWidth > 0) quads.push_back({t, {tl.x - 2, tl.y - 2, float(w), float(h)}, {0, 0, 0, 255}});
+            if (tr->outlineWidth > 0)
+                quads.push_back({t, {tl.x - 2, tl.y - 2, float(w), float(h)}, {0, 0, 0, 255}});
         }
         for (Graphic* g : scene.findComponents<Graphic>()) {
             const float s = float(kHeight) / 1080;
@@ -211,7 +214,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto e = reporter.times.find("BM_GalleryEngineFrame"), p = reporter.times.find("BM_GalleryPlainSdlFrame");
+    const auto e = reporter.times.find("BM_GalleryEngineFrame"),
+               p = reporter.times.find("BM_GalleryPlainSdlFrame");
     if (e != reporter.times.end() && p != reporter.times.end() && p->second > 0)
         std::printf("gallery frame: engine %.3f ms, plain SDL %.3f ms, overhead ratio %.2f (goal <= 1.2)\n",
                     e->second, p->second, e->second / p->second);

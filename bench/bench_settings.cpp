@@ -1,12 +1,12 @@
 // The cost of one settings write: encrypt, write a temporary file, sync, rename, for both back
 // ends, against the parts it is made of and against the unsafe truncate-and-write it replaces.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
-#include <unistd.h>
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
@@ -36,7 +36,8 @@ struct Setup {
         root = std::filesystem::current_path() / ("bench-settings-" + std::to_string(::getpid()));
         engine::Paths::init("bench", root.string());
         runtime = std::make_unique<engine::Runtime>(engine::RuntimeConfig{.headless = true, .paced = false});
-        auto& config = engine::Object::create("PRODUCT_CONFIG")->addComponent<KavoUtils::Interface::ProductConfig>();
+        auto& config =
+            engine::Object::create("PRODUCT_CONFIG")->addComponent<KavoUtils::Interface::ProductConfig>();
         std::string error;
         if (!config.loadFromFile(engine::Paths::assetsPath() + "/product/product.json", error)) std::abort();
         settings = SaveDataManager::getInstance();
@@ -47,7 +48,9 @@ struct Setup {
         runtime.reset();
         std::filesystem::remove_all(root);
     }
-    std::string storedText() { return KavoUtils::Data::IO::Common::Crypto().Encrypt(settings->saveFile().text()); }
+    std::string storedText() {
+        return KavoUtils::Data::IO::Common::Crypto().Encrypt(settings->saveFile().text());
+    }
 };
 
 Setup& setup() {

@@ -23,7 +23,8 @@ const Crypto& crypto() {
         engine::Console::setOutput(engine::ConsoleOutput::None);
         KavoUtils::Interface::ProductConfig product;
         std::string error;
-        if (!product.loadFromFile(std::string(KAVO_ASSETS_DIR) + "/product/product.json", error)) std::terminate();
+        if (!product.loadFromFile(std::string(KAVO_ASSETS_DIR) + "/product/product.json", error))
+            std::terminate();
         return Crypto(product.key("SAVE_FILE_KEY"));
     }();
     return c;
@@ -57,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As the plain JSON inside: once and twice encrypted, as the writers store it.
     guarded([&] {
         const std::string once = crypto().Encrypt(input);
-        if (IO::Common::verifySaveFileText(input) && IO::Common::decodeStoredText(crypto(), once, true, "x") != input)
+        if (IO::Common::verifySaveFileText(input) &&
+            IO::Common::decodeStoredText(crypto(), once, true, "x") != input)
             std::terminate();
         readValues(IO::Common::decodeStoredText(crypto(), crypto().Encrypt(once), true, "x"));
     });

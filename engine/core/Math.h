@@ -54,6 +54,17 @@ struct Rect {
     constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     constexpr Vec2 center() const { return {x + w / 2, y + h / 2}; }
     constexpr bool operator==(const Rect&) const = default;
+    /// The smallest rectangle holding `count` points (count > 0).
+    static constexpr Rect enclosing(const Vec2* points, int count) {
+        float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+        for (int i = 1; i < count; ++i) {
+            minX = points[i].x < minX ? points[i].x : minX;
+            maxX = points[i].x > maxX ? points[i].x : maxX;
+            minY = points[i].y < minY ? points[i].y : minY;
+            maxY = points[i].y > maxY ? points[i].y : maxY;
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
 };
 
 inline constexpr float kPi = 3.14159265358979323846f;

@@ -16,8 +16,12 @@ TextState& state() {
 }
 }  // namespace
 
-const std::string& Input::inputString() { return state().thisFrame; }
-void Input::injectText(std::string_view utf8) { state().queued.append(utf8); }
+const std::string& Input::inputString() {
+    return state().thisFrame;
+}
+void Input::injectText(std::string_view utf8) {
+    state().queued.append(utf8);
+}
 
 namespace detail {
 void textBeginFrame() {
@@ -25,7 +29,9 @@ void textBeginFrame() {
     s.thisFrame = std::move(s.queued);
     s.queued.clear();
 }
-void textReset() { state() = TextState{}; }
+void textReset() {
+    state() = TextState{};
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -34,7 +34,9 @@ Touch* find(std::vector<Touch>& ts, int id) {
 
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(state().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(state().touches.size());
+}
 
 Touch Input::getTouch(int index) {
     const auto& ts = state().touches;
@@ -42,10 +44,16 @@ Touch Input::getTouch(int index) {
     return ts[index];
 }
 
-std::vector<Touch> Input::touches() { return state().touches; }
+std::vector<Touch> Input::touches() {
+    return state().touches;
+}
 
-bool Input::simulateMouseWithTouches() { return state().simulateMouse; }
-void Input::setSimulateMouseWithTouches(bool on) { state().simulateMouse = on; }
+bool Input::simulateMouseWithTouches() {
+    return state().simulateMouse;
+}
+void Input::setSimulateMouseWithTouches(bool on) {
+    state().simulateMouse = on;
+}
 
 void Input::injectTouch(int fingerId, TouchPhase phase, Vec2 pixels) {
     if (phase == TouchPhase::Stationary) return;
@@ -71,7 +79,9 @@ namespace detail {
 
 void touchBeginFrame() {
     TouchState& s = state();
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -109,13 +119,16 @@ void touchBeginFrame() {
                 t->position = q.position;
                 t->phase = q.phase;
                 break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
     s.queued = std::move(later);
 }
 
-void touchReset() { state() = TouchState{}; }
+void touchReset() {
+    state() = TouchState{};
+}
 
 }  // namespace detail
 }  // namespace engine

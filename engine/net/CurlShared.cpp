@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <csignal>
 #include <mutex>
 
 #include "engine/core/Console.h"
@@ -43,6 +44,10 @@ bool isHttps(const std::string& url) {
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // A TLS write to a connection the peer has closed raises SIGPIPE, which would end the
+        // process; the failed write is reported as an error of that request instead. Child
+        // processes start with default signal handling again.
+        std::signal(SIGPIPE, SIG_IGN);
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Console::error("Net: the HTTP library failed to start");
     });
 }

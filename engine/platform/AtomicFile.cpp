@@ -22,7 +22,9 @@ std::string reason(const std::string& path, const char* what) {
 }
 
 // Hidden, so a kill in the middle of a write leaves no visible clutter in the user's documents.
-std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp."; }
+std::string temporaryPrefix(const fs::path& target) {
+    return "." + target.filename().string() + ".tmp.";
+}
 
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {

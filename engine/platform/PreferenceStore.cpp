@@ -69,7 +69,9 @@ auto locked(F&& f) {
 
 }  // namespace
 
-std::string PreferenceStore::filePath() { return Paths::configPath() + "/preferences.json"; }
+std::string PreferenceStore::filePath() {
+    return Paths::configPath() + "/preferences.json";
+}
 
 bool PreferenceStore::hasKey(const std::string& key) {
     return locked([&](json& v) { return v.contains(key); });

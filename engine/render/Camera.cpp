@@ -12,8 +12,12 @@ namespace {
 int g_width = 1280, g_height = 720;
 }
 
-int Display::width() { return g_width; }
-int Display::height() { return g_height; }
+int Display::width() {
+    return g_width;
+}
+int Display::height() {
+    return g_height;
+}
 void Display::setSize(int w, int h) {
     g_width = w > 0 ? w : 1;
     g_height = h > 0 ? h : 1;
@@ -72,7 +76,8 @@ Vec2 Camera::screenToWorld(Vec2 pixels) const {
 Rect Camera::worldView() const {
     const Vec2 cam = object().transform().position().xy();
     const Rect vp = viewportPixels();
-    const float hh = orthographicSize, hw = vp.h > 0 ? orthographicSize * vp.w / vp.h : orthographicSize * aspect;
+    const float hh = orthographicSize,
+                hw = vp.h > 0 ? orthographicSize * vp.w / vp.h : orthographicSize * aspect;
     return {cam.x - hw, cam.y - hh, 2 * hw, 2 * hh};
 }
 

@@ -2,10 +2,10 @@
 // The orthographic camera: world units of 100 px, a reference view of 19.2 x 10.8 units,
 // letterboxed into the window.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-
-#include <vector>
 
 namespace engine {
 

@@ -96,15 +96,21 @@ void RenderSystem::attach(void* renderer) {
     sdl::rendererChanged();
 }
 
-void* RenderSystem::renderer() { return g_renderer; }
-std::uint64_t RenderSystem::generation() { return sdl::rendererGeneration(); }
+void* RenderSystem::renderer() {
+    return g_renderer;
+}
+std::uint64_t RenderSystem::generation() {
+    return sdl::rendererGeneration();
+}
 
 int RenderSystem::addOverlay(Overlay overlay) {
     g_overlays.emplace(++g_lastOverlay, std::move(overlay));
     return g_lastOverlay;
 }
 
-void RenderSystem::removeOverlay(int id) { g_overlays.erase(id); }
+void RenderSystem::removeOverlay(int id) {
+    g_overlays.erase(id);
+}
 
 void RenderSystem::drawFrame() {
     SDL_Renderer* r = g_renderer;

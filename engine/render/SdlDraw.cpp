@@ -11,11 +11,17 @@ namespace {
 std::atomic<std::uint64_t> gGeneration{1};
 }
 
-std::uint64_t rendererGeneration() { return gGeneration.load(); }
-void rendererChanged() { ++gGeneration; }
+std::uint64_t rendererGeneration() {
+    return gGeneration.load();
+}
+void rendererChanged() {
+    ++gGeneration;
+}
 
 namespace {
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 }  // namespace
 
 void texturedQuad(SDL_Renderer* r, SDL_Texture* t, const Vec2 corners[4], const Vec2 uv[4], Color tint) {
@@ -34,9 +40,12 @@ void texturedQuad(SDL_Renderer* r, SDL_Texture* t, const Vec2 corners[4], const 
                            static_cast<int>(std::lround(std::min(vT, vB) * th)),
                            static_cast<int>(std::lround(std::abs(uR - uL) * tw)),
                            static_cast<int>(std::lround(std::abs(vB - vT) * th))};
-        // y points down on screen: an unmirrored quad has ey a quarter turn clockwise of ex.
-        if (cross(ex, ey) < 0) flipH = !flipH;
-        const double angle = std::atan2(ex.y, ex.x) * 180.0 / 3.14159265358979323846;
+        // y points down on screen: an unmirrored quad has ey a quarter turn clockwise of ex. A
+        // mirrored one is drawn flipped, its x axis then running against ex.
+        const bool mirrored = cross(ex, ey) < 0;
+        if (mirrored) flipH = !flipH;
+        const Vec2 xAxis = mirrored ? -ex : ex;
+        const double angle = std::atan2(xAxis.y, xAxis.x) * 180.0 / 3.14159265358979323846;
         const Vec2 centre = (corners[1] + corners[3]) * 0.5f;
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -94,7 +103,8 @@ SDL_Surface* surfaceFromRgba(const std::uint8_t* rgba, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     for (int y = 0; y < h; ++y)
-        SDL_memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, rgba + std::size_t(y) * w * 4, std::size_t(w) * 4);
+        SDL_memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, rgba + std::size_t(y) * w * 4,
+                   std::size_t(w) * 4);
     return s;
 }
 

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot, float pixelsPerUnit,
-                                       std::string name) {
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot,
+                                       float pixelsPerUnit, std::string name) {
     auto s = std::make_shared<Sprite>();
     if (!texture) {
         texture = Texture::placeholder(name);
@@ -24,9 +24,9 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, Rect re
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, std::string name) {
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> texture, std::string_view name) {
     Rect r = texture ? Rect{0, 0, float(texture->width()), float(texture->height())} : Rect{};
-    return create(std::move(texture), r, {0.5f, 0.5f}, 100.f, std::move(name));
+    return create(std::move(texture), r, {0.5f, 0.5f}, 100.f, std::string(name));
 }
 
 Rect Sprite::localBounds() const {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -13,10 +14,11 @@ class Sprite {
 public:
     /// `rect` in texture pixels from the top left; `pivot` normalised in the rectangle with (0, 0)
     /// at the bottom left and (0.5, 0.5) the centre. A null texture gives the placeholder.
-    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Rect rect, Vec2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100.f, std::string name = "");
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, Rect rect,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100.f,
+                                          std::string name = "");
     /// The whole texture, pivot in the centre.
-    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, std::string name = "");
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, std::string_view name = "");
 
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     const Rect& rect() const { return rect_; }

@@ -9,7 +9,7 @@ int SpriteEffects::padding() const {
     return (outline && amount > 0.f) ? int(std::ceil(std::max(outlineWidth, 0.f))) : 0;
 }
 
-Bitmap SpriteEffects::apply(const Bitmap& source, Rect rect) const {
+Bitmap SpriteEffects::apply(const Bitmap& source, Rect rect, OutlineCache* cache) const {
     if (!any() || !source.valid()) return {};
     const int rx = int(rect.x), ry = int(rect.y), rw = int(rect.w), rh = int(rect.h);
     const int pad = padding();
@@ -24,6 +24,12 @@ Bitmap SpriteEffects::apply(const Bitmap& source, Rect rect) const {
                 c.r = lerp(c.r, 1 - c.r, k);
                 c.g = lerp(c.g, 1 - c.g, k);
                 c.b = lerp(c.b, 1 - c.b, k);
+            }
+            if (grayscale) {
+                const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+                c.r = lerp(c.r, grey, k);
+                c.g = lerp(c.g, grey, k);
+                c.b = lerp(c.b, grey, k);
             }
             if (tint) {
                 const float t = k * tintColor.a;
@@ -45,20 +51,30 @@ Bitmap SpriteEffects::apply(const Bitmap& source, Rect rect) const {
     // the sprite, so soft edges blend into the border.
     const float radius = std::max(outlineWidth, 0.f);
     const int r = pad;
-    std::vector<float> reach(std::size_t(out.width) * out.height, 0.f);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            float best = 0;
-            for (int dy = -r; dy <= r && best < 1.f; ++dy) {
-                for (int dx = -r; dx <= r; ++dx) {
-                    if (dx * dx + dy * dy > radius * radius) continue;
-                    const int sx = x + dx - pad, sy = y + dy - pad;
-                    if (sx < 0 || sy < 0 || sx >= rw || sy >= rh) continue;
-                    best = std::max(best, source.pixel(rx + sx, ry + sy).a);
-                    if (best >= 1.f) break;
+    OutlineCache local;
+    OutlineCache& c = cache ? *cache : local;
+    const bool cached = c.source == &source && c.rect == rect && c.width == radius &&
+                        c.reach.size() == std::size_t(out.width) * out.height;
+    std::vector<float>& reach = c.reach;
+    if (!cached) {
+        c.source = &source;
+        c.rect = rect;
+        c.width = radius;
+        reach.assign(std::size_t(out.width) * out.height, 0.f);
+        for (int y = 0; y < out.height; ++y) {
+            for (int x = 0; x < out.width; ++x) {
+                float best = 0;
+                for (int dy = -r; dy <= r && best < 1.f; ++dy) {
+                    for (int dx = -r; dx <= r; ++dx) {
+                        if (dx * dx + dy * dy > radius * radius) continue;
+                        const int sx = x + dx - pad, sy = y + dy - pad;
+                        if (sx < 0 || sy < 0 || sx >= rw || sy >= rh) continue;
+                        best = std::max(best, source.pixel(rx + sx, ry + sy).a);
+                        if (best >= 1.f) break;
+                    }
                 }
+                reach[std::size_t(y) * out.width + x] = best;
             }
-            reach[std::size_t(y) * out.width + x] = best;
         }
     }
     for (int y = 0; y < out.height; ++y) {
@@ -68,12 +84,12 @@ Bitmap SpriteEffects::apply(const Bitmap& source, Rect rect) const {
             // s over the outline colour.
             const float a = s.a + oa * (1 - s.a);
             if (a <= 0) continue;
-            Color c;
-            c.r = (s.r * s.a + outlineColor.r * oa * (1 - s.a)) / a;
-            c.g = (s.g * s.a + outlineColor.g * oa * (1 - s.a)) / a;
-            c.b = (s.b * s.a + outlineColor.b * oa * (1 - s.a)) / a;
-            c.a = a;
-            out.setPixel(x, y, c);
+            Color px;
+            px.r = (s.r * s.a + outlineColor.r * oa * (1 - s.a)) / a;
+            px.g = (s.g * s.a + outlineColor.g * oa * (1 - s.a)) / a;
+            px.b = (s.b * s.a + outlineColor.b * oa * (1 - s.a)) / a;
+            px.a = a;
+            out.setPixel(x, y, px);
         }
     }
     return out;

@@ -28,14 +28,7 @@ Rect SpriteRenderer::bounds() const {
     }
     Vec2 c[4];
     worldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const Vec2& v : c) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return Rect::enclosing(c, 4);
 }
 
 bool SpriteRenderer::containsPoint(Vec2 world) const {
@@ -58,18 +51,19 @@ void SpriteRenderer::draw(DrawContext& context) {
     worldCorners(c);
 
     if (effects.any()) {
-        if (!effected_ || effectedSprite_ != sprite.get() || !(effectedWith_ == effects)) {
-            Bitmap img = effects.apply(texture->image(), sprite->rect());
+        if (!effected_ || effectedSprite_ != sprite || !(effectedWith_ == effects)) {
+            Bitmap img = effects.apply(texture->image(), sprite->rect(), &outlineCache_);
             effected_ = Texture::create(std::move(img), texture->name() + "(effects)");
             effected_->smooth = texture->smooth;
             effectedWith_ = effects;
-            effectedSprite_ = sprite.get();
+            effectedSprite_ = sprite;
         }
         texture = effected_.get();
         uvRect = {0, 0, float(texture->width()), float(texture->height())};
         if (const int pad = effects.padding(); pad > 0) {
             // Grow the quad by the padding, along the quad's own edges.
-            const float fx = pad / std::max(sprite->rect().w, 1.f), fy = pad / std::max(sprite->rect().h, 1.f);
+            const float fx = pad / std::max(sprite->rect().w, 1.f),
+                        fy = pad / std::max(sprite->rect().h, 1.f);
             const Vec2 ex = (c[1] - c[0]) * fx, ey = (c[3] - c[0]) * fy;
             c[0] = c[0] - ex - ey;
             c[1] = c[1] + ex - ey;
@@ -78,7 +72,7 @@ void SpriteRenderer::draw(DrawContext& context) {
         }
     } else if (effected_) {
         effected_.reset();
-        effectedSprite_ = nullptr;
+        effectedSprite_.reset();
     }
 
     auto* native = static_cast<SDL_Texture*>(texture->nativeTexture(renderer));

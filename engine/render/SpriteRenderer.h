@@ -34,7 +34,8 @@ private:
     Vec2 drawnSize() const;
     std::shared_ptr<Texture> effected_;
     SpriteEffects effectedWith_;
-    const Sprite* effectedSprite_ = nullptr;
+    std::shared_ptr<Sprite> effectedSprite_;
+    SpriteEffects::OutlineCache outlineCache_;
 };
 
 }  // namespace engine

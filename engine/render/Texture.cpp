@@ -11,7 +11,9 @@
 namespace engine {
 
 namespace {
-std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+std::uint8_t toByte(float v) {
+    return std::uint8_t(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 }  // namespace
 
 Bitmap::Bitmap(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
@@ -75,13 +77,31 @@ std::shared_ptr<Texture> Texture::placeholder(const std::string& name) {
     return create(std::move(img), name, true);
 }
 
+void Texture::setPixels(Bitmap image) {
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration() &&
+        (image.width != image_.width || image.height != image_.height)) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+        native_ = nullptr;
+    }
+    image_ = std::move(image);
+    dirty_ = true;
+}
+
 void* Texture::nativeTexture(void* renderer) const {
     if (!renderer || !image_.valid()) return nullptr;
-    if (native_ && nativeGeneration_ == sdl::rendererGeneration()) return native_;
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration()) {
+        if (dirty_) {
+            SDL_UpdateTexture(static_cast<SDL_Texture*>(native_), nullptr, image_.rgba.data(),
+                              image_.width * 4);
+            dirty_ = false;
+        }
+        return native_;
+    }
     native_ = nullptr;
+    dirty_ = false;
     auto* r = static_cast<SDL_Renderer*>(renderer);
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width,
-                                       image_.height);
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width, image_.height);
     if (!t) {
         Console::error("Texture: cannot create '" + name_ + "': " + SDL_GetError());
         return nullptr;

@@ -50,6 +50,10 @@ public:
     /// Smooth (linear) or nearest-pixel sampling; the placeholder is nearest.
     bool smooth = true;
 
+    /// Replaces the pixels (a video frame, a drawing); uploaded on the next draw. A new size
+    /// makes a new backend texture; sprites cut from the old size keep their rectangles.
+    void setPixels(Bitmap image);
+
     /// Engine only: the backend texture (SDL_Texture*) for `renderer` (SDL_Renderer*).
     void* nativeTexture(void* renderer) const;
 
@@ -59,6 +63,7 @@ private:
     bool placeholder_ = false;
     mutable void* native_ = nullptr;
     mutable std::uint64_t nativeGeneration_ = 0;
+    mutable bool dirty_ = false;
 };
 
 }  // namespace engine

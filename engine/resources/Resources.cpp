@@ -2,9 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -105,7 +105,8 @@ Bitmap readImage(const std::string& file, std::string& error) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(img.rgba.data() + std::size_t(y) * img.width * 4,
-                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, std::size_t(img.width) * 4);
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    std::size_t(img.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     if (!img.valid()) error = "empty image";
@@ -174,21 +175,29 @@ void Resources::unloadSprite(std::string_view name) {
     if (auto it = s.textures.find(name); it != s.textures.end()) s.textures.erase(it);
 }
 
+namespace {
+std::string fontFile(const std::string& key) {
+    std::string file = Resources::findFile(key, kFontExtensions);
+    std::error_code ec;
+    if (file.empty()) {
+        for (const std::string& candidate :
+             {std::string(kSystemFontDir) + key + ".ttf", std::string(kSystemFontDir) + key + "-Regular.ttf"})
+            if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return file;
+}
+}  // namespace
+
+bool Resources::hasFont(std::string_view name) {
+    return !fontFile(name.empty() ? kDefaultFont : std::string(name)).empty();
+}
+
 std::shared_ptr<Font> Resources::loadFont(std::string_view name) {
     State& s = state();
     const std::string key = name.empty() ? kDefaultFont : std::string(name);
     if (auto it = s.fonts.find(key); it != s.fonts.end()) return it->second;
 
-    std::string file = findFile(key, kFontExtensions);
-    std::error_code ec;
-    if (file.empty()) {
-        for (const std::string& candidate : {std::string(kSystemFontDir) + key + ".ttf",
-                                             std::string(kSystemFontDir) + key + "-Regular.ttf"})
-            if (fs::is_regular_file(candidate, ec)) {
-                file = candidate;
-                break;
-            }
-    }
+    const std::string file = fontFile(key);
     std::shared_ptr<Font> font;
     if (!file.empty()) font = std::make_shared<Font>(key, file);
     if (!font || !font->valid()) {
@@ -196,8 +205,8 @@ std::shared_ptr<Font> Resources::loadFont(std::string_view name) {
             Console::error("Resources: the default font '" + key + "' could not be loaded; text stays blank");
             font = font ? font : std::make_shared<Font>(key, "");
         } else {
-            Console::error("Resources: font '" + key + "' " + (file.empty() ? "not found" : "could not be read") +
-                           "; using " + kDefaultFont);
+            Console::error("Resources: font '" + key + "' " +
+                           (file.empty() ? "not found" : "could not be read") + "; using " + kDefaultFont);
             font = loadFont("");
         }
     }
@@ -233,10 +242,12 @@ std::shared_ptr<SpriteAtlas> Resources::loadAtlas(std::string_view name) {
         atlas->name_ = atlasName;
         for (const auto& e : j.at("sprites")) {
             const auto& r = e.at("rect");
-            const Rect rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()};
+            const Rect rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
+                            r.at(3).get<float>()};
             Vec2 pivot{0.5f, 0.5f};
             if (e.contains("pivot")) pivot = {e["pivot"].at(0).get<float>(), e["pivot"].at(1).get<float>()};
-            atlas->sprites_.push_back(Sprite::create(texture, rect, pivot, ppu, e.at("name").get<std::string>()));
+            atlas->sprites_.push_back(
+                Sprite::create(texture, rect, pivot, ppu, e.at("name").get<std::string>()));
         }
         s.atlases.emplace(atlasName, atlas);
         return atlas;

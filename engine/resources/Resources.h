@@ -4,6 +4,7 @@
 // A name is a path relative to either folder, with or without its extension
 // ("engine/gallery/star" finds engine/gallery/star.svg), or a bare file stem found anywhere below
 // them ("star") when only one file has it. Loads are cached by name until unloaded.
+// Main thread only.
 
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ struct Resources {
     /// ("LiberationSans", "LiberationSans-Bold"); "" is the default font. A missing font is
     /// logged and answered with the default font.
     static std::shared_ptr<Font> loadFont(std::string_view name);
+    /// Whether a font of that name exists (below the folders or on the system), without loading
+    /// it or logging; for callers that treat a missing font as their own error.
+    static bool hasFont(std::string_view name);
     /// A text asset (.json, .txt, ...) as UTF-8; empty when there is none (not logged: callers
     /// decide whether a missing text is an error).
     static std::optional<std::string> loadText(std::string_view name);

@@ -151,7 +151,13 @@ void Runtime::step() {
     // Frame time: fixed when headless, measured (and capped, so a stall does not jump the game) otherwise.
     float dt = config_.fixedDeltaTime;
     const double now = Time::realtimeSinceStartup();
-    if (!config_.headless) dt = static_cast<float>(std::min(0.1, now - lastFrameTime_));
+    if (!config_.headless) {
+        // A frame after an idle sleep counts the whole sleep, so timed calls and waits fall due
+        // on time; otherwise a stall is capped, so the game does not jump.
+        const double elapsed = now - lastFrameTime_;
+        dt = static_cast<float>(wokeFromIdle_ ? elapsed : std::min(0.1, elapsed));
+        wokeFromIdle_ = false;
+    }
     lastFrameTime_ = now;
     Time::beginFrame(dt);
     Frames::clear();
@@ -285,7 +291,7 @@ int Runtime::run() {
             SDL_WaitEvent(nullptr);
         else if (wait > 0)
             SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
-        lastFrameTime_ = Time::realtimeSinceStartup() - 1.0 / std::max(1, config_.maxFps);
+        wokeFromIdle_ = true;
     }
     // However the loop ended (a closed window, a signal, a script), files get their chance to close.
     Application::notifyQuitting();

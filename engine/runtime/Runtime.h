@@ -59,6 +59,7 @@ private:
     int exitCode_ = 0;
     long framesDrawn_ = 0;
     double lastFrameTime_ = 0;
+    bool wokeFromIdle_ = false;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UI.h"
 
 namespace engine {
 
@@ -211,6 +212,7 @@ struct ScriptDriver::State {
             error = "no active object named '" + args[0] + "'";
             return false;
         }
+        if (UI::screenPointOf(*o, pixels)) return true;  // a button, slider or field on a canvas
         Vec2 centre = o->transform().position().xy();
         if (auto* r = o->getComponent<RenderComponent>()) centre = r->bounds().center();
         pixels = toPixels(centre);

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 
 namespace engine::samples {
 
@@ -144,11 +147,14 @@ void build(Scene& scene) {
     fieldText.color = Color::black();
     Text& placeholder = label(fieldObject, "Placeholder", "Numele tău", 36, TextAlignment::Left);
     placeholder.color = {0.5f, 0.5f, 0.5f, 1};
+    for (Text* t : {&fieldText, &placeholder})
+        t->object().getComponent<RectTransform>()->sizeDelta = {-24, 0};
     field.textComponent = fieldText.handle<Text>();
     field.placeholder = placeholder.handle<Graphic>();
     field.characterLimit = 16;
 
-    Text& bestFit = label(canvasObject, "BestFitText", "Text potrivit în cutie: ăâîșț", 80, TextAlignment::Center);
+    Text& bestFit =
+        label(canvasObject, "BestFitText", "Text potrivit în cutie: ăâîșț", 80, TextAlignment::Center);
     bestFit.object().getComponent<RectTransform>()->set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {700, 60});
     bestFit.bestFit = true;
     bestFit.minSize = 10;
@@ -191,6 +197,21 @@ void GalleryController::start() {
         this);
 }
 
-void registerGalleryScene() { SceneManager::registerScene(kGallerySceneName, build); }
+void GalleryController::update() {
+    // Presses on the UI belong to the UI; the rest may hit the link in the world text.
+    if (!Input::getMouseButtonDown(0) || UI::pointerOverUI()) return;
+    Object* linkText = Object::find("LinkText");
+    Camera* cam = Camera::main();
+    if (!linkText || !cam) return;
+    const std::string id =
+        linkText->getComponent<TextRenderer>()->linkAt(cam->screenToWorld(Input::mousePosition()));
+    if (id.empty()) return;
+    lastLink = id;
+    Console::log("Gallery: link '" + id + "' pressed");
+}
+
+void registerGalleryScene() {
+    SceneManager::registerScene(kGallerySceneName, build);
+}
 
 }  // namespace engine::samples

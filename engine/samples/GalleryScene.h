@@ -19,14 +19,17 @@ namespace samples {
 void registerGalleryScene();
 inline constexpr const char* kGallerySceneName = "EngineGallery";
 
-/// The gallery's behaviour: counts button clicks and shows the slider's value.
+/// The gallery's behaviour: counts button clicks, shows the slider's value and reports the link
+/// pressed in the world text.
 class GalleryController : public Component {
 public:
     int clicks = 0;
     float sliderValue = 0;
+    std::string lastLink;
 
 protected:
     void start() override;
+    void update() override;
 };
 
 }  // namespace samples

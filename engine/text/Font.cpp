@@ -35,6 +35,12 @@ void* Font::face(int pixelSize) const {
     if (path_.empty() || !ensureTtf()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 1000);
     if (auto it = faces_.find(pixelSize); it != faces_.end()) return it->second;
+    // Text scaled by a tween asks for a new size every frame; keep the open faces bounded.
+    constexpr std::size_t kMaxFaces = 24;
+    if (faces_.size() >= kMaxFaces) {
+        for (auto& [size, f] : faces_) TTF_CloseFont(static_cast<TTF_Font*>(f));
+        faces_.clear();
+    }
     TTF_Font* f = TTF_OpenFont(path_.c_str(), pixelSize);
     if (!f) return nullptr;
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
@@ -42,6 +48,8 @@ void* Font::face(int pixelSize) const {
     return f;
 }
 
-std::shared_ptr<Font> Font::defaultFont() { return Resources::loadFont(""); }
+std::shared_ptr<Font> Font::defaultFont() {
+    return Resources::loadFont("");
+}
 
 }  // namespace engine

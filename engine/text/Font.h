@@ -21,6 +21,7 @@ public:
     bool valid() const { return valid_; }
 
     /// Engine only: the backend face (TTF_Font*) at `pixelSize` (clamped to 1..1000), or null.
+    /// Valid until the next call (faces of unused sizes are closed to bound memory).
     void* face(int pixelSize) const;
 
     /// The font used when none is named or a named one is missing (Liberation Sans).

@@ -3,6 +3,7 @@
 namespace engine {
 
 namespace {
+// clang-format off
 constexpr std::string_view kNames[36] = {
     "TopLeft",      "Top",       "TopRight",      "TopJustified",      "TopFlush",      "TopGeoAligned",
     "Left",         "Center",    "Right",         "Justified",         "Flush",         "CenterGeoAligned",
@@ -10,7 +11,8 @@ constexpr std::string_view kNames[36] = {
     "BaselineLeft", "Baseline",  "BaselineRight", "BaselineJustified", "BaselineFlush", "BaselineGeoAligned",
     "MidlineLeft",  "Midline",   "MidlineRight",  "MidlineJustified",  "MidlineFlush",  "MidlineGeoAligned",
     "CaplineLeft",  "Capline",   "CaplineRight",  "CaplineJustified",  "CaplineFlush",  "CaplineGeoAligned"};
-}
+// clang-format on
+}  // namespace
 
 bool parseTextAlignment(std::string_view name, TextAlignment& out) {
     for (int i = 0; i < 36; ++i)
@@ -29,6 +31,8 @@ std::string_view textAlignmentName(TextAlignment a) {
 HorizontalAlignment horizontalAlignment(TextAlignment a) {
     return static_cast<HorizontalAlignment>(static_cast<int>(a) % 6);
 }
-VerticalAlignment verticalAlignment(TextAlignment a) { return static_cast<VerticalAlignment>(static_cast<int>(a) / 6); }
+VerticalAlignment verticalAlignment(TextAlignment a) {
+    return static_cast<VerticalAlignment>(static_cast<int>(a) / 6);
+}
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+// Six rows of six: the row is the vertical reference, the column the horizontal one.
+// clang-format off
 enum class TextAlignment {
     TopLeft, Top, TopRight, TopJustified, TopFlush, TopGeoAligned,
     Left, Center, Right, Justified, Flush, CenterGeoAligned,
@@ -14,6 +16,7 @@ enum class TextAlignment {
     MidlineLeft, Midline, MidlineRight, MidlineJustified, MidlineFlush, MidlineGeoAligned,
     CaplineLeft, Capline, CaplineRight, CaplineJustified, CaplineFlush, CaplineGeoAligned
 };
+// clang-format on
 
 enum class HorizontalAlignment { Left, Center, Right, Justified, Flush, Geometry };
 enum class VerticalAlignment { Top, Middle, Bottom, Baseline, Midline, Capline };

@@ -39,7 +39,8 @@ std::vector<Piece> tokenize(const std::string& text, bool rich, std::vector<Text
                 const std::size_t end = text.find('>', i);
                 if (end != std::string::npos) {
                     std::string id = text.substr(i + 6, end - i - 6);
-                    if (id.size() >= 2 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front())
+                    if (id.size() >= 2 && (id.front() == '"' || id.front() == '\'') &&
+                        id.back() == id.front())
                         id = id.substr(1, id.size() - 2);
                     links.push_back({id, {}});
                     link = static_cast<int>(links.size()) - 1;
@@ -136,7 +137,8 @@ void TextBlock::layout() {
         }
         const float w = measure(face, p.text);
         if (p.kind == Piece::Space) {
-            if (lines.back().runs.empty() && lines.size() > 1 && !lines[lines.size() - 2].endsParagraph) continue;
+            if (lines.back().runs.empty() && lines.size() > 1 && !lines[lines.size() - 2].endsParagraph)
+                continue;
             lines.back().runs.push_back({p.text, x, 0, w, p.link});
             x += w;
             continue;
@@ -144,7 +146,8 @@ void TextBlock::layout() {
         if (settings_.wordWrap && x + w > boxW + 0.5f && !lines.back().runs.empty()) {
             // Trailing spaces do not count at a wrap.
             auto& prev = lines.back().runs;
-            while (!prev.empty() && prev.back().text.find_first_not_of(' ') == std::string::npos) prev.pop_back();
+            while (!prev.empty() && prev.back().text.find_first_not_of(' ') == std::string::npos)
+                prev.pop_back();
             lines.emplace_back();
             x = 0;
         }
@@ -154,7 +157,8 @@ void TextBlock::layout() {
     }
     lines.back().endsParagraph = true;
     for (Line& l : lines) {
-        while (!l.runs.empty() && l.runs.back().text.find_first_not_of(' ') == std::string::npos) l.runs.pop_back();
+        while (!l.runs.empty() && l.runs.back().text.find_first_not_of(' ') == std::string::npos)
+            l.runs.pop_back();
         l.width = l.runs.empty() ? 0 : l.runs.back().x + l.runs.back().width;
     }
 
@@ -163,12 +167,22 @@ void TextBlock::layout() {
     if (total > boxH + 0.5f) fits_ = false;
     float top = 0;
     switch (verticalAlignment(settings_.alignment)) {
-        case VerticalAlignment::Top: top = 0; break;
+        case VerticalAlignment::Top:
+            top = 0;
+            break;
         case VerticalAlignment::Middle:
-        case VerticalAlignment::Midline: top = (boxH - total) / 2; break;
-        case VerticalAlignment::Bottom: top = boxH - total; break;
-        case VerticalAlignment::Baseline: top = boxH / 2 - ascent; break;
-        case VerticalAlignment::Capline: top = boxH / 2 + settings_.pixelSize * 0.7f - ascent; break;
+        case VerticalAlignment::Midline:
+            top = (boxH - total) / 2;
+            break;
+        case VerticalAlignment::Bottom:
+            top = boxH - total;
+            break;
+        case VerticalAlignment::Baseline:
+            top = boxH / 2 - ascent;
+            break;
+        case VerticalAlignment::Capline:
+            top = boxH / 2 + settings_.pixelSize * 0.7f - ascent;
+            break;
     }
 
     const HorizontalAlignment h = horizontalAlignment(settings_.alignment);
@@ -180,7 +194,8 @@ void TextBlock::layout() {
         int spaces = 0;
         for (const Run& r : l.runs)
             if (r.text.find_first_not_of(' ') == std::string::npos) ++spaces;
-        const bool justify = (h == HorizontalAlignment::Justified && !l.endsParagraph) || h == HorizontalAlignment::Flush;
+        const bool justify =
+            (h == HorizontalAlignment::Justified && !l.endsParagraph) || h == HorizontalAlignment::Flush;
         if (justify && spaces > 0 && l.width < boxW)
             perSpace = (boxW - l.width) / spaces;
         else if (h == HorizontalAlignment::Center || h == HorizontalAlignment::Geometry)
@@ -204,8 +219,10 @@ void TextBlock::layout() {
             runs_.push_back(std::move(r));
         }
     }
-    if (maxX > minX) textRect_ = {minX, top, maxX - minX, total};
-    else textRect_ = {0, top, 0, total};
+    if (maxX > minX)
+        textRect_ = {minX, top, maxX - minX, total};
+    else
+        textRect_ = {0, top, 0, total};
 }
 
 void TextBlock::rasterize() {
@@ -226,7 +243,8 @@ void TextBlock::rasterize() {
     for (const Run& r : runs_) {
         if (r.text.find_first_not_of(' ') == std::string::npos) continue;
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(face, r.text.c_str(), white)) {
-            blendGlyphs(fill, s, static_cast<int>(std::lround(r.x - x0)), static_cast<int>(std::lround(r.top - y0)));
+            blendGlyphs(fill, s, static_cast<int>(std::lround(r.x - x0)),
+                        static_cast<int>(std::lround(r.top - y0)));
             SDL_FreeSurface(s);
         }
     }
@@ -270,9 +288,11 @@ void TextBlock::draw(DrawContext& context, const Vec2 box[4], Color color, Color
     if (outline_ && outlineColor.a > 0) {
         Color oc = outlineColor;
         oc.a *= color.a;
-        if (auto* t = static_cast<SDL_Texture*>(outline_->nativeTexture(r))) sdl::texturedQuad(r, t, corners, uv, oc);
+        if (auto* t = static_cast<SDL_Texture*>(outline_->nativeTexture(r)))
+            sdl::texturedQuad(r, t, corners, uv, oc);
     }
-    if (auto* t = static_cast<SDL_Texture*>(fill_->nativeTexture(r))) sdl::texturedQuad(r, t, corners, uv, color);
+    if (auto* t = static_cast<SDL_Texture*>(fill_->nativeTexture(r)))
+        sdl::texturedQuad(r, t, corners, uv, color);
 }
 
 int TextBlock::bestFit(TextSettings s, int minSize, int maxSize) {

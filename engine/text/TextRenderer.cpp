@@ -34,14 +34,7 @@ void TextRenderer::worldCorners(Vec2 out[4]) const {
 Rect TextRenderer::bounds() const {
     Vec2 c[4];
     worldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (const Vec2& v : c) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return Rect::enclosing(c, 4);
 }
 
 void TextRenderer::refresh(float ppu) const {
@@ -59,7 +52,8 @@ void TextRenderer::refresh(float ppu) const {
     s.alignment = alignment;
     s.wordWrap = wordWrap;
     s.richText = richText;
-    s.outlinePixels = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s.pixelSize * 0.5f))) : 0;
+    s.outlinePixels =
+        outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * s.pixelSize * 0.5f))) : 0;
     block_->update(s);
     laidOutPpu_ = ppu;
 }

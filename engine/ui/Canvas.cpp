@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void Canvas::awake() { UI::ensureInstalled(); }
+void Canvas::awake() {
+    UI::ensureInstalled();
+}
 
 Camera* Canvas::viewCamera() const {
     if (renderMode == RenderMode::ScreenSpaceCamera)

@@ -42,6 +42,8 @@ public:
     Rect canvasRect() const;
     /// Whether the window pixel (bottom-left origin) falls on the element.
     bool containsScreenPoint(Vec2 screen) const;
+    /// Whether a point in its canvas's units falls on the element.
+    bool containsCanvasPoint(Vec2 canvasPoint) const;
 
     /// Engine only: draws when active and visible.
     void drawGraphic(UIDrawContext& context);

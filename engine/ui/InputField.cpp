@@ -23,6 +23,20 @@ void popCodePoint(std::string& s) {
         if ((c & 0xC0) != 0x80) break;
     }
 }
+std::string charactersFromKeys() {
+    std::string out;
+    const bool shift = Input::getKey(Key::LeftShift) || Input::getKey(Key::RightShift);
+    for (int k = static_cast<int>(Key::A); k <= static_cast<int>(Key::Z); ++k)
+        if (Input::getKeyDown(static_cast<Key>(k)))
+            out += static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(Key::A)));
+    for (int k = 0; k <= 9; ++k)
+        if (Input::getKeyDown(static_cast<Key>(static_cast<int>(Key::Alpha0) + k)) ||
+            Input::getKeyDown(static_cast<Key>(static_cast<int>(Key::Keypad0) + k)))
+            out += static_cast<char>('0' + k);
+    if (Input::getKeyDown(Key::Space)) out += ' ';
+    return out;
+}
+
 }  // namespace
 
 InputField::InputField(const InputField& o)
@@ -61,14 +75,19 @@ void InputField::update() {
         deactivate();
         return;
     }
-    if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::KeypadEnter) || Input::getKeyDown(Key::Escape)) {
+    if (Input::getKeyDown(Key::Return) || Input::getKeyDown(Key::KeypadEnter) ||
+        Input::getKeyDown(Key::Escape)) {
         deactivate();
         return;
     }
     std::string t = text_;
     if (Input::getKeyDown(Key::Backspace)) popCodePoint(t);
-    for (char c : Input::inputString())
+    const std::string& typed = Input::inputString();
+    for (char c : typed)
         if (static_cast<unsigned char>(c) >= 0x20 || (c & 0x80)) t += c;
+    // Keys that came without the keyboard's text (injected by a script or a test) type their
+    // letter, digit or space; a real keyboard sends both in the same frame, so nothing doubles.
+    if (typed.empty()) t += charactersFromKeys();
     setText(std::move(t));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A one-line text input: focused by a press, typed into from the keyboard's text, ended by
-// Return, Escape or a press elsewhere, which raises `onEndEdit`.
+// A one-line text input: focused by a press, typed into from the keyboard's text (or, for keys
+// that bring no text, such as injected ones, their letter, digit or space), ended by Return,
+// Escape or a press elsewhere, which raises `onEndEdit`.
 
 #include <string>
 

@@ -14,9 +14,13 @@ void RectTransform::set(Vec2 aMin, Vec2 aMax, Vec2 p, Vec2 position, Vec2 size) 
     sizeDelta = size;
 }
 
-void RectTransform::stretch() { set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}); }
+void RectTransform::stretch() {
+    set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
 
-Canvas* RectTransform::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* RectTransform::canvas() const {
+    return object().getComponentInParent<Canvas>();
+}
 
 RectTransform::Placement RectTransform::placement() const {
     const Object& self = object();
@@ -53,6 +57,8 @@ RectTransform::Placement RectTransform::placement() const {
     return out;
 }
 
-Rect RectTransform::rectInCanvas() const { return placement().rect(); }
+Rect RectTransform::rectInCanvas() const {
+    return placement().rect();
+}
 
 }  // namespace engine

@@ -37,8 +37,8 @@ public:
         Vec2 scale{1, 1};    // accumulated
         Rect local;          // unscaled, relative to the pivot
         Rect rect() const {
-            return {pivotPosition.x + local.x * scale.x, pivotPosition.y + local.y * scale.y, local.w * scale.x,
-                    local.h * scale.y};
+            return {pivotPosition.x + local.x * scale.x, pivotPosition.y + local.y * scale.y,
+                    local.w * scale.x, local.h * scale.y};
         }
     };
     /// Engine only: where the element sits, for layout of its children.

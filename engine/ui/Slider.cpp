@@ -30,7 +30,9 @@ float Slider::normalizedValue() const {
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.f, 1.f)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.f, 1.f));
+}
 
 void Slider::setValueWithoutNotify(float v) {
     value_ = clampValue(v);
@@ -54,7 +56,9 @@ void Slider::updateVisuals() {
     if (RectTransform* h = handleRect.get()) h->anchorMin.x = h->anchorMax.x = t;
 }
 
-void Slider::start() { setValueWithoutNotify(value_); }
+void Slider::start() {
+    setValueWithoutNotify(value_);
+}
 
 void Slider::lateUpdate() {
     Selectable::lateUpdate();
@@ -75,7 +79,11 @@ void Slider::setFromPointer(Vec2 screen) {
     setNormalizedValue((p.x - r.x) / r.w);
 }
 
-void Slider::onPointerDown(Vec2 screen) { setFromPointer(screen); }
-void Slider::onDrag(Vec2 screen) { setFromPointer(screen); }
+void Slider::onPointerDown(Vec2 screen) {
+    setFromPointer(screen);
+}
+void Slider::onDrag(Vec2 screen) {
+    setFromPointer(screen);
+}
 
 }  // namespace engine

@@ -27,7 +27,8 @@ Text::Text(const Text& o)
       maxSize(o.maxSize),
       outlineWidth(o.outlineWidth),
       outlineColor(o.outlineColor),
-      block_(std::make_unique<TextBlock>()), fit_(std::make_unique<FitCache>()) {}
+      block_(std::make_unique<TextBlock>()),
+      fit_(std::make_unique<FitCache>()) {}
 Text::~Text() = default;
 
 void Text::refresh(float scale) const {

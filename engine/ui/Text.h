@@ -51,7 +51,6 @@ private:
     // The last best-fit search, so an unchanged text is not searched again every frame.
     struct FitCache;
     std::unique_ptr<FitCache> fit_;
-
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/runtime/Frames.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ namespace {
 
 struct State {
     std::uint64_t installedFor = 0;
+    int hook = 0;
     Handle<Selectable> pressed;
     Handle<Selectable> hovered;
     Handle<Object> selected;
@@ -47,11 +49,14 @@ std::vector<Canvas*> canvasesInDrawOrder() {
         return std::make_tuple(overlay ? 1 : 0, overlay ? 0 : (cam ? cam->depth : 0),
                                overlay ? 0 : c->sortingLayerIndex(), c->sortingOrder);
     };
-    std::stable_sort(cs.begin(), cs.end(), [&](const Canvas* a, const Canvas* b) { return rank(a) < rank(b); });
+    std::stable_sort(cs.begin(), cs.end(),
+                     [&](const Canvas* a, const Canvas* b) { return rank(a) < rank(b); });
     return cs;
 }
 
-Selectable* selectableOf(Object* o) { return o ? o->getComponentInParent<Selectable>() : nullptr; }
+Selectable* selectableOf(Object* o) {
+    return o ? o->getComponentInParent<Selectable>() : nullptr;
+}
 
 }  // namespace
 
@@ -62,20 +67,33 @@ std::vector<UIHit> UI::raycastUI(Vec2 screen) {
         Canvas* c = *it;
         // Nothing is hit in the letterbox bars.
         if (const Camera* cam = c->viewCamera(); cam && !cam->screenPointInView(screen)) continue;
+        const Vec2 point = c->screenToCanvas(screen);
         const std::vector<Graphic*> gs = c->graphics();
         for (auto g = gs.rbegin(); g != gs.rend(); ++g) {
             Graphic* graphic = *g;
             if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
-            if (!graphic->containsScreenPoint(screen)) continue;
-            hits.push_back({graphic->object().handle(), graphic->handle<Graphic>(), c->screenToCanvas(screen)});
+            if (!graphic->containsCanvasPoint(point)) continue;
+            hits.push_back({graphic->object().handle(), graphic->handle<Graphic>(), point});
         }
     }
     return hits;
 }
 
-bool UI::pointerOverUI() { return !raycastUI(Input::mousePosition()).empty(); }
+bool UI::screenPointOf(const Object& object, Vec2& screen) {
+    const RectTransform* rt = object.getComponent<RectTransform>();
+    const Canvas* c = object.getComponentInParent<Canvas>();
+    if (!rt || !c) return false;
+    screen = c->canvasToScreen(rt->rectInCanvas().center());
+    return true;
+}
 
-Handle<Object> UI::selected() { return state().selected; }
+bool UI::pointerOverUI() {
+    return !raycastUI(Input::mousePosition()).empty();
+}
+
+Handle<Object> UI::selected() {
+    return state().selected;
+}
 
 void UI::setSelected(Object* object) {
     State& s = state();
@@ -89,7 +107,8 @@ void UI::setSelected(Object* object) {
 void UI::processPointer() {
     State& s = state();
     const Vec2 pos = Input::mousePosition();
-    const bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0), up = Input::getMouseButtonUp(0);
+    const bool down = Input::getMouseButtonDown(0), held = Input::getMouseButton(0),
+               up = Input::getMouseButtonUp(0);
     if (!down && !held && !up && pos == s.lastPointer && !s.pressed) return;
 
     const std::vector<UIHit> hits = raycastUI(pos);
@@ -128,9 +147,11 @@ void UI::processPointer() {
 void UI::ensureInstalled() {
     State& s = state();
     if (s.installedFor == RenderSystem::generation()) return;
+    // A hook of an earlier renderer may still be registered (hook ids are never reused).
+    if (s.hook) FrameHooks::remove(s.hook);
     s = State{};
     s.installedFor = RenderSystem::generation();
-    FrameHooks::add(FramePhase::BeforeUpdate, [] { UI::processPointer(); });
+    s.hook = FrameHooks::add(FramePhase::BeforeUpdate, [] { UI::processPointer(); });
     RenderSystem::addOverlay([](DrawContext& ctx) {
         for (Canvas* c : canvasesInDrawOrder())
             if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) c->drawInto(ctx, c->viewPixels());

@@ -28,6 +28,10 @@ struct UI {
     /// scene's pointer handling skips such presses.
     static bool pointerOverUI();
 
+    /// The window pixel (bottom-left origin) at the centre of a UI element (an object with a
+    /// RectTransform under a canvas); false, `screen` unchanged, for any other object.
+    static bool screenPointOf(const Object& object, Vec2& screen);
+
     /// The selected object (the last pressed selectable, or the focused input field), or empty.
     static Handle<Object> selected();
     /// Selects `object` (null clears); an input field that loses the selection ends its edit.

@@ -45,13 +45,15 @@ public:
 private:
     std::size_t check(int index) const {
         if (index < 0 || static_cast<std::size_t>(index) >= elements.size())
-            throw std::out_of_range("Index was outside the bounds of the array. (" + std::to_string(index) + ")");
+            throw std::out_of_range("Index was outside the bounds of the array. (" + std::to_string(index) +
+                                    ")");
         return static_cast<std::size_t>(index);
     }
 };
 
 /// The array over object sequences, held by checked handles.
-class MultiDimensionalSpriteArray : public MultiDimensionalArray<engine::Handle<KavoUtils::Visual::ObjectSequence>> {
+class MultiDimensionalSpriteArray
+    : public MultiDimensionalArray<engine::Handle<KavoUtils::Visual::ObjectSequence>> {
 public:
     explicit MultiDimensionalSpriteArray(std::size_t size) : MultiDimensionalArray(size) {}
 };

@@ -10,7 +10,8 @@ namespace KavoUtils::Common {
 engine::Handle<KAVOCam> KAVOCam::Instance;
 
 void KAVOCam::awake() {
-    if (engine::Camera* cam = object().getComponent<engine::Camera>()) attachedCamera = cam->handle<engine::Camera>();
+    if (engine::Camera* cam = object().getComponent<engine::Camera>())
+        attachedCamera = cam->handle<engine::Camera>();
     Instance = handle<KAVOCam>();
     updateAspect();
     startRoutine(keepAspect());
@@ -29,7 +30,9 @@ engine::Vec3 KAVOCam::mousePosition() const {
     return {p.x, p.y, 0};
 }
 
-void KAVOCam::updateAspect() { updateAspect(engine::Screen::width(), engine::Screen::height()); }
+void KAVOCam::updateAspect() {
+    updateAspect(engine::Screen::width(), engine::Screen::height());
+}
 
 void KAVOCam::updateAspect(int width, int height) {
     engine::Camera* cam = attachedCamera.get();

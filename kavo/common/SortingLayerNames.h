@@ -19,7 +19,8 @@ struct SortingLayerNames {
 
     /// "Default" first (it ranks below every numbered layer), then by number.
     static std::vector<std::string> all() {
-        return {"Default", Background, Game, Foreground, Dialog, "Layer4", "Layer5", "Layer6", "Layer7", Fade, Loading};
+        return {"Default", Background, Game,     Foreground, Dialog, "Layer4",
+                "Layer5",  "Layer6",   "Layer7", Fade,       Loading};
     }
 };
 

@@ -38,7 +38,8 @@ std::vector<std::string> splitAtSpaces(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> StringUtils::WordWrap(const std::string& input, int nrChar, const std::string& lineFeed) {
+std::vector<std::string> StringUtils::WordWrap(const std::string& input, int nrChar,
+                                               const std::string& lineFeed) {
     std::string text = input;
     replaceAll(text, lineFeed, " " + lineFeed + " ");
     const std::vector<std::string> words = splitAtSpaces(text);
@@ -76,7 +77,9 @@ KavoUtils::Data::Resolution StringUtils::stringToResolution(const std::string& t
     return KavoUtils::Data::stringToResolution(text);
 }
 
-bool StringUtils::isInt(char c) { return c >= '0' && c <= '9'; }
+bool StringUtils::isInt(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool StringUtils::isInt(const std::string& text) {
     std::string t = trim(text);

@@ -11,7 +11,8 @@ namespace KavoUtils::Common {
 struct StringUtils {
     /// Lines of at most `nrChar` characters where the words allow it; a word longer than that
     /// stands on a line of its own, and each `lineFeed` in the text ends a line.
-    static std::vector<std::string> WordWrap(const std::string& input, int nrChar, const std::string& lineFeed);
+    static std::vector<std::string> WordWrap(const std::string& input, int nrChar,
+                                             const std::string& lineFeed);
     /// UTF-8 text to standard Base64 and back; Decode raises std::invalid_argument for bad Base64.
     static std::string Base64Encode(const std::string& plainText);
     static std::string Base64Decode(const std::string& base64EncodedData);

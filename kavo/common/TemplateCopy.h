@@ -27,7 +27,8 @@ engine::Handle<T> componentInCopy(const engine::Handle<T>& h, engine::Object& se
     return found ? found->template handle<T>() : engine::Handle<T>();
 }
 
-inline engine::Handle<engine::Object> handleInCopy(const engine::Handle<engine::Object>& h, engine::Object& self) {
+inline engine::Handle<engine::Object> handleInCopy(const engine::Handle<engine::Object>& h,
+                                                   engine::Object& self) {
     engine::Object* target = h.get();
     if (!target) return h;
     engine::Object* to = objectInCopy(target, self);

@@ -27,7 +27,8 @@ void TransformExtension::LookAt2D(engine::Transform& transform, engine::Vec3 tar
     transform.setRotation(angleTo(transform, target));
 }
 
-engine::Vec3 TransformExtension::GetLookRotaion2D(const engine::Transform& transform, const engine::Transform& target) {
+engine::Vec3 TransformExtension::GetLookRotaion2D(const engine::Transform& transform,
+                                                  const engine::Transform& target) {
     return GetLookRotaion2D(transform, target.position());
 }
 
@@ -35,17 +36,25 @@ engine::Vec3 TransformExtension::GetLookRotaion2D(const engine::Transform& trans
     return {0, 0, positiveAngle(angleTo(transform, target))};
 }
 
-void TransformExtension::set2DRotation(engine::Transform& transform, float degrees) { transform.setRotation(degrees); }
+void TransformExtension::set2DRotation(engine::Transform& transform, float degrees) {
+    transform.setRotation(degrees);
+}
 
-float TransformExtension::get2DRotation(const engine::Transform& transform) { return positiveAngle(transform.rotation()); }
+float TransformExtension::get2DRotation(const engine::Transform& transform) {
+    return positiveAngle(transform.rotation());
+}
 
 void TransformExtension::setLocal2DRotation(engine::Transform& transform, float degrees) {
     transform.setLocalRotation(degrees);
 }
 
-void TransformExtension::setX(engine::Transform& transform, float x) { transform.setX(x); }
+void TransformExtension::setX(engine::Transform& transform, float x) {
+    transform.setX(x);
+}
 
-void TransformExtension::setY(engine::Transform& transform, float y) { transform.setY(y); }
+void TransformExtension::setY(engine::Transform& transform, float y) {
+    transform.setY(y);
+}
 
 std::vector<engine::Object*> TransformExtension::GetChildrenAsObjects(const engine::Transform& transform) {
     std::vector<engine::Object*> out;

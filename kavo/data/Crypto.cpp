@@ -20,7 +20,8 @@ constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 
 std::string usableKey(const std::string& key) {
     if (key.size() != kKeySize) {
-        engine::Console::error("Crypto: the save-file key must be 8 characters; save files cannot be read or written");
+        engine::Console::error(
+            "Crypto: the save-file key must be 8 characters; save files cannot be read or written");
         return {};
     }
     return key;
@@ -63,13 +64,23 @@ Crypto::Crypto() {
 Crypto::Crypto(const std::string& key) : bytes(usableKey(key)) {}
 
 bool Crypto::loadProviders() {
-    static bool loaded = [] {
-        // Loading any provider explicitly switches off the implicit default one, so both go in.
+    // Loading any provider explicitly switches off the implicit default one, so both go in. They
+    // stay loaded for the process and are unloaded with the other statics at exit.
+    struct Providers {
         OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
         OSSL_PROVIDER* standard = OSSL_PROVIDER_load(nullptr, "default");
-        if (!legacy) engine::Console::error("Crypto: OpenSSL's legacy provider cannot be loaded; DES is unavailable");
-        if (!standard) engine::Console::error("Crypto: OpenSSL's default provider cannot be loaded");
-        return legacy && standard;
+        ~Providers() {
+            if (legacy) OSSL_PROVIDER_unload(legacy);
+            if (standard) OSSL_PROVIDER_unload(standard);
+        }
+    };
+    static const Providers providers;
+    static const bool loaded = [] {
+        if (!providers.legacy)
+            engine::Console::error("Crypto: OpenSSL's legacy provider cannot be loaded; DES is unavailable");
+        if (!providers.standard)
+            engine::Console::error("Crypto: OpenSSL's default provider cannot be loaded");
+        return providers.legacy && providers.standard;
     }();
     return loaded;
 }
@@ -112,7 +123,8 @@ std::string Crypto::fromBase64(const std::string& text) {
     static const std::array<signed char, 256> values = [] {
         std::array<signed char, 256> t{};
         t.fill(-1);
-        for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        for (int i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
         return t;
     }();
     auto invalid = [] { return std::runtime_error("Crypto: the text is not valid Base64"); };

@@ -1,10 +1,10 @@
 #include "kavo/data/FileUtils.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -70,8 +70,8 @@ void deleteQuietly(const std::string& path) {
     fs::remove(path, ec);
 }
 
-engine::Routine extract(std::shared_ptr<StreamingAssetsLoadTask> task, std::string assetName, std::string source,
-                        std::string target, StreamingAssetsLoadResult& result, bool& done,
+engine::Routine extract(std::shared_ptr<StreamingAssetsLoadTask> task, std::string assetName,
+                        std::string source, std::string target, StreamingAssetsLoadResult& result, bool& done,
                         std::exception_ptr& error) {
     auto fail = [&](const std::string& why) {
         engine::Console::error("Could not extract " + assetName + ": " + why);
@@ -142,7 +142,8 @@ std::optional<std::string> IOUtility::GetTempFile(const std::string& extension) 
     std::string ext = extension;
     while (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
     if (!lettersAndDigits(ext)) {
-        engine::Console::error("IOUtility: temporary file extension '" + extension + "' is not letters and digits");
+        engine::Console::error("IOUtility: temporary file extension '" + extension +
+                               "' is not letters and digits");
         return std::nullopt;
     }
     const std::string folder = GetTempFolder();
@@ -163,7 +164,8 @@ std::string IOUtility::WriteToTempFile(const std::vector<std::uint8_t>& data, co
     return WriteToTempFile(&view, static_cast<std::int64_t>(data.size()), extension);
 }
 
-std::string IOUtility::WriteToTempFile(std::istream* source, std::int64_t sourceLength, const std::string& extension) {
+std::string IOUtility::WriteToTempFile(std::istream* source, std::int64_t sourceLength,
+                                       const std::string& extension) {
     if (!source) throw KavoUtils::Common::ArgumentError("Value cannot be null.", "source");
     std::int64_t length = sourceLength;
     const std::streampos here = source->tellg();
@@ -180,7 +182,8 @@ std::string IOUtility::WriteToTempFile(std::istream* source, std::int64_t source
     return writeStream(*source, length, extension);
 }
 
-std::shared_ptr<StreamingAssetsLoadTask> IOUtility::GetRawFileFromStreamingAsset(const std::string& assetName) {
+std::shared_ptr<StreamingAssetsLoadTask> IOUtility::GetRawFileFromStreamingAsset(
+    const std::string& assetName) {
     auto task = std::make_shared<StreamingAssetsLoadTask>();
     const std::string source = contentsFile(assetName);
     if (source.empty()) {
@@ -195,8 +198,8 @@ std::shared_ptr<StreamingAssetsLoadTask> IOUtility::GetRawFileFromStreamingAsset
     }
     using KavoUtils::Common::StandaloneRoutineHost;
     StandaloneRoutineHost::StartRoutine(
-        extract(task, assetName, source, *target, task->result_, task->done_, task->error_), "STREAMING_ASSET_LOADER",
-        StandaloneRoutineHost::DestroyMode::DELAYED, true);
+        extract(task, assetName, source, *target, task->result_, task->done_, task->error_),
+        "STREAMING_ASSET_LOADER", StandaloneRoutineHost::DestroyMode::DELAYED, true);
     return task;
 }
 
@@ -247,12 +250,15 @@ std::string normaliseKey(const std::string& name) {
 
 void checkKey(const std::string& key, const std::string& shown) {
     if (!AndroidSecondaryStorage::IsAlphanumeric(key))
-        throw std::invalid_argument("The key name '" + shown +
-                                    "' contains non-alphanumeric characters. It must only contain A-Z, a-z, 0-9.");
+        throw std::invalid_argument(
+            "The key name '" + shown +
+            "' contains non-alphanumeric characters. It must only contain A-Z, a-z, 0-9.");
 }
 }  // namespace
 
-std::string AndroidSecondaryStorage::GetStoragePath() { return engine::Paths::persistentDataPath(); }
+std::string AndroidSecondaryStorage::GetStoragePath() {
+    return engine::Paths::persistentDataPath();
+}
 
 bool AndroidSecondaryStorage::IsAlphanumeric(const std::string& input) {
     if (input.empty()) return false;

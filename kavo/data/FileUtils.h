@@ -54,13 +54,15 @@ struct IOUtility {
     static std::string WriteToTempFile(const std::vector<std::uint8_t>& data, const std::string& extension);
     /// The same for a stream; `sourceLength` <= 0 measures a seekable stream. A null source
     /// raises ArgumentError naming "source".
-    static std::string WriteToTempFile(std::istream* source, std::int64_t sourceLength, const std::string& extension);
+    static std::string WriteToTempFile(std::istream* source, std::int64_t sourceLength,
+                                       const std::string& extension);
     /// A free temporary path: "kavo_tmp.EXT", else "kavo_tmp0+.EXT", "kavo_tmp1+.EXT", ...;
     /// none after 50 tries, or for an extension that is not letters and digits (logged).
     static std::optional<std::string> GetTempFile(const std::string& extension);
     /// Copies the packed file `assetName` (a relative path in the package contents) to a new
     /// temporary file on the main loop. A failure deletes that temporary file only.
-    static std::shared_ptr<StreamingAssetsLoadTask> GetRawFileFromStreamingAsset(const std::string& assetName);
+    static std::shared_ptr<StreamingAssetsLoadTask> GetRawFileFromStreamingAsset(
+        const std::string& assetName);
     /// Deletes every "kavo_tmp*.*" file of the temporary folder; false when one could not be
     /// deleted. With `canClean` false, true at once.
     static bool CleanTempFiles(bool canClean);

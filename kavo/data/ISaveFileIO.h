@@ -19,10 +19,11 @@ public:
 
     /// The stored JSON text, decrypted when `encrypted`. Raises std::exception (with the reason)
     /// when it cannot be read, decrypted or parsed.
-    virtual std::string ReadFile(const std::string& folderName, const std::string& fileName, bool encrypted) = 0;
+    virtual std::string ReadFile(const std::string& folderName, const std::string& fileName,
+                                 bool encrypted) = 0;
     /// Stores `data`, encrypted first when `encrypted`; completion through FileWriteCompelte.
-    virtual void WriteFile(const std::string& folderName, const std::string& fileName, const std::string& data,
-                           bool encrypted) = 0;
+    virtual void WriteFile(const std::string& folderName, const std::string& fileName,
+                           const std::string& data, bool encrypted) = 0;
     /// Whether this back end holds the file. Never raises.
     virtual bool SaveFileExists(const std::string& folderName, const std::string& fileName) = 0;
     /// The back end's class name, as reports name it ("StandaloneSaveFileIO").

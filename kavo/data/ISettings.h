@@ -67,6 +67,8 @@ public:
     /// and for any other type.
     template <class T>
     void SetCustom(const std::string& name, const T& value);
+    /// A text literal is a text flag.
+    void SetCustom(const std::string& name, const char* value) { SetCustom<std::string>(name, value); }
     /// Reads a custom flag into `result`; false (with `result` empty, 0 or false and a warning
     /// logged) when it was never set. Raises std::invalid_argument for an unsupported type.
     template <class T>
@@ -87,11 +89,16 @@ protected:
 template <class T>
 void ISettings::SetCustom(const std::string& name, const T& value) {
     validateCustomName(name);
-    if constexpr (std::is_same_v<T, std::string>) setCustomText(name, value);
-    else if constexpr (std::is_same_v<T, int>) setCustomText(name, ValueText::fromInt(value));
-    else if constexpr (std::is_same_v<T, bool>) setCustomText(name, ValueText::fromBool(value));
-    else if constexpr (std::is_same_v<T, float>) setCustomText(name, ValueText::fromFloat(value));
-    else badCustomType();
+    if constexpr (std::is_same_v<T, std::string>)
+        setCustomText(name, value);
+    else if constexpr (std::is_same_v<T, int>)
+        setCustomText(name, ValueText::fromInt(value));
+    else if constexpr (std::is_same_v<T, bool>)
+        setCustomText(name, ValueText::fromBool(value));
+    else if constexpr (std::is_same_v<T, float>)
+        setCustomText(name, ValueText::fromFloat(value));
+    else
+        badCustomType();
 }
 
 template <class T>
@@ -103,10 +110,14 @@ bool ISettings::GetCustom(const std::string& name, T& result) {
     } else {
         std::string text;
         const bool found = getCustomText(name, text);
-        if constexpr (std::is_same_v<T, std::string>) result = found ? text : std::string();
-        else if constexpr (std::is_same_v<T, int>) result = found ? ValueText::toInt(text) : 0;
-        else if constexpr (std::is_same_v<T, bool>) result = found ? ValueText::toBool(text) : false;
-        else result = found ? ValueText::toFloat(text) : 0.f;
+        if constexpr (std::is_same_v<T, std::string>)
+            result = found ? text : std::string();
+        else if constexpr (std::is_same_v<T, int>)
+            result = found ? ValueText::toInt(text) : 0;
+        else if constexpr (std::is_same_v<T, bool>)
+            result = found ? ValueText::toBool(text) : false;
+        else
+            result = found ? ValueText::toFloat(text) : 0.f;
         return found;
     }
 }

@@ -47,7 +47,8 @@ void RedundantFileWriter::WriteFile(const std::string& path, const std::string& 
         if (!engine::AtomicFile::read(path, readBack, error)) throw std::runtime_error(error);
         if (testJSON) {
             const std::string text = encrypted ? IO::Common::Crypto().Decrypt(readBack) : readBack;
-            if (nlohmann::json::parse(text, nullptr, false).is_discarded()) throw std::runtime_error("not JSON");
+            if (nlohmann::json::parse(text, nullptr, false).is_discarded())
+                throw std::runtime_error("not JSON");
         }
         ok = readBack == stored;
     } catch (const std::exception&) {
@@ -56,8 +57,9 @@ void RedundantFileWriter::WriteFile(const std::string& path, const std::string& 
     if (ok) return;
 
     if (retryCount <= MAX_RETRY_COUNT) {
-        engine::Console::warning("Write to: " + path + " failed temporaraly, will retry next frame.(retry count: " +
-                                 std::to_string(retryCount) + ")");
+        engine::Console::warning(
+            "Write to: " + path +
+            " failed temporaraly, will retry next frame.(retry count: " + std::to_string(retryCount) + ")");
         // The retry encrypts the plain contents again: retrying with the stored (encrypted) text
         // would encrypt it once more on every attempt, and a reader undoes at most two layers.
         auto self = std::make_shared<engine::RoutineId>(0);

@@ -24,7 +24,8 @@ Resolution stringToResolution(const std::string& text) {
     if (x == std::string::npos || text.find('x', x + 1) != std::string::npos ||
         !parseInt(text.substr(0, x), r.width) || !parseInt(text.substr(x + 1), r.height) || r.width == -1 ||
         r.height == -1)
-        throw std::invalid_argument("Input string was in wrong format, accaptable format is for ex. 1024x768");
+        throw std::invalid_argument(
+            "Input string was in wrong format, accaptable format is for ex. 1024x768");
     return r;
 }
 

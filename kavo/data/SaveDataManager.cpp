@@ -6,7 +6,6 @@
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 #include "kavo/data/SaveFile.h"
-#include "kavo/data/ValueText.h"
 #include "kavo/shell/ProductConfig.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
@@ -14,24 +13,32 @@
 namespace KavoUtils::Interface::Data {
 
 using KavoUtils::Data::SaveFile;
-namespace ValueText = KavoUtils::Data::ValueText;
 
 namespace {
 
 std::unique_ptr<SaveDataManager> g_holder;
 SaveDataManager* instance = nullptr;
 
-std::string key(SettingsType type) { return std::string(KavoUtils::Data::toString(type)); }
+std::string key(SettingsType type) {
+    return std::string(KavoUtils::Data::toString(type));
+}
 
-int qualityLevelCount() { return engine::QualitySettings::levelCount(); }
-int currentQualityLevel() { return engine::QualitySettings::currentLevel(); }
+int qualityLevelCount() {
+    return engine::QualitySettings::levelCount();
+}
+int currentQualityLevel() {
+    return engine::QualitySettings::currentLevel();
+}
 std::string qualityLevelName(int index) {
     const auto names = engine::QualitySettings::names();
     // A file from a product with more levels may hold an index this one lacks.
-    return (index >= 0 && index < static_cast<int>(names.size())) ? names[static_cast<std::size_t>(index)] : "";
+    return (index >= 0 && index < static_cast<int>(names.size())) ? names[static_cast<std::size_t>(index)]
+                                                                  : "";
 }
 
-Resolution currentScreenResolution() { return {engine::Screen::width(), engine::Screen::height()}; }
+Resolution currentScreenResolution() {
+    return {engine::Screen::width(), engine::Screen::height()};
+}
 
 void setLayerVolume(const std::string& layerName, float value) {
     if (auto layer = KavoUtils::Sound::SoundManager::getInstance()->getLayerByName(layerName))
@@ -63,9 +70,11 @@ SaveDataManager::SaveDataManager() {
     instance = this;
     auto* config = KavoUtils::Interface::ProductConfig::getInstance();
     if (!config)
-        throw std::logic_error("SaveDataManager: the ProductConfig must be loaded before the settings are used");
-    saveFile_ = std::make_unique<SaveFile>(config->SAVEFILE_FOLDER_NAME, config->SETTINGS_FILE_NAME,
-                                           /*encrypted=*/false, /*forceNew=*/false, std::nullopt, /*debug=*/false);
+        throw std::logic_error(
+            "SaveDataManager: the ProductConfig must be loaded before the settings are used");
+    saveFile_ =
+        std::make_unique<SaveFile>(config->SAVEFILE_FOLDER_NAME, config->SETTINGS_FILE_NAME,
+                                   /*encrypted=*/false, /*forceNew=*/false, std::nullopt, /*debug=*/false);
     if (saveFile_->IsNewSaveFile()) writeDefaults();
     if ((*saveFile_)[key(SettingsType::VERSION)].AsInt() <= 9) updateSaveFile();
 }
@@ -114,9 +123,15 @@ void SaveDataManager::applySettingsChange(SettingsType type) {
 
 // ---- typed access
 
-float SaveDataManager::getFloat(SettingsType type) { return (*saveFile_)[key(type)].AsFloat(); }
-int SaveDataManager::getInt(SettingsType type) { return (*saveFile_)[key(type)].AsInt(); }
-bool SaveDataManager::getBool(SettingsType type) { return (*saveFile_)[key(type)].AsBool(); }
+float SaveDataManager::getFloat(SettingsType type) {
+    return (*saveFile_)[key(type)].AsFloat();
+}
+int SaveDataManager::getInt(SettingsType type) {
+    return (*saveFile_)[key(type)].AsInt();
+}
+bool SaveDataManager::getBool(SettingsType type) {
+    return (*saveFile_)[key(type)].AsBool();
+}
 
 void SaveDataManager::setBool(SettingsType type, bool value) {
     (*saveFile_)[key(type)] = value;
@@ -137,43 +152,75 @@ std::optional<std::string> SaveDataManager::storedText(SettingsType type) {
 
 // ---- settings
 
-float SaveDataManager::backgroundVolume() { return getFloat(SettingsType::BACKGROUND_VOLUME); }
+float SaveDataManager::backgroundVolume() {
+    return getFloat(SettingsType::BACKGROUND_VOLUME);
+}
 void SaveDataManager::setBackgroundVolume(float value) {
     setVolume(SettingsType::BACKGROUND_VOLUME, value);
     setLayerVolume(KavoUtils::Sound::SoundManager::BACKGROUND, value);
 }
 
-float SaveDataManager::sfxVolume() { return getFloat(SettingsType::SFX_VOLUME); }
+float SaveDataManager::sfxVolume() {
+    return getFloat(SettingsType::SFX_VOLUME);
+}
 void SaveDataManager::setSfxVolume(float value) {
     setVolume(SettingsType::SFX_VOLUME, value);
     setLayerVolume(KavoUtils::Sound::SoundManager::SFX, value);
 }
 
-float SaveDataManager::voiceVolume() { return getFloat(SettingsType::VOICE_VOLUME); }
+float SaveDataManager::voiceVolume() {
+    return getFloat(SettingsType::VOICE_VOLUME);
+}
 void SaveDataManager::setVoiceVolume(float value) {
     setVolume(SettingsType::VOICE_VOLUME, value);
     setLayerVolume(KavoUtils::Sound::SoundManager::VOICE, value);
 }
 
-float SaveDataManager::MovieVolume() { return getFloat(SettingsType::MOVIE_VOLUME); }
-void SaveDataManager::setMovieVolume(float value) { setVolume(SettingsType::MOVIE_VOLUME, value); }
+float SaveDataManager::MovieVolume() {
+    return getFloat(SettingsType::MOVIE_VOLUME);
+}
+void SaveDataManager::setMovieVolume(float value) {
+    setVolume(SettingsType::MOVIE_VOLUME, value);
+}
 
-bool SaveDataManager::playedIntro() { return getBool(SettingsType::PLAYED_INTRO); }
-void SaveDataManager::setPlayedIntro(bool value) { setBool(SettingsType::PLAYED_INTRO, value); }
+bool SaveDataManager::playedIntro() {
+    return getBool(SettingsType::PLAYED_INTRO);
+}
+void SaveDataManager::setPlayedIntro(bool value) {
+    setBool(SettingsType::PLAYED_INTRO, value);
+}
 
-bool SaveDataManager::GGSAutoLogin() { return getBool(SettingsType::GGS_AUTO_LOGIN); }
-void SaveDataManager::setGGSAutoLogin(bool value) { setBool(SettingsType::GGS_AUTO_LOGIN, value); }
+bool SaveDataManager::GGSAutoLogin() {
+    return getBool(SettingsType::GGS_AUTO_LOGIN);
+}
+void SaveDataManager::setGGSAutoLogin(bool value) {
+    setBool(SettingsType::GGS_AUTO_LOGIN, value);
+}
 
-bool SaveDataManager::GGSAskState() { return getBool(SettingsType::GGS_ASK_STATE); }
-void SaveDataManager::setGGSAskState(bool value) { setBool(SettingsType::GGS_ASK_STATE, value); }
+bool SaveDataManager::GGSAskState() {
+    return getBool(SettingsType::GGS_ASK_STATE);
+}
+void SaveDataManager::setGGSAskState(bool value) {
+    setBool(SettingsType::GGS_ASK_STATE, value);
+}
 
-bool SaveDataManager::AcceptedPrivacyPolicy() { return getBool(SettingsType::ACCEPTED_PRIVACY_POLICY); }
-void SaveDataManager::setAcceptedPrivacyPolicy(bool value) { setBool(SettingsType::ACCEPTED_PRIVACY_POLICY, value); }
+bool SaveDataManager::AcceptedPrivacyPolicy() {
+    return getBool(SettingsType::ACCEPTED_PRIVACY_POLICY);
+}
+void SaveDataManager::setAcceptedPrivacyPolicy(bool value) {
+    setBool(SettingsType::ACCEPTED_PRIVACY_POLICY, value);
+}
 
-bool SaveDataManager::OfflineVideoStorage() { return getBool(SettingsType::OFFLINE_VIDEO); }
-void SaveDataManager::setOfflineVideoStorage(bool value) { setBool(SettingsType::OFFLINE_VIDEO, value); }
+bool SaveDataManager::OfflineVideoStorage() {
+    return getBool(SettingsType::OFFLINE_VIDEO);
+}
+void SaveDataManager::setOfflineVideoStorage(bool value) {
+    setBool(SettingsType::OFFLINE_VIDEO, value);
+}
 
-int SaveDataManager::MobileVideoPlaybackMode() { return getInt(SettingsType::MOBILE_VIDEO_PLAYBACK_MODE); }
+int SaveDataManager::MobileVideoPlaybackMode() {
+    return getInt(SettingsType::MOBILE_VIDEO_PLAYBACK_MODE);
+}
 void SaveDataManager::setMobileVideoPlaybackMode(int value) {
     (*saveFile_)[key(SettingsType::MOBILE_VIDEO_PLAYBACK_MODE)] = value;
     applySettingsChange(SettingsType::MOBILE_VIDEO_PLAYBACK_MODE);
@@ -185,8 +232,8 @@ Resolution SaveDataManager::resolution() {
         return KavoUtils::Data::stringToResolution(text);
     } catch (const std::invalid_argument& e) {
         // A damaged file must not take the app down; the screen as it is now is a safe answer.
-        engine::Console::error(std::string("SaveDataManager: the stored resolution \"") + text + "\" is unusable: " +
-                               e.what());
+        engine::Console::error(std::string("SaveDataManager: the stored resolution \"") + text +
+                               "\" is unusable: " + e.what());
         return getActualCurrentResolution();
     }
 }
@@ -196,7 +243,9 @@ void SaveDataManager::setResolution(Resolution value) {
     applySettingsChange(SettingsType::RESOLUTION);
 }
 
-int SaveDataManager::QualityLevel() { return getInt(SettingsType::QUALITY); }
+int SaveDataManager::QualityLevel() {
+    return getInt(SettingsType::QUALITY);
+}
 void SaveDataManager::setQualityLevel(int value) {
     const int count = qualityLevelCount();
     if (value < 0 || value > count - 1)
@@ -205,9 +254,13 @@ void SaveDataManager::setQualityLevel(int value) {
     applySettingsChange(SettingsType::QUALITY);
 }
 
-std::string SaveDataManager::QualityLevelName() { return qualityLevelName(QualityLevel()); }
+std::string SaveDataManager::QualityLevelName() {
+    return qualityLevelName(QualityLevel());
+}
 
-Resolution SaveDataManager::getActualCurrentResolution() { return currentScreenResolution(); }
+Resolution SaveDataManager::getActualCurrentResolution() {
+    return currentScreenResolution();
+}
 
 // ---- custom flags
 

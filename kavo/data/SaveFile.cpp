@@ -7,6 +7,8 @@
 #include "kavo/data/FallbackSaveFileIO.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
 #include "kavo/data/ValueText.h"
+#include "kavo/logging/CommonTags.h"
+#include "kavo/logging/KAVOLogger.h"
 
 namespace KavoUtils::Data {
 
@@ -24,19 +26,35 @@ const std::pair<std::string, std::string>* find(const SaveFile::Values& values, 
 
 // ---- Value
 
-std::string SaveFile::Value::AsString() const { return file_->read(key_).value_or(""); }
-int SaveFile::Value::AsInt() const { return ValueText::toInt(AsString()); }
-float SaveFile::Value::AsFloat() const { return ValueText::toFloat(AsString()); }
-bool SaveFile::Value::AsBool() const { return ValueText::toBool(AsString()); }
-bool SaveFile::Value::exists() const { return file_->read(key_).has_value(); }
+std::string SaveFile::Value::AsString() const {
+    return file_->read(key_).value_or("");
+}
+int SaveFile::Value::AsInt() const {
+    return ValueText::toInt(AsString());
+}
+float SaveFile::Value::AsFloat() const {
+    return ValueText::toFloat(AsString());
+}
+bool SaveFile::Value::AsBool() const {
+    return ValueText::toBool(AsString());
+}
+bool SaveFile::Value::exists() const {
+    return file_->read(key_).has_value();
+}
 
 SaveFile::Value& SaveFile::Value::operator=(const std::string& value) {
     file_->write(key_, value);
     return *this;
 }
-SaveFile::Value& SaveFile::Value::operator=(int value) { return *this = ValueText::fromInt(value); }
-SaveFile::Value& SaveFile::Value::operator=(float value) { return *this = ValueText::fromFloat(value); }
-SaveFile::Value& SaveFile::Value::operator=(bool value) { return *this = ValueText::fromBool(value); }
+SaveFile::Value& SaveFile::Value::operator=(int value) {
+    return *this = ValueText::fromInt(value);
+}
+SaveFile::Value& SaveFile::Value::operator=(float value) {
+    return *this = ValueText::fromFloat(value);
+}
+SaveFile::Value& SaveFile::Value::operator=(bool value) {
+    return *this = ValueText::fromBool(value);
+}
 
 // ---- SaveFile
 
@@ -45,8 +63,8 @@ SaveFile::SaveFile(std::string folderName, std::string fName, bool encrypted, bo
     : SaveFile(platformIOLayers(), std::move(folderName), std::move(fName), encrypted, forceNew,
                std::move(defaultValues), debug) {}
 
-SaveFile::SaveFile(IOList ioLayers, std::string folderName, std::string fName, bool /*encrypted*/, bool forceNew,
-                   std::optional<Values> defaultValues, bool debug)
+SaveFile::SaveFile(IOList ioLayers, std::string folderName, std::string fName, bool /*encrypted*/,
+                   bool forceNew, std::optional<Values> defaultValues, bool debug)
     : ioLayers_(std::move(ioLayers)),
       defaultValues_(defaultValues.value_or(Values{})),
       folder_(std::move(folderName)),
@@ -82,14 +100,17 @@ void SaveFile::ReadOrCreateFile(bool forceNew) {
             }
         }
         if (anyFailed)
-            Log("Failed to read SaveFile " + name_ + " using any available method. Will create new file!", true);
+            Log("Failed to read SaveFile " + name_ + " using any available method. Will create new file!",
+                true);
     }
     curSaveFile_ = defaultValues_;
     isNewSaveFile_ = true;
     Flush();
 }
 
-bool SaveFile::HasFlag(const std::string& name) const { return find(curSaveFile_, name) != nullptr; }
+bool SaveFile::HasFlag(const std::string& name) const {
+    return find(curSaveFile_, name) != nullptr;
+}
 
 std::vector<std::string> SaveFile::Flags() const {
     std::vector<std::string> keys;
@@ -141,15 +162,20 @@ void SaveFile::onFileWriteComplete(bool success) {
     fileWriteDone_ = true;
 }
 
-std::string SaveFile::text() const { return contentText(curSaveFile_); }
+std::string SaveFile::text() const {
+    return contentText(curSaveFile_);
+}
 
-std::string SaveFile::ToString() const { return name_ + " - " + text(); }
+std::string SaveFile::ToString() const {
+    return name_ + " - " + text();
+}
 
 void SaveFile::Log(const std::string& message, bool isWarning) const {
+    using KavoUtils::Common::Logging::CommonTags;
+    using KavoUtils::Common::Logging::KAVOLogger;
     if (isDebug_) {
-        // The logging front end writes a tagged message as its tags in brackets, then the text.
-        const std::string tagged = "[SAVE_FILE] " + message;
-        isWarning ? engine::Console::warning(tagged) : engine::Console::log(tagged);
+        isWarning ? KAVOLogger::LogWarning(message, CommonTags::FILE_TAG)
+                  : KAVOLogger::Log(message, CommonTags::FILE_TAG);
         return;
     }
     isWarning ? engine::Console::warning(message) : engine::Console::log(message);

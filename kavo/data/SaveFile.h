@@ -54,8 +54,8 @@ public:
     SaveFile(std::string folderName, std::string fName, bool encrypted, bool forceNew = false,
              std::optional<Values> defaultValues = std::nullopt, bool debug = false);
     /// The same over the given back ends, read in order and all written.
-    SaveFile(IOList ioLayers, std::string folderName, std::string fName, bool encrypted, bool forceNew = false,
-             std::optional<Values> defaultValues = std::nullopt, bool debug = false);
+    SaveFile(IOList ioLayers, std::string folderName, std::string fName, bool encrypted,
+             bool forceNew = false, std::optional<Values> defaultValues = std::nullopt, bool debug = false);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
     SaveFile& operator=(const SaveFile&) = delete;

@@ -27,10 +27,12 @@ enum class SettingsType {
 
 /// Every value, in numbering order.
 inline constexpr SettingsType kAllSettingsTypes[] = {
-    SettingsType::RESOLUTION,        SettingsType::BACKGROUND_VOLUME, SettingsType::SFX_VOLUME,
-    SettingsType::VOICE_VOLUME,      SettingsType::MOVIE_VOLUME,      SettingsType::QUALITY,
-    SettingsType::PLAYED_INTRO,      SettingsType::OFFLINE_VIDEO,     SettingsType::GGS_ASK_STATE,
-    SettingsType::GGS_AUTO_LOGIN,    SettingsType::PROMPT_FOR_UPDATE, SettingsType::ACCEPTED_PRIVACY_POLICY,
+    SettingsType::RESOLUTION,        SettingsType::BACKGROUND_VOLUME,
+    SettingsType::SFX_VOLUME,        SettingsType::VOICE_VOLUME,
+    SettingsType::MOVIE_VOLUME,      SettingsType::QUALITY,
+    SettingsType::PLAYED_INTRO,      SettingsType::OFFLINE_VIDEO,
+    SettingsType::GGS_ASK_STATE,     SettingsType::GGS_AUTO_LOGIN,
+    SettingsType::PROMPT_FOR_UPDATE, SettingsType::ACCEPTED_PRIVACY_POLICY,
     SettingsType::VERSION,           SettingsType::MOBILE_VIDEO_PLAYBACK_MODE,
 };
 

@@ -63,15 +63,16 @@ public:
     // A forked child has the parent's writer without its thread: it gets a new one (the old one
     // is left alone, its lock may be held by a thread that no longer exists).
     static BackgroundWriter& get() {
+        // The main thread's queue must outlive the writer, whose thread posts into it until the
+        // writer is destroyed at exit: using it before the writer's static makes it the older one.
+        static const bool queueFirst = (engine::MainThread::post([] {}), true);
+        (void)queueFirst;
         static std::unique_ptr<BackgroundWriter> writer;
         static pid_t owner = 0;
         static std::mutex guard;
         std::lock_guard lock(guard);
         if (!writer || owner != ::getpid()) {
             if (writer) (void)writer.release();
-            // The main thread's queue must outlive the writer, whose thread posts into it until
-            // the writer is destroyed at exit; using it first makes it the older static.
-            engine::MainThread::post([] {});
             writer = std::make_unique<BackgroundWriter>();
             owner = ::getpid();
         }
@@ -95,8 +96,7 @@ private:
             busy_ = true;
             lock.unlock();
             const bool ok = write(job);
-            for (Done& done : job.done)
-                engine::MainThread::post([done = std::move(done), ok] { done(ok); });
+            for (Done& done : job.done) engine::MainThread::post([done = std::move(done), ok] { done(ok); });
             lock.lock();
             busy_ = false;
             if (queue_.empty()) idle_.notify_all();
@@ -108,7 +108,8 @@ private:
         std::string error;
         for (int attempt = 1; attempt <= StandaloneSaveFileIO::MAX_RETRIES; ++attempt) {
             if (engine::AtomicFile::write(job.path, job.text, error)) return true;
-            if (attempt < StandaloneSaveFileIO::MAX_RETRIES) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (attempt < StandaloneSaveFileIO::MAX_RETRIES)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
         engine::Console::warning("StandaloneSaveFileIO: " + error);
         return false;
@@ -138,8 +139,9 @@ StandaloneSaveFileIO::~StandaloneSaveFileIO() = default;
 
 std::string StandaloneSaveFileIO::filePath(const std::string& folderName, const std::string& fileName) const {
     if (!isPlainName(folderName) || !isPlainName(fileName))
-        throw std::invalid_argument("StandaloneSaveFileIO: a save-file folder or name may not contain a path: \"" +
-                                    folderName + "\", \"" + fileName + "\"");
+        throw std::invalid_argument(
+            "StandaloneSaveFileIO: a save-file folder or name may not contain a path: \"" + folderName +
+            "\", \"" + fileName + "\"");
     return baseFolder + "/" + folderName + "/" + fileName + ".sav";
 }
 
@@ -148,7 +150,8 @@ std::string StandaloneSaveFileIO::ReadFile(const std::string& folderName, const 
     // A read sees this process's own writes: a file still queued for the writer is finished first.
     BackgroundWriter::get().waitIdle();
     std::string text, error;
-    if (!engine::AtomicFile::read(filePath(folderName, fileName), text, error)) throw std::runtime_error(error);
+    if (!engine::AtomicFile::read(filePath(folderName, fileName), text, error))
+        throw std::runtime_error(error);
     return decode(text, encrypted, "Cpuld not parse data");
 }
 
@@ -184,6 +187,8 @@ bool StandaloneSaveFileIO::SaveFileExists(const std::string& folderName, const s
     }
 }
 
-void StandaloneSaveFileIO::waitForPendingWrites() { BackgroundWriter::get().waitIdle(); }
+void StandaloneSaveFileIO::waitForPendingWrites() {
+    BackgroundWriter::get().waitIdle();
+}
 
 }  // namespace KavoUtils::Data::IO

@@ -36,9 +36,13 @@ std::string fromFloat(float value) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-std::string fromInt(int value) { return std::to_string(value); }
+std::string fromInt(int value) {
+    return std::to_string(value);
+}
 
-std::string fromBool(bool value) { return value ? "true" : "false"; }
+std::string fromBool(bool value) {
+    return value ? "true" : "false";
+}
 
 int toInt(const std::string& raw) {
     const std::string text = trimmed(raw);

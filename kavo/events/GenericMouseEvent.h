@@ -32,7 +32,8 @@ public:
 
     GenericMouseEvent() = default;
     /// A copy keeps the scene values, not the subscribers or the click memory.
-    GenericMouseEvent(const GenericMouseEvent& other) : engine::Component(other), hasDoubleClick(other.hasDoubleClick) {}
+    GenericMouseEvent(const GenericMouseEvent& other)
+        : engine::Component(other), hasDoubleClick(other.hasDoubleClick) {}
 
     void RemoveAllListeners() { MouseEvent.clear(); }
 

@@ -20,14 +20,22 @@ namespace KavoUtils::Events {
 
 const char* toString(MouseEventType type) {
     switch (type) {
-        case MouseEventType::CLICK: return "CLICK";
-        case MouseEventType::DOUBLE_CLICK: return "DOUBLE_CLICK";
-        case MouseEventType::OVER: return "OVER";
-        case MouseEventType::ENTER: return "ENTER";
-        case MouseEventType::DOWN: return "DOWN";
-        case MouseEventType::PRESSED: return "PRESSED";
-        case MouseEventType::UP: return "UP";
-        case MouseEventType::EXIT: return "EXIT";
+        case MouseEventType::CLICK:
+            return "CLICK";
+        case MouseEventType::DOUBLE_CLICK:
+            return "DOUBLE_CLICK";
+        case MouseEventType::OVER:
+            return "OVER";
+        case MouseEventType::ENTER:
+            return "ENTER";
+        case MouseEventType::DOWN:
+            return "DOWN";
+        case MouseEventType::PRESSED:
+            return "PRESSED";
+        case MouseEventType::UP:
+            return "UP";
+        case MouseEventType::EXIT:
+            return "EXIT";
     }
     return "?";
 }
@@ -41,7 +49,9 @@ engine::Object* objectOf(IMouseEventSystem* receiver) {
 }
 
 /// Where only fingers point, frames without a touch carry no pointer at all.
-bool touchOnlyPlatform() { return engine::Application::platform() == "Android"; }
+bool touchOnlyPlatform() {
+    return engine::Application::platform() == "Android";
+}
 }  // namespace
 
 MouseEventProccessor& MouseEventProccessor::Instance() {
@@ -56,7 +66,9 @@ MouseEventProccessor& MouseEventProccessor::createInstance() {
     return p;
 }
 
-bool MouseEventProccessor::exists() { return g_instance.valid(); }
+bool MouseEventProccessor::exists() {
+    return g_instance.valid();
+}
 
 void MouseEventProccessor::onDestroy() {
     if (g_instance.get() == this || !g_instance) g_instance.reset();
@@ -77,7 +89,8 @@ void MouseEventProccessor::update() {
     try {
         if (engine::Input::touchCount() > 0) {
             // The engine's mouse follows the first finger, so the mouse state describes the touch.
-            const engine::Vec3 at = Common::KAVOCam::Instance ? Common::KAVOCam::Instance->mousePosition() : MouseState::CreateFromInput().Position;
+            const engine::Vec3 at = Common::KAVOCam::Instance ? Common::KAVOCam::Instance->mousePosition()
+                                                              : MouseState::CreateFromInput().Position;
             CheckPosition(at);
         } else if (!touchOnlyPlatform()) {
             // A desktop mouse points in every frame, touch or not.
@@ -170,9 +183,11 @@ void MouseEventProccessor::dispatchOnObject(engine::Object* target, MouseEventTy
 MouseHit MouseEventProccessor::getHit(engine::Vec2 origin, engine::Vec2 direction) {
     std::vector<MouseHit> hits;
     if (direction.length() < 1e-6f) {
-        for (const auto& h : engine::Physics2D::overlapPointAll(origin)) hits.push_back({h.collider, h.object});
+        for (const auto& h : engine::Physics2D::overlapPointAll(origin))
+            hits.push_back({h.collider, h.object});
     } else {
-        for (const auto& h : engine::Physics2D::raycastAll(origin, direction)) hits.push_back({h.collider, h.object});
+        for (const auto& h : engine::Physics2D::raycastAll(origin, direction))
+            hits.push_back({h.collider, h.object});
     }
     if (hits.empty()) return {};
     // The engine lists front to back; reversed, hits that the rule ranks equal keep the
@@ -212,7 +227,8 @@ int MouseEventProccessor::getIntFromEnd(const std::string& sortingLayerName) {
     std::size_t end = start;
     while (end < sortingLayerName.size() && Common::StringUtils::isInt(sortingLayerName[end])) ++end;
     int value = 0;
-    const auto [ptr, ec] = std::from_chars(sortingLayerName.data() + start, sortingLayerName.data() + end, value);
+    const auto [ptr, ec] =
+        std::from_chars(sortingLayerName.data() + start, sortingLayerName.data() + end, value);
     if (start == end || ec != std::errc())
         throw std::invalid_argument("Wrong sortingLayerName format: " + sortingLayerName);
     return value;

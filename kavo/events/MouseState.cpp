@@ -2,7 +2,6 @@
 
 namespace KavoUtils::Events {
 
-
 MouseState MouseState::CreateFromInput() {
     using engine::Input;
     MouseState s;

@@ -8,7 +8,8 @@ namespace KavoUtils::Events {
 
 engine::ParticleSystem* ParticleSystemEvent::attachedParticleSystem() {
     if (!pSystem)
-        if (auto* ps = object().getComponent<engine::ParticleSystem>()) pSystem = ps->handle<engine::ParticleSystem>();
+        if (auto* ps = object().getComponent<engine::ParticleSystem>())
+            pSystem = ps->handle<engine::ParticleSystem>();
     return pSystem.get();
 }
 

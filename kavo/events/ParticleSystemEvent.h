@@ -21,7 +21,8 @@ public:
 
     ParticleSystemEvent() = default;
     /// Copies keep `maxLifeTime`, not the subscribers or the run.
-    ParticleSystemEvent(const ParticleSystemEvent& other) : engine::Component(other), maxLifeTime(other.maxLifeTime) {}
+    ParticleSystemEvent(const ParticleSystemEvent& other)
+        : engine::Component(other), maxLifeTime(other.maxLifeTime) {}
 
     /// The particle system on the same object, looked up on first use; null without one.
     engine::ParticleSystem* attachedParticleSystem();

@@ -1,5 +1,6 @@
 #include "kavo/net/APIClient.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Console.h"
@@ -87,9 +88,10 @@ template <class T>
 engine::Routine APIClient::SendGetRequestRoutine(std::string method, std::function<void(const APIResponse<T>&)> callback,
                                                  float timeout) {
     auto request = engine::WebRequest::get(BASE_URL() + "/" + method);
-    // The request's own limit matches the routine's, to the millisecond (a whole-second limit
-    // would turn a short timeout into none at all).
-    request->setTimeoutMs(timeout > 0 ? static_cast<long>(timeout * 1000.0f + 0.5f) : 1);
+    // The routine's own wait below ends the request after `timeout`; the request's limit, a
+    // second later, is only a backstop should the routine stop being stepped. (A limit rounded
+    // to whole seconds would turn a timeout under half a second into none at all.)
+    request->setTimeoutMs(static_cast<long>(std::max(0.f, timeout) * 1000.0f) + 1000);
     CertHandler::CertHandlerManager::ApplyCertHandler(*request);
     request->send();
     engine::WebRequest* const r = request.get();

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "engine/samples/GalleryScene.h"
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
@@ -110,6 +111,8 @@ void registerShellScenes(const std::string& productFile) {
     engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
     engine::SceneManager::registerScene("Interface", buildInterface);
     registerMagazineScenes();
+    // The engine's own sample of everything it draws, for --scene EngineGallery.
+    engine::samples::registerGalleryScene();
 }
 
 std::string firstSceneName(const LaunchOptions&) { return "Init"; }

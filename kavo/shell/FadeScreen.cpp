@@ -16,9 +16,12 @@ constexpr engine::Color kBlack{0, 0, 0, 1};
 
 const char* toString(FadeState state) {
     switch (state) {
-        case FadeState::VISIBLE: return "VISIBLE";
-        case FadeState::INVISIBLE: return "INVISIBLE";
-        case FadeState::IN_TRANSITION: return "IN_TRANSITION";
+        case FadeState::VISIBLE:
+            return "VISIBLE";
+        case FadeState::INVISIBLE:
+            return "INVISIBLE";
+        case FadeState::IN_TRANSITION:
+            return "IN_TRANSITION";
     }
     return "?";
 }
@@ -49,7 +52,8 @@ void FadeScreen::setColor(engine::Color c) {
 
 bool FadeScreen::refuse() const {
     if (Killed) {
-        engine::Console::warning("Fade screen instance cannot be re-used after kill! Method call will be ignored!");
+        engine::Console::warning(
+            "Fade screen instance cannot be re-used after kill! Method call will be ignored!");
         return true;
     }
     if (currentState == FadeState::IN_TRANSITION) {

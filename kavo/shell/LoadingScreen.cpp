@@ -1,8 +1,7 @@
 #include "kavo/shell/LoadingScreen.h"
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
@@ -56,8 +55,8 @@ struct LoadingScreenTextConfigReader {
             try {
                 assign(*it);
             } catch (const json::exception&) {
-                engine::Console::error(std::string("loadingScreenTextConfig: \"") + key + "\" has the wrong type, using " +
-                                       "its default");
+                engine::Console::error(std::string("loadingScreenTextConfig: \"") + key +
+                                       "\" has the wrong type, using " + "its default");
                 fallback();
             }
         };
@@ -69,34 +68,43 @@ struct LoadingScreenTextConfigReader {
             if (!v.is_number_integer()) throw json::type_error::create(302, "not an integer", &v);
             return v.get<int>();
         };
-        field("Text", [&](const json& v) { c.Text = v.get<std::string>(); }, [&] { c.Text = d.Text; });
-        field("Position",
-              [&](const json& v) {
-                  if (!v.is_object()) throw json::type_error::create(302, "not an object", &v);
-                  engine::Vec3 p;
-                  if (v.contains("x")) p.x = number(v["x"]);
-                  if (v.contains("y")) p.y = number(v["y"]);
-                  if (v.contains("z")) p.z = number(v["z"]);
-                  c.Position = p;
-              },
-              [&] { c.Position = d.Position; });
-        field("FontSize", [&](const json& v) { c.FontSize = integer(v); }, [&] { c.FontSize = d.FontSize; });
-        field("Width", [&](const json& v) { c.Width = number(v); }, [&] { c.Width = d.Width; });
-        field("Height", [&](const json& v) { c.Height = number(v); }, [&] { c.Height = d.Height; });
-        field("TextColor",
-              [&](const json& v) {
-                  if (!v.is_object()) throw json::type_error::create(302, "not an object", &v);
-                  Color col{0, 0, 0, 0};
-                  if (v.contains("r")) col.r = number(v["r"]);
-                  if (v.contains("g")) col.g = number(v["g"]);
-                  if (v.contains("b")) col.b = number(v["b"]);
-                  if (v.contains("a")) col.a = number(v["a"]);
-                  c.TextColor = col;
-              },
-              [&] { c.TextColor = d.TextColor; });
-        field("SortingOrder", [&](const json& v) { c.SortingOrder = integer(v); }, [&] { c.SortingOrder = d.SortingOrder; });
-        field("TextAlignment", [&](const json& v) { c.TextAlignment = v.get<std::string>(); },
-              [&] { c.TextAlignment = d.TextAlignment; });
+        field(
+            "Text", [&](const json& v) { c.Text = v.get<std::string>(); }, [&] { c.Text = d.Text; });
+        field(
+            "Position",
+            [&](const json& v) {
+                if (!v.is_object()) throw json::type_error::create(302, "not an object", &v);
+                engine::Vec3 p;
+                if (v.contains("x")) p.x = number(v["x"]);
+                if (v.contains("y")) p.y = number(v["y"]);
+                if (v.contains("z")) p.z = number(v["z"]);
+                c.Position = p;
+            },
+            [&] { c.Position = d.Position; });
+        field(
+            "FontSize", [&](const json& v) { c.FontSize = integer(v); }, [&] { c.FontSize = d.FontSize; });
+        field(
+            "Width", [&](const json& v) { c.Width = number(v); }, [&] { c.Width = d.Width; });
+        field(
+            "Height", [&](const json& v) { c.Height = number(v); }, [&] { c.Height = d.Height; });
+        field(
+            "TextColor",
+            [&](const json& v) {
+                if (!v.is_object()) throw json::type_error::create(302, "not an object", &v);
+                Color col{0, 0, 0, 0};
+                if (v.contains("r")) col.r = number(v["r"]);
+                if (v.contains("g")) col.g = number(v["g"]);
+                if (v.contains("b")) col.b = number(v["b"]);
+                if (v.contains("a")) col.a = number(v["a"]);
+                c.TextColor = col;
+            },
+            [&] { c.TextColor = d.TextColor; });
+        field(
+            "SortingOrder", [&](const json& v) { c.SortingOrder = integer(v); },
+            [&] { c.SortingOrder = d.SortingOrder; });
+        field(
+            "TextAlignment", [&](const json& v) { c.TextAlignment = v.get<std::string>(); },
+            [&] { c.TextAlignment = d.TextAlignment; });
     }
     static void setAlignment(LoadingScreenTextConfig& c, engine::TextAlignment a) { c.alignment_ = a; }
 };
@@ -168,7 +176,8 @@ engine::Object* LoadingScreen::createTemplate() {
         return &r;
     };
     auto& screen = root->addComponent<LoadingScreen>();
-    screen.bg = addSprite("Background", "shell/loading/background", {0, 0}, 0)->handle<engine::SpriteRenderer>();
+    screen.bg =
+        addSprite("Background", "shell/loading/background", {0, 0}, 0)->handle<engine::SpriteRenderer>();
     screen.characters = {
         addSprite("Owl", "shell/loading/owl", {-5.6f, 0.6f}, 1)->handle<engine::SpriteRenderer>(),
         addSprite("Book", "shell/loading/book", {0, 0.9f}, 1)->handle<engine::SpriteRenderer>(),
@@ -193,7 +202,9 @@ engine::SpriteRenderer* LoadingScreen::animRenderer() const {
     return o ? o->getComponent<engine::SpriteRenderer>() : nullptr;
 }
 
-engine::TextRenderer* LoadingScreen::textMesh() const { return _textMesh.get(); }
+engine::TextRenderer* LoadingScreen::textMesh() const {
+    return _textMesh.get();
+}
 
 void LoadingScreen::awake() {
     // A copy of the template still names the template's parts; use its own.
@@ -221,11 +232,17 @@ void LoadingScreen::update() {
     }
 }
 
-void LoadingScreen::onDestroy() { CleanupTweens(); }
+void LoadingScreen::onDestroy() {
+    CleanupTweens();
+}
 
-engine::EventId LoadingScreen::subscribeFadeDone(FadeDoneEvent::Handler handler) { return FadeDone.add(std::move(handler)); }
+engine::EventId LoadingScreen::subscribeFadeDone(FadeDoneEvent::Handler handler) {
+    return FadeDone.add(std::move(handler));
+}
 
-void LoadingScreen::unsubscribeFadeDone(engine::EventId id) { FadeDone.remove(id); }
+void LoadingScreen::unsubscribeFadeDone(engine::EventId id) {
+    FadeDone.remove(id);
+}
 
 void LoadingScreen::startFadeIn() {
     Events::MouseEventProccessor::Instance().setCaptureEvents(false);

@@ -25,8 +25,8 @@ std::string floatText(float v) {
 }
 
 bool approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::denorm_min() * 8);
 }
 
 engine::Routine waitFor(engine::Handle<SceneInitMonitor> monitor, float timeout) {
@@ -36,7 +36,8 @@ engine::Routine waitFor(engine::Handle<SceneInitMonitor> monitor, float timeout)
     const float effective = timeout != 0 ? timeout : m->Timeout;
     if (timeout < 0) throw Common::ArgumentError("timeout must be positive!", "timeout");
     if (timeout != 0 && m->Timeout != 0 && !approximately(timeout, m->Timeout))
-        engine::Console::log("Arg timeout " + floatText(timeout) + " overrides pre filled Timeout " + floatText(m->Timeout));
+        engine::Console::log("Arg timeout " + floatText(timeout) + " overrides pre filled Timeout " +
+                             floatText(m->Timeout));
     const double start = engine::Time::unscaledTime();
     for (;;) {
         m = monitor.get();
@@ -55,11 +56,14 @@ engine::Routine waitFor(engine::Handle<SceneInitMonitor> monitor, float timeout)
 }
 }  // namespace
 
-SceneInitMonitor* SceneInitMonitor::Instance() { return g_instance.get(); }
+SceneInitMonitor* SceneInitMonitor::Instance() {
+    return g_instance.get();
+}
 
 void SceneInitMonitor::awake() {
     if (g_instance && g_instance.get() != this)
-        engine::Console::error("Multiple SceneInitMonitor instances detected! Overriding old instance!", &object());
+        engine::Console::error("Multiple SceneInitMonitor instances detected! Overriding old instance!",
+                               &object());
     if (Timeout < 0 || FixedDelay < 0) throw Common::ArgumentError("Timeout must be positive!", "Timeout");
     g_instance = handle<SceneInitMonitor>();
     if (FixedDelay == 0) return;
@@ -67,7 +71,9 @@ void SceneInitMonitor::awake() {
     startRoutine(fixedDelay());
 }
 
-void SceneInitMonitor::onDestroy() { g_instance.reset(); }
+void SceneInitMonitor::onDestroy() {
+    g_instance.reset();
+}
 
 engine::Routine SceneInitMonitor::fixedDelay() {
     co_await engine::seconds(FixedDelay);
@@ -79,6 +85,8 @@ void SceneInitMonitor::SetTimeout(float timeout) {
     Timeout = timeout;
 }
 
-engine::Routine SceneInitMonitor::WaitForInitDone(float timeout) { return waitFor(handle<SceneInitMonitor>(), timeout); }
+engine::Routine SceneInitMonitor::WaitForInitDone(float timeout) {
+    return waitFor(handle<SceneInitMonitor>(), timeout);
+}
 
 }  // namespace KavoUtils::Interface::Navigation

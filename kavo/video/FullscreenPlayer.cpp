@@ -9,6 +9,10 @@ namespace KavoUtils::Interface::Video {
 bool FullscreenPlayer::isDebug = true;
 
 void FullscreenPlayer::start() {
+    // Started on its own (a debug start), the player makes its own test request.
+    if (isDebug)
+        MovieConfig::Create("cap1part2.mp4", "Interface", "Interface", true, true, true, true, false,
+                            MovieConfig::MovieType::NORMAL, false);
     config = MovieConfig::Consume();
     if (!config) {
         engine::Console::error("No MovieConfig was found, it was either already consumed, or never created!");

@@ -6,7 +6,8 @@
 namespace KavoUtils::Visual {
 
 void ActualFontSize::update() {
-    if (const engine::Text* t = object().getComponent<engine::Text>()) FontSize = static_cast<float>(t->resolvedFontSize());
+    if (const engine::Text* t = object().getComponent<engine::Text>())
+        FontSize = static_cast<float>(t->resolvedFontSize());
 }
 
 }  // namespace KavoUtils::Visual

@@ -8,7 +8,8 @@ namespace KavoUtils::Visual {
 
 void AnimRandomStart::awake() {
     if (!AnimationControler)
-        if (auto* a = object().getComponent<engine::Animator>()) AnimationControler = a->handle<engine::Animator>();
+        if (auto* a = object().getComponent<engine::Animator>())
+            AnimationControler = a->handle<engine::Animator>();
     if (engine::Animator* a = AnimationControler.get()) a->setEnabled(false);
     ActualStartTime = engine::Random::range(MinStartTime, MaxStartTime);
     startRoutine(startLater());

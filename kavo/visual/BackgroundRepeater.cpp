@@ -8,7 +8,9 @@
 
 namespace KavoUtils::Visual {
 
-void BackgroundRepeater::start() { startPosition = transform().position(); }
+void BackgroundRepeater::start() {
+    startPosition = transform().position();
+}
 
 void BackgroundRepeater::update() {
     if (tileSizeZ <= 0) return;

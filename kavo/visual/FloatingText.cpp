@@ -7,8 +7,8 @@
 
 namespace KavoUtils::Visual {
 
-engine::Object* FloatingText::makeFloatingText(const std::string& text, engine::Vec3 position, engine::Color color,
-                                               const std::string& font) {
+engine::Object* FloatingText::makeFloatingText(const std::string& text, engine::Vec3 position,
+                                               engine::Color color, const std::string& font) {
     engine::Object* o = engine::Object::create("floatingT");
     o->transform().setPosition(position);
     auto& t = o->addComponent<engine::TextRenderer>();

@@ -14,8 +14,8 @@ namespace KavoUtils::Visual {
 struct FloatingText {
     /// Creates "floatingT" at `position` with the text in `color` and the font named `font`
     /// (the default font when missing), and launches it. Returns the object (transient).
-    static engine::Object* makeFloatingText(const std::string& text, engine::Vec3 position, engine::Color color,
-                                            const std::string& font);
+    static engine::Object* makeFloatingText(const std::string& text, engine::Vec3 position,
+                                            engine::Color color, const std::string& font);
 };
 
 }  // namespace KavoUtils::Visual

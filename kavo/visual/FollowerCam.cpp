@@ -55,7 +55,8 @@ void FollowerCam::doMove() {
     if (!t || (!followOnX && !followOnY)) return;
     const engine::Vec3 targetPos = t->transform().position();
     engine::Vec3 pos = transform().position();
-    const float dt = updateToUse == UpdateType::PhysicsStep ? engine::Time::fixedDeltaTime : engine::Time::deltaTime();
+    const float dt =
+        updateToUse == UpdateType::PhysicsStep ? engine::Time::fixedDeltaTime : engine::Time::deltaTime();
     if (!useSmoothFollow) {
         const engine::Vec3 p = targetPos + offset;
         pos.x = p.x;
@@ -67,17 +68,22 @@ void FollowerCam::doMove() {
             lookAheadPosition = {2.f * (moved >= 0 ? 1.f : -1.f), 0, 0};
         } else {
             const float step = 0.7f * dt;
-            lookAheadPosition = {moveTowards(lookAheadPosition.x, 0, step), moveTowards(lookAheadPosition.y, 0, step),
+            lookAheadPosition = {moveTowards(lookAheadPosition.x, 0, step),
+                                 moveTowards(lookAheadPosition.y, 0, step),
                                  moveTowards(lookAheadPosition.z, 0, step)};
         }
         const engine::Vec3 destination{aim.x + lookAheadPosition.x, aim.y + lookAheadPosition.y, pos.z};
         pos.x = smoothDamp(pos.x, destination.x, currentVelocity.x, smoothing, dt);
         pos.y = smoothDamp(pos.y, destination.y, currentVelocity.y, smoothing, dt);
     }
-    if (!followOnX) pos.x = originalPosition.x;
-    else if (constrainedOnX) pos.x = std::clamp(pos.x, minX, maxX);
-    if (!followOnY) pos.y = originalPosition.y;
-    else if (constrainedOnY) pos.y = std::clamp(pos.y, minY, maxY);
+    if (!followOnX)
+        pos.x = originalPosition.x;
+    else if (constrainedOnX)
+        pos.x = std::clamp(pos.x, minX, maxX);
+    if (!followOnY)
+        pos.y = originalPosition.y;
+    else if (constrainedOnY)
+        pos.y = std::clamp(pos.y, minY, maxY);
     pos.z = originalPosition.z;
     transform().setPosition(pos);
     targetLastPostion = targetPos;

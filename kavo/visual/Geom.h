@@ -19,8 +19,10 @@ struct Geom {
 
     /// Pushes the object's 2D body once towards `target` with `velocity` (a force). Raises
     /// std::invalid_argument when the object has no 2D physics body.
-    static void launchObj(engine::Object& object, engine::Vec3 launchPoint, engine::Vec3 target, float velocity);
-    static void launchObj(engine::Rigidbody2D& body, engine::Vec3 launchPoint, engine::Vec3 target, float velocity);
+    static void launchObj(engine::Object& object, engine::Vec3 launchPoint, engine::Vec3 target,
+                          float velocity);
+    static void launchObj(engine::Rigidbody2D& body, engine::Vec3 launchPoint, engine::Vec3 target,
+                          float velocity);
     /// The angle in 0 .. 360 (360 excluded).
     static float normalRotation(float rot);
     static engine::Vec3 getMidPont(engine::Vec3 p1, engine::Vec3 p2);

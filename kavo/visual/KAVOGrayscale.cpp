@@ -10,12 +10,14 @@
 
 namespace KavoUtils::Visual {
 
-std::shared_ptr<engine::Sprite> GrayScaleMaterial::apply(const std::shared_ptr<engine::Sprite>& source, float amount) {
+std::shared_ptr<engine::Sprite> GrayScaleMaterial::apply(const std::shared_ptr<engine::Sprite>& source,
+                                                         float amount) {
     if (!source || !source->texture() || amount <= 0.f) return source;
     const engine::Bitmap& image = source->texture()->image();
     const engine::Rect r = source->rect();
     const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
-    const int w = std::min(image.width - x0, static_cast<int>(r.w)), h = std::min(image.height - y0, static_cast<int>(r.h));
+    const int w = std::min(image.width - x0, static_cast<int>(r.w)),
+              h = std::min(image.height - y0, static_cast<int>(r.h));
     if (w <= 0 || h <= 0) return source;
     engine::Bitmap grey(w, h);
     for (int y = 0; y < h; ++y)
@@ -28,15 +30,16 @@ std::shared_ptr<engine::Sprite> GrayScaleMaterial::apply(const std::shared_ptr<e
             grey.setPixel(x, y, c);
         }
     auto texture = engine::Texture::create(std::move(grey), source->texture()->name() + "#grey");
-    return engine::Sprite::create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)}, source->pivot(),
-                                  source->pixelsPerUnit(), source->name());
+    return engine::Sprite::create(texture, {0, 0, static_cast<float>(w), static_cast<float>(h)},
+                                  source->pivot(), source->pixelsPerUnit(), source->name());
 }
 
 void KAVOGrayscale::awake() {
     if (!GrayScaleMaterialSource) GrayScaleMaterialSource = std::make_shared<GrayScaleMaterial>();
     engine::SpriteRenderer* r = object().getComponent<engine::SpriteRenderer>();
     if (!r) {
-        engine::Console::warning("KAVOGrayscale sits on " + object().name() + ", which has no sprite renderer", &object());
+        engine::Console::warning(
+            "KAVOGrayscale sits on " + object().name() + ", which has no sprite renderer", &object());
         return;
     }
     _renderer = r->handle<engine::SpriteRenderer>();

@@ -26,7 +26,9 @@ void ObjectSequence::start() {
     renderCurrentChild();
 }
 
-void ObjectSequence::update() { followRequestedIndex(); }
+void ObjectSequence::update() {
+    followRequestedIndex();
+}
 
 void ObjectSequence::followRequestedIndex() {
     if (_currentChild == _actualCurrentChild) return;
@@ -48,7 +50,8 @@ void ObjectSequence::setCurrentChildIndex(std::uint32_t index) {
 }
 
 void ObjectSequence::setRandomCurrentChildIndex() {
-    setCurrentChildIndex(static_cast<std::uint32_t>(engine::Random::range(0, static_cast<int>(children.size()))));
+    setCurrentChildIndex(
+        static_cast<std::uint32_t>(engine::Random::range(0, static_cast<int>(children.size()))));
 }
 
 engine::Object* ObjectSequence::CurrentChild() const {

@@ -69,7 +69,9 @@ protected:
 
 private:
     void followRequestedIndex();
-    std::uint32_t lastIndex() const { return children.empty() ? 0 : static_cast<std::uint32_t>(children.size() - 1); }
+    std::uint32_t lastIndex() const {
+        return children.empty() ? 0 : static_cast<std::uint32_t>(children.size() - 1);
+    }
 
     std::uint32_t _currentChild = 0;
     std::uint32_t _actualCurrentChild = 0;

@@ -11,7 +11,9 @@ void RendererLayer::update() {
     if (r && !sortingLayer.empty() && r->sortingLayerName != sortingLayer) r->sortingLayerName = sortingLayer;
 }
 
-engine::LineRenderer* LineRendererLayer::getMeshRenderer() const { return object().getComponent<engine::LineRenderer>(); }
+engine::LineRenderer* LineRendererLayer::getMeshRenderer() const {
+    return object().getComponent<engine::LineRenderer>();
+}
 
 void LineRendererLayer::update() {
     engine::LineRenderer* r = getMeshRenderer();

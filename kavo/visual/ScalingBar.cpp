@@ -6,13 +6,17 @@
 
 namespace KavoUtils::Visual {
 
-void ScalingBar::setPrecentage(float value) { _precentage = std::clamp(value, 0.f, 100.f); }
+void ScalingBar::setPrecentage(float value) {
+    _precentage = std::clamp(value, 0.f, 100.f);
+}
 
 float ScalingBar::calculatePrecentage(std::int64_t current, std::int64_t total) {
     return static_cast<float>(static_cast<double>(current) * 100.0 / static_cast<double>(total));
 }
 
-float ScalingBar::calculatePrecentage(float current, float total) { return current * 100.f / total; }
+float ScalingBar::calculatePrecentage(float current, float total) {
+    return current * 100.f / total;
+}
 
 void ScalingBar::awake() {
     const engine::Vec3 s = transform().localScale();

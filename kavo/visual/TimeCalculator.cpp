@@ -15,6 +15,8 @@ float TimeCalculator::calcTime(engine::Vec3 point1, engine::Vec3 point2) const {
     return calcTime((point2 - point1).length());
 }
 
-float TimeCalculator::calcTime(float newDistance) const { return newDistance * _time / _distance; }
+float TimeCalculator::calcTime(float newDistance) const {
+    return newDistance * _time / _distance;
+}
 
 }  // namespace KavoUtils::Visual

@@ -11,7 +11,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 
 namespace kavotest {
 
@@ -82,6 +86,23 @@ void HeadlessTest::SetUp() {
 }
 
 void HeadlessTest::TearDown() { runtime.reset(); }
+
+void HeadlessSceneTest::SetUp() {
+    HeadlessTest::SetUp();
+    engine::Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
+    engine::Resources::reset();
+    engine::SceneManager::registerScene("Empty", [](engine::Scene&) {});
+    engine::SceneManager::loadScene("Empty");
+    runtime->step();
+}
+
+engine::Camera& HeadlessSceneTest::addCamera(engine::Vec3 at, engine::Color background) {
+    engine::Object* o = engine::Object::create("Camera");
+    o->transform().setPosition(at);
+    auto& cam = o->addComponent<engine::Camera>();
+    cam.background = background;
+    return cam;
+}
 
 unsigned Image::rgb(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/core/Math.h"
 #include "engine/runtime/Runtime.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace kavotest {
 
@@ -68,6 +73,14 @@ struct Image {
     unsigned rgb(int x, int y) const;
 };
 Image readPng(const std::string& path);
+
+/// A headless runtime showing an empty scene, with the source assets, for drawing tests.
+class HeadlessSceneTest : public HeadlessTest {
+protected:
+    void SetUp() override;
+    /// A camera at `at` (z -10 looks at the scene) with a background colour.
+    engine::Camera& addCamera(engine::Vec3 at = {0, 0, -10}, engine::Color background = engine::Color::black());
+};
 
 /// Runs the kavo executable with `args`; returns its exit code and what it printed.
 struct ProcessResult {

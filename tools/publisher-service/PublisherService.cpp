@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -69,6 +70,8 @@ bool PublisherService::start(std::string& error) {
         std::lock_guard lock(lock_);
         stopping_ = false;
     }
+    // A client that hangs up mid-answer must not end the whole process.
+    std::signal(SIGPIPE, SIG_IGN);
     auto s = std::make_unique<Servers>();
     auto bind = [&](httplib::Server& server, int wanted, int& port) -> bool {
         port = wanted == 0 ? server.bind_to_any_port(config_.bindAddress)

@@ -67,6 +67,17 @@ TEST_F(HttpClientTest, AnswersAndFailures) {
     }
 }
 
+TEST_F(HttpClientTest, HugeBodiesAreCutOff) {
+    service->setReply("/h", {Behaviour::Huge});
+    HttpRequest request;
+    request.url = service->httpsUrl("/h");
+    request.maxResponseBytes = 2 * 1024 * 1024;
+    const auto response = HttpClient::send(request);
+    EXPECT_FALSE(response.completed);
+    EXPECT_NE(response.error.find("larger than 2097152 bytes"), std::string::npos) << response.error;
+    EXPECT_TRUE(response.body.empty());
+}
+
 TEST_F(HttpClientTest, WithoutKeepAliveTheConnectionIsClosed) {
     HttpRequest request;
     request.url = service->httpsUrl("/VERSIONS/CHECKER");

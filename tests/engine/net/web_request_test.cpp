@@ -179,6 +179,22 @@ TEST_F(WebRequestTest, SecondSendIsReportedAndAbortEndsAtOnce) {
     runtime->stepFrames(2);
 }
 
+TEST_F(WebRequestTest, RequestsOutliveARuntime) {
+    service->setReply("/slow", {Behaviour::Stall});
+    auto early = WebRequest::get(service->httpsUrl("/slow"));
+    early->setTimeoutMs(300);
+    early->send();
+    runtime->stepFrames(2);
+    runtime.reset();
+    runtime = std::make_unique<engine::Runtime>(config());
+    auto late = WebRequest::get(service->httpsUrl("/VERSIONS/CHECKER"));
+    late->send();
+    runUntilDone(*late);
+    runUntilDone(*early);
+    EXPECT_EQ(late->result(), WebRequestResult::Success);
+    EXPECT_EQ(early->result(), WebRequestResult::ConnectionError);
+}
+
 class Fetcher : public engine::Component {
 public:
     std::string url;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <algorithm>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
@@ -128,7 +128,8 @@ TEST(AtomicFile, ReplacesWholeFilesAndCleansUpAfterAnEarlierKill) {
     std::ofstream(dir.path() / "other.txt") << "kept";
     engine::AtomicFile::removeStaleTemporaries(path);
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"file.txt", "other.txt"}));
 

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Display.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,23 +15,12 @@ using namespace engine;
 
 namespace {
 
-class RenderTest : public kavotest::HeadlessTest {
+class RenderTest : public kavotest::HeadlessSceneTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
-        Resources::reset();
-        SceneManager::registerScene("Empty", [](Scene&) {});
-        SceneManager::loadScene("Empty");
-        runtime->step();
+        HeadlessSceneTest::SetUp();
     }
-    Camera& addCamera(Vec3 at = {0, 0, -10}) {
-        Object* o = Object::create("Camera");
-        o->transform().setPosition(at);
-        auto& cam = o->addComponent<Camera>();
-        cam.background = Color::hex(0x202020);
-        return cam;
-    }
+    Camera& addCamera(Vec3 at = {0, 0, -10}) { return HeadlessSceneTest::addCamera(at, Color::hex(0x202020)); }
     SpriteRenderer& addSprite(const std::string& name, Vec3 at, const std::string& sprite) {
         Object* o = Object::create(name);
         o->transform().setPosition(at);
@@ -43,8 +33,8 @@ protected:
 ::testing::AssertionResult near(Color a, Color b, float tol = 0.03f) {
     if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r << ", "
-                                         << b.g << ", " << b.b << ")";
+    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r
+                                         << ", " << b.g << ", " << b.b << ")";
 }
 
 Color pixelAt(const Bitmap& img, Vec2 world) {
@@ -88,12 +78,38 @@ TEST_F(RenderTest, SpriteEffectsSwitchOnAndOff) {
     } cases[] = {
         {"none", [](SpriteEffects&) {}, {1, 0, 0, 1}},
         {"negative", [](SpriteEffects& e) { e.negative = true; }, {0, 1, 1, 1}},
-        {"negative at half amount", [](SpriteEffects& e) { e.negative = true; e.amount = 0.5f; }, {0.5f, 0.5f, 0.5f, 1}},
-        {"tint", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; }, {0, 0, 1, 1}},
-        {"tint at half amount", [](SpriteEffects& e) { e.tint = true; e.tintColor = {0, 0, 1, 1}; e.amount = 0.5f; },
+        {"negative at half amount",
+         [](SpriteEffects& e) {
+             e.negative = true;
+             e.amount = 0.5f;
+         },
+         {0.5f, 0.5f, 0.5f, 1}},
+        {"tint",
+         [](SpriteEffects& e) {
+             e.tint = true;
+             e.tintColor = {0, 0, 1, 1};
+         },
+         {0, 0, 1, 1}},
+        {"tint at half amount",
+         [](SpriteEffects& e) {
+             e.tint = true;
+             e.tintColor = {0, 0, 1, 1};
+             e.amount = 0.5f;
+         },
          {0.5f, 0, 0.5f, 1}},
-        {"rgb tint", [](SpriteEffects& e) { e.rgbTintEnabled = true; e.rgbTint = {0, 1, 0, 1}; }, {1, 1, 0, 1}},
-        {"amount zero", [](SpriteEffects& e) { e.negative = true; e.amount = 0; }, {1, 0, 0, 1}},
+        {"grayscale", [](SpriteEffects& e) { e.grayscale = true; }, {0.299f, 0.299f, 0.299f, 1}},
+        {"rgb tint",
+         [](SpriteEffects& e) {
+             e.rgbTintEnabled = true;
+             e.rgbTint = {0, 1, 0, 1};
+         },
+         {1, 1, 0, 1}},
+        {"amount zero",
+         [](SpriteEffects& e) {
+             e.negative = true;
+             e.amount = 0;
+         },
+         {1, 0, 0, 1}},
     };
     for (const Case& c : cases) {
         sr.effects = SpriteEffects{};
@@ -109,6 +125,9 @@ TEST_F(RenderTest, SpriteEffectsSwitchOnAndOff) {
     Bitmap img = RenderSystem::capture();
     EXPECT_TRUE(near(pixelAt(img, {1.04f, 0}), {1, 1, 0, 1}));
     EXPECT_TRUE(near(pixelAt(img, {0.9f, 0}), {1, 0, 0, 1}));
+    // A changing amount (a tween) blends the same border.
+    sr.effects.amount = 0.5f;
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {1.04f, 0}), {0.5625f, 0.5625f, 0.0625f, 1}));
     sr.effects.outline = false;
     EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {1.04f, 0}), kBg));
 }
@@ -127,6 +146,40 @@ TEST_F(RenderTest, ColourAlphaFlipAndSizeApply) {
     EXPECT_TRUE(near(pixelAt(img, {-1.9f, 0}), half)) << "flipped and half transparent";
     cells.clearSprite();
     EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {-1.9f, 0}), kBg));
+}
+
+TEST_F(RenderTest, AOnePixelSpriteScaledUpCoversTheView) {
+    // As a fade screen makes its black quad: one opaque pixel, scaled far past the view.
+    addCamera();
+    addSprite("Red", {0, 0, 0}, "engine/gallery/red");
+    Object* o = Object::create("Fade");
+    auto& sr = o->addComponent<SpriteRenderer>();
+    sr.sprite = Sprite::create(Texture::create(Bitmap(1, 1, Color::black()), "black"), {0, 0, 1, 1});
+    sr.sortingOrder = 100;
+    o->transform().setLocalScale({3552, 2000, 1});
+    sr.color = {0, 0, 0, 0.5f};
+    Bitmap img = RenderSystem::capture();
+    EXPECT_TRUE(near(img.pixel(640, 360), {0.5f, 0, 0, 1})) << "half over the red sprite";
+    EXPECT_TRUE(near(img.pixel(2, 2), {0.0625f, 0.0625f, 0.0625f, 1}))
+        << "half over the background, to the corner";
+    sr.color = Color::black();
+    img = RenderSystem::capture();
+    EXPECT_TRUE(near(img.pixel(640, 360), Color::black()));
+    EXPECT_TRUE(near(img.pixel(1279, 719), Color::black()));
+}
+
+TEST_F(RenderTest, TexturePixelsReplacedByCodeShowOnTheNextDraw) {
+    addCamera();
+    auto texture = Texture::create(Bitmap(4, 4, {1, 0, 0, 1}), "frame");
+    Object* o = Object::create("Video");
+    auto& sr = o->addComponent<SpriteRenderer>();
+    sr.sprite = Sprite::create(texture);
+    sr.size = {4, 4};
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), {1, 0, 0, 1}));
+    texture->setPixels(Bitmap(4, 4, {0, 0, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), {0, 0, 1, 1}));
+    texture->setPixels(Bitmap(8, 2, {0, 1, 0, 1}));  // a new size
+    EXPECT_TRUE(near(pixelAt(RenderSystem::capture(), {0, 0}), {0, 1, 0, 1}));
 }
 
 TEST_F(RenderTest, AtlasSpritesByNameWithTheirPivot) {
@@ -161,7 +214,8 @@ TEST_F(RenderTest, MissingOrBrokenImagesDrawThePlaceholderAndAreLogged) {
         auto sprite = Resources::loadSprite(c.name);
         ASSERT_TRUE(sprite) << c.name;
         EXPECT_TRUE(sprite->isPlaceholder()) << c.name;
-        EXPECT_EQ(console.count(LogType::Error, std::string("Resources: image '") + c.name + "'"), 1) << c.name;
+        EXPECT_EQ(console.count(LogType::Error, std::string("Resources: image '") + c.name + "'"), 1)
+            << c.name;
         EXPECT_TRUE(console.contains(c.logged)) << c.name;
     }
     EXPECT_FALSE(Resources::loadSprite("fixture_green")->isPlaceholder()) << "found by its bare name";
@@ -230,6 +284,77 @@ TEST_F(RenderTest, SecondCameraAndCameraMovedByCode) {
     EXPECT_NEAR(red.x, 640 - 3 * 720 / 10.8f, 0.5f);
     EXPECT_TRUE(near(img.pixel(static_cast<int>(red.x), 360), {1, 0, 0, 1}));
     EXPECT_NEAR(main.screenToWorld(red).x, 0, 1e-3);
+}
+
+TEST_F(RenderTest, RotatedAndMirroredSpritesKeepTheirSides) {
+    addCamera();
+    auto& cells = addSprite("Cells", {0, 0, 0}, "engine/gallery/cells");  // magenta left, cyan right
+    cells.size = {4, 2};
+    Transform& t = cells.object().transform();
+    struct Case {
+        const char* what;
+        float rotation;
+        Vec3 scale;
+        Vec2 magentaAt, cyanAt;
+    } cases[] = {
+        {"upright", 0, {1, 1, 1}, {-1.5f, 0}, {1.5f, 0}},
+        {"quarter turn", 90, {1, 1, 1}, {0, -1.5f}, {0, 1.5f}},
+        {"half turn", 180, {1, 1, 1}, {1.5f, 0}, {-1.5f, 0}},
+        {"mirrored by scale", 0, {-1, 1, 1}, {1.5f, 0}, {-1.5f, 0}},
+        {"stretched", 0, {1.5f, 0.5f, 1}, {-2.5f, 0.3f}, {2.5f, -0.3f}},
+    };
+    for (const Case& c : cases) {
+        t.setLocalRotation(c.rotation);
+        t.setLocalScale(c.scale);
+        const Bitmap img = RenderSystem::capture();
+        EXPECT_TRUE(near(pixelAt(img, c.magentaAt), {1, 0, 1, 1})) << c.what;
+        EXPECT_TRUE(near(pixelAt(img, c.cyanAt), {0, 1, 1, 1})) << c.what;
+        EXPECT_TRUE(cells.containsPoint(c.magentaAt)) << c.what;
+    }
+    // A rotated parent with an uneven scale shears the child: drawn as triangles, still in place.
+    Object* parent = Object::create("Parent");
+    parent->transform().setLocalScale({2, 1, 1});
+    cells.object().setParent(parent, false);
+    t.setLocalScale({1, 1, 1});
+    t.setLocalRotation(45);
+    const Bitmap img = RenderSystem::capture();
+    const Vec2 left = t.transformPoint({-1.5f, 0}), right = t.transformPoint({1.5f, 0});
+    EXPECT_TRUE(near(pixelAt(img, left), {1, 0, 1, 1}));
+    EXPECT_TRUE(near(pixelAt(img, right), {0, 1, 1, 1}));
+    EXPECT_FALSE(cells.containsPoint({0, 3}));
+}
+
+TEST_F(RenderTest, ViewportFollowsTheWindowSize) {
+    Camera& cam = addCamera();
+    struct Case {
+        int w, h;
+        Rect viewport;
+    } cases[] = {
+        {1920, 1080, {0, 0, 1920, 1080}},
+        {1024, 768, {0, 96, 1024, 576}},           // 4:3, bars above and below
+        {2560, 1080, {320, 0, 1920, 1080}},        // 21:9, bars at the sides
+        {1080, 1920, {0, 656.25f, 1080, 607.5f}},  // portrait
+    };
+    for (const Case& c : cases) {
+        Display::setSize(c.w, c.h);
+        const Rect vp = cam.viewportPixels();
+        EXPECT_NEAR(vp.x, c.viewport.x, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.y, c.viewport.y, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.w, c.viewport.w, 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(vp.h, c.viewport.h, 0.01f) << c.w << "x" << c.h;
+        // The reference view always shows 19.2 x 10.8 units.
+        EXPECT_NEAR(cam.worldView().w, 19.2f, 1e-3) << c.w << "x" << c.h;
+        const Vec2 corner = cam.worldToScreen({-9.6f, -5.4f});
+        EXPECT_NEAR(corner.x, c.viewport.x, 0.01f);
+        EXPECT_NEAR(corner.y, c.h - c.viewport.y - c.viewport.h, 0.01f);
+    }
+    // A script's letterbox rect: the camera keeps to it.
+    Display::setSize(1024, 768);
+    cam.rect = {0, 0.125f, 1, 0.75f};
+    const Rect vp = cam.viewportPixels();
+    EXPECT_NEAR(vp.y, 96, 0.01f);
+    EXPECT_NEAR(vp.h, 576, 0.01f);
+    Display::setSize(1280, 720);
 }
 
 }  // namespace

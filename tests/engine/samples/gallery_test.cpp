@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/ScriptDriver.h"
 #include "engine/samples/GalleryScene.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/Button.h"
@@ -29,8 +30,8 @@ namespace {
 ::testing::AssertionResult near(Color a, Color b, float tol = 0.04f) {
     if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r << ", "
-                                         << b.g << ", " << b.b << ")";
+    return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ") want (" << b.r
+                                         << ", " << b.g << ", " << b.b << ")";
 }
 
 const Color kBackground = {0.2f, 0.33f, 0.47f, 1};
@@ -200,6 +201,43 @@ TEST_F(GalleryTest, InputFieldTakesTypedTextUntilReturn) {
     EXPECT_EQ(field->text(), "Ană");
 }
 
+TEST_F(GalleryTest, PressingTheWorldLinkReportsItsId) {
+    start(1280, 720);
+    auto* controller = Object::find("Gallery")->getComponent<samples::GalleryController>();
+    auto* text = Object::find("LinkText")->getComponent<TextRenderer>();
+    // Find a point on the link along the text's middle line, as a user would aim at the words.
+    const Rect b = text->bounds();
+    Vec2 onLink{}, offLink{b.x + 0.05f, b.y + b.h / 2};
+    for (float x = b.x; x < b.x + b.w; x += 0.05f)
+        if (text->linkAt({x, b.y + b.h / 2}) == "site") {
+            onLink = {x + 0.3f, b.y + b.h / 2};
+            break;
+        }
+    ASSERT_EQ(text->linkAt(onLink), "site");
+    EXPECT_EQ(text->linkAt(offLink), "");
+    press(Camera::main()->worldToScreen(offLink));
+    release(Camera::main()->worldToScreen(offLink));
+    EXPECT_EQ(controller->lastLink, "");
+    press(Camera::main()->worldToScreen(onLink));
+    release(Camera::main()->worldToScreen(onLink));
+    EXPECT_EQ(controller->lastLink, "site");
+    EXPECT_TRUE(console.contains("Gallery: link 'site' pressed"));
+}
+
+TEST_F(GalleryTest, ScriptClicksReachUIElementsByName) {
+    start(1280, 720);
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ScriptDriver::parseText("gallery", "click Button\nframes 2\nclick Button\nframes 2\n",
+                                        commands, error))
+        << error;
+    ScriptDriver driver(*runtime, "gallery", commands);
+    for (int i = 0; i < 30 && !driver.finished(); ++i) runtime->step();
+    EXPECT_TRUE(driver.finished());
+    EXPECT_FALSE(driver.failed()) << driver.failure();
+    EXPECT_EQ(Object::find("Gallery")->getComponent<samples::GalleryController>()->clicks, 2);
+}
+
 struct LetterboxCase {
     int width, height;
     Vec2 barPixel, viewPixel;  // top-left origin
@@ -220,8 +258,9 @@ TEST_P(GalleryLetterboxTest, BarsOutsideTheSixteenByNineView) {
     EXPECT_TRUE(near(at(img, {-6.75f, 2.75f}), {1, 0, 0, 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, GalleryLetterboxTest,
-                         ::testing::Values(LetterboxCase{1024, 768, {512, 40}, {10, 102}},   // 4:3, bars above and below
-                                           LetterboxCase{1260, 540, {60, 270}, {160, 5}}));  // 21:9, bars left and right
+INSTANTIATE_TEST_SUITE_P(
+    Windows, GalleryLetterboxTest,
+    ::testing::Values(LetterboxCase{1024, 768, {512, 40}, {10, 102}},   // 4:3, bars above and below
+                      LetterboxCase{1260, 540, {60, 270}, {160, 5}}));  // 21:9, bars left and right
 
 }  // namespace

@@ -16,13 +16,24 @@ using namespace engine;
 namespace {
 
 TEST(TextAlignmentNames, EveryNameParsesExactlyAndRoundTrips) {
-    const char* names[] = {
-        "TopLeft",      "Top",      "TopRight",      "TopJustified",      "TopFlush",      "TopGeoAligned",
-        "Left",         "Center",   "Right",         "Justified",         "Flush",         "CenterGeoAligned",
-        "BottomLeft",   "Bottom",   "BottomRight",   "BottomJustified",   "BottomFlush",   "BottomGeoAligned",
-        "BaselineLeft", "Baseline", "BaselineRight", "BaselineJustified", "BaselineFlush", "BaselineGeoAligned",
-        "MidlineLeft",  "Midline",  "MidlineRight",  "MidlineJustified",  "MidlineFlush",  "MidlineGeoAligned",
-        "CaplineLeft",  "Capline",  "CaplineRight",  "CaplineJustified",  "CaplineFlush",  "CaplineGeoAligned"};
+    const char* names[] = {"TopLeft",       "Top",
+                           "TopRight",      "TopJustified",
+                           "TopFlush",      "TopGeoAligned",
+                           "Left",          "Center",
+                           "Right",         "Justified",
+                           "Flush",         "CenterGeoAligned",
+                           "BottomLeft",    "Bottom",
+                           "BottomRight",   "BottomJustified",
+                           "BottomFlush",   "BottomGeoAligned",
+                           "BaselineLeft",  "Baseline",
+                           "BaselineRight", "BaselineJustified",
+                           "BaselineFlush", "BaselineGeoAligned",
+                           "MidlineLeft",   "Midline",
+                           "MidlineRight",  "MidlineJustified",
+                           "MidlineFlush",  "MidlineGeoAligned",
+                           "CaplineLeft",   "Capline",
+                           "CaplineRight",  "CaplineJustified",
+                           "CaplineFlush",  "CaplineGeoAligned"};
     for (const char* n : names) {
         TextAlignment a = TextAlignment::TopLeft;
         ASSERT_TRUE(parseTextAlignment(n, a)) << n;
@@ -41,18 +52,11 @@ TEST(TextAlignmentNames, EveryNameParsesExactlyAndRoundTrips) {
     EXPECT_EQ(horizontalAlignment(TextAlignment::CaplineFlush), HorizontalAlignment::Flush);
 }
 
-class TextTest : public kavotest::HeadlessTest {
+class TextTest : public kavotest::HeadlessSceneTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
-        Resources::reset();
-        SceneManager::registerScene("Empty", [](Scene&) {});
-        SceneManager::loadScene("Empty");
-        runtime->step();
-        Object* cam = Object::create("Camera");
-        cam->transform().setPosition({0, 0, -10});
-        cam->addComponent<Camera>().background = Color::black();
+        HeadlessSceneTest::SetUp();
+        addCamera();
     }
     TextRenderer& addText(const std::string& text, Vec3 at = {0, 0, 0}) {
         Object* o = Object::create("Text");
@@ -117,8 +121,8 @@ TEST_F(TextTest, RomanianDiacriticsDrawTheirMarks) {
         const char* plain;
         const char* marked;
         bool below;
-    } cases[] = {{"s", "ș", true}, {"t", "ț", true}, {"a", "ă", false}, {"a", "â", false}, {"ı", "î", false},
-                 {"S", "Ș", true}, {"T", "Ț", true}};
+    } cases[] = {{"s", "ș", true},  {"t", "ț", true}, {"a", "ă", false}, {"a", "â", false},
+                 {"ı", "î", false}, {"S", "Ș", true}, {"T", "Ț", true}};
     for (const Case& c : cases) {
         const Rect p = box(c.plain), m = box(c.marked);
         ASSERT_GT(p.w, 0) << c.plain;
@@ -161,6 +165,34 @@ TEST_F(TextTest, WrappingBreaksLongTextIntoLines) {
     EXPECT_GT(single.w, wrapped.w * 2);
 }
 
+TEST_F(TextTest, JustifiedAndFlushSpreadLinesToTheBoxWidth) {
+    auto& t = addText("aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo\nx n");
+    t.rectSize = {6, 5};
+    const float boxLeft = 640 - 3 * 720 / 10.8f, boxRight = 640 + 3 * 720 / 10.8f;
+    auto lastLineWidth = [&](const Bitmap& img) {
+        // The last line, "x n", is the lowest lit row band.
+        const Rect all = litBox(img);
+        int x0 = img.width, x1 = -1;
+        for (int y = int(all.y + all.h) - 8; y < int(all.y + all.h); ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (img.pixel(x, y).r > 0.3f) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+        return std::make_pair(all, float(x1 - x0));
+    };
+    t.alignment = TextAlignment::TopLeft;
+    const auto [left, leftLast] = lastLineWidth(RenderSystem::capture());
+    t.alignment = TextAlignment::TopJustified;
+    const auto [justified, justifiedLast] = lastLineWidth(RenderSystem::capture());
+    t.alignment = TextAlignment::TopFlush;
+    const auto [flush, flushLast] = lastLineWidth(RenderSystem::capture());
+    EXPECT_GT(justified.x + justified.w, boxRight - 8) << "wrapped lines reach the right edge";
+    EXPECT_LT(left.x + left.w, boxRight - 8);
+    EXPECT_NEAR(justifiedLast, leftLast, 2) << "a paragraph's last line stays as it is";
+    EXPECT_GT(flushLast, (boxRight - boxLeft) * 0.9f) << "flush spreads the last line too";
+}
+
 TEST_F(TextTest, OutlineDrawsInItsOwnColour) {
     auto& t = addText("O");
     t.alignment = TextAlignment::Center;
@@ -189,7 +221,30 @@ TEST_F(TextTest, MissingFontIsLoggedAndTheDefaultDraws) {
     EXPECT_GT(b.w, 10);
     EXPECT_EQ(console.count(LogType::Error, "Resources: font 'NoSuchFont' not found"), 1);
     EXPECT_TRUE(Resources::loadFont("LiberationSans-Bold")->valid());
+    EXPECT_TRUE(Resources::hasFont("LiberationSans"));
+    EXPECT_FALSE(Resources::hasFont("Fonts & Materials/NoSuchFont SDF"));
     EXPECT_TRUE(Font::defaultFont()->valid());
+}
+
+TEST_F(TextTest, CopiesOfATextObjectDrawOnTheirOwn) {
+    auto& t = addText("Ă", {-4, 0, 0});
+    t.alignment = TextAlignment::Center;
+    t.rectSize = {2, 2};
+    Object* copy = Object::instantiate(t.object(), Vec3{4, 0, 0});
+    copy->getComponent<TextRenderer>()->text = "Ț";
+    const Bitmap img = RenderSystem::capture();
+    auto litNear = [&](float cx) {
+        int n = 0;
+        for (int y = 300; y < 420; ++y)
+            for (int x = int(cx) - 60; x < int(cx) + 60; ++x)
+                if (img.pixel(x, y).r > 0.3f) ++n;
+        return n;
+    };
+    const float ppu = 720 / 10.8f;
+    EXPECT_GT(litNear(640 - 4 * ppu), 100);
+    EXPECT_GT(litNear(640 + 4 * ppu), 100);
+    EXPECT_EQ(copy->name(), "Text(Clone)");
+    EXPECT_EQ(t.text, "Ă");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "engine/ui/UI.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Object.h"
@@ -11,9 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UI.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -26,19 +28,11 @@ namespace {
     return ::testing::AssertionFailure() << "got (" << a.r << ", " << a.g << ", " << a.b << ")";
 }
 
-class UITest : public kavotest::HeadlessTest {
+class UITest : public kavotest::HeadlessSceneTest {
 protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        Paths::setAssetsPath(std::string(KAVO_SOURCE_DIR) + "/assets");
-        Resources::reset();
-        SceneManager::registerScene("Empty", [](Scene&) {});
-        SceneManager::loadScene("Empty");
-        runtime->step();
-        Object* cam = Object::create("Camera");
-        cam->transform().setPosition({0, 0, -10});
-        camera = &cam->addComponent<Camera>();
-        camera->background = Color::black();
+        HeadlessSceneTest::SetUp();
+        camera = &addCamera();
     }
     Canvas& addCanvas(const char* name, int order = 0) {
         auto& c = Object::create(name)->addComponent<Canvas>();
@@ -240,6 +234,77 @@ TEST_F(UITest, ATouchClicksAButtonThroughTheEmulatedMouse) {
     runtime->step();
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button.isPressed());
+}
+
+TEST_F(UITest, ButtonCopiesStartWithoutTheOriginalsListeners) {
+    Canvas& canvas = addCanvas("Canvas");
+    Image& img = addImage("Button", &canvas.object(), {0, 0}, {300, 100}, {1, 1, 1, 1});
+    auto& button = img.object().addComponent<Button>();
+    int clicks = 0;
+    button.onClick.add([&] { ++clicks; });
+    Object* copy = Object::instantiate(img.object(), &canvas.object());
+    auto* copied = copy->getComponent<Button>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->onClick.hasSubscribers());
+    copied->click();
+    EXPECT_EQ(clicks, 0);
+    button.click();
+    EXPECT_EQ(clicks, 1);
+    button.interactable = false;
+    button.click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UITest, InputFieldLimitsAndPlaceholder) {
+    Canvas& canvas = addCanvas("Canvas");
+    Image& bg = addImage("Field", &canvas.object(), {0, 0}, {400, 80}, {1, 1, 1, 1});
+    auto& field = bg.object().addComponent<InputField>();
+    Object* label = Object::create("Label", &bg.object());
+    auto& text = label->addComponent<Text>();
+    Object* hint = Object::create("Hint", &bg.object());
+    auto& placeholder = hint->addComponent<Text>();
+    placeholder.text = "Nume";
+    field.textComponent = text.handle<Text>();
+    field.placeholder = placeholder.handle<Graphic>();
+    field.characterLimit = 3;
+    std::vector<std::string> changes;
+    field.onValueChanged.add([&](const std::string& v) { changes.push_back(v); });
+    runtime->step();
+    EXPECT_TRUE(placeholder.enabled());
+    field.activate();
+    runtime->step();
+    EXPECT_FALSE(placeholder.enabled()) << "hidden while editing";
+    Input::injectText("ășța");
+    runtime->step();
+    EXPECT_EQ(field.text(), "ășț") << "three code points";
+    EXPECT_EQ(text.text, "ășț");
+    // A press elsewhere ends the edit.
+    std::string ended;
+    field.onEndEdit.add([&](const std::string& v) { ended = v; });
+    Input::injectMousePosition({5, 5});
+    Input::injectMouseButton(0, true);
+    runtime->step();
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(ended, "ășț");
+    EXPECT_EQ(changes, (std::vector<std::string>{"ășț"}));
+    Input::injectText("z");
+    runtime->step();
+    EXPECT_EQ(field.text(), "ășț") << "no typing without focus";
+
+    // Keys without text (a script's "key 4") type their character; with text, only the text.
+    field.characterLimit = 0;
+    field.setText("");
+    field.activate();
+    for (Key k : {Key::Alpha4, Key::Space, Key::B}) {
+        Input::injectKey(k, true);
+        runtime->step();
+        Input::injectKey(k, false);
+        runtime->step();
+    }
+    Input::injectKey(Key::C, true);
+    Input::injectText("c");
+    runtime->step();
+    EXPECT_EQ(field.text(), "4 bc");
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ protected:
         auto* holder = engine::Object::create("PRODUCT_CONFIG");
         config = &holder->addComponent<KavoUtils::Interface::ProductConfig>();
         std::string error;
-        ASSERT_TRUE(config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error))
+        ASSERT_TRUE(
+            config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error))
             << error;
         console.clear();  // the component's own start-up report
     }
@@ -51,7 +52,8 @@ protected:
     std::string key() const { return config->key("SAVE_FILE_KEY"); }
     /// The documents-folder file of save file `name`.
     std::filesystem::path savPath(const std::string& name) const {
-        return std::filesystem::path(engine::Paths::documentsPath()) / config->SAVEFILE_FOLDER_NAME / (name + ".sav");
+        return std::filesystem::path(engine::Paths::documentsPath()) / config->SAVEFILE_FOLDER_NAME /
+               (name + ".sav");
     }
     std::filesystem::path settingsPath() const { return savPath(config->SETTINGS_FILE_NAME); }
 

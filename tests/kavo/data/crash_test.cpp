@@ -23,7 +23,8 @@ namespace {
 class SettingsCrashTest : public DataTest {
 protected:
     // The child: opens the settings and flushes them as fast as it can until it is killed. It
-    // tells the parent once its first flush is done, so the kills land among the flushes.
+    // tells the parent once its first flush is on disk in both back ends, so that the kills land
+    // among the flushes and each child leaves at least one counter behind, however slow the disk.
     [[noreturn]] void flushUntilKilled(int ready) {
         alarm(10);  // never outlive a parent that died
         try {
@@ -32,7 +33,9 @@ protected:
             if (settings->saveFile().HasFlag("counter")) settings->GetCustom("counter", counter);
             for (bool told = false;; told = true) {
                 settings->SetCustom("counter", ++counter);
-                if (!told && ::write(ready, "x", 1) != 1) _exit(2);
+                if (told) continue;
+                KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();
+                if (::write(ready, "x", 1) != 1) _exit(2);
             }
         } catch (...) {
             _exit(3);
@@ -43,8 +46,8 @@ protected:
     SaveFile::Values readBack(const std::string& stored, const char* where) {
         SaveFile::Values values;
         try {
-            values = SaveFile::parseContent(
-                KavoUtils::Data::IO::Common::decodeStoredText(Crypto(), stored, true, "Could not parse data"));
+            values = SaveFile::parseContent(KavoUtils::Data::IO::Common::decodeStoredText(
+                Crypto(), stored, true, "Could not parse data"));
         } catch (const std::exception& e) {
             ADD_FAILURE() << where << " does not read back: " << e.what();
         }
@@ -96,13 +99,49 @@ TEST_F(SettingsCrashTest, AProcessKilledWhileFlushingAlwaysLeavesSettingsThatRea
         const auto prefs = nlohmann::json::parse(readText(prefsFile), nullptr, false);
         ASSERT_TRUE(prefs.is_object()) << "the preference store does not read back";
         ASSERT_TRUE(prefs.contains(config->SETTINGS_FILE_NAME));
-        EXPECT_EQ(readBack(prefs[config->SETTINGS_FILE_NAME].get<std::string>(), "the preference store").size(), 15u);
+        EXPECT_EQ(
+            readBack(prefs[config->SETTINGS_FILE_NAME].get<std::string>(), "the preference store").size(),
+            15u);
     }
-    EXPECT_GT(lastCounter, kills) << "the children flushed";
+    EXPECT_GE(lastCounter, kills) << "every child completed a flush";
     // Informational: how often a kill caught a write between its temporary file and the rename.
     RecordProperty("killsDuringAWrite", interrupted);
     std::cout << "kills: " << kills << ", flushes completed: " << lastCounter
               << ", kills that left a write half done: " << interrupted << "\n";
+}
+
+TEST_F(SettingsCrashTest, WritesAskedForJustBeforeExitAreOnDiskAfterwards) {
+    // Files on the documents folder alone, which queue their writes faster than the disk takes
+    // them, so most are still waiting when the exit begins.
+    const int files = 100;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            SaveDataManager::getInstance()->SetCustom("last", 42);
+            for (int i = 0; i < files; ++i) {
+                SaveFile::IOList documentsOnly;
+                documentsOnly.push_back(std::make_unique<KavoUtils::Data::IO::StandaloneSaveFileIO>());
+                SaveFile(std::move(documentsOnly), config->SAVEFILE_FOLDER_NAME, "file" + std::to_string(i),
+                         true, false, SaveFile::Values{{"i", std::to_string(i)}});
+            }
+        } catch (...) {
+            _exit(3);
+        }
+        std::exit(0);  // no wait for the background writes: the exit must finish them
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    bool found = false;
+    for (const auto& [k, v] : readBack(readText(settingsPath()), "the settings file"))
+        if (k == "last") found = v == "42";
+    EXPECT_TRUE(found);
+    for (int i = 0; i < files; ++i) {
+        const auto values = readBack(readText(savPath("file" + std::to_string(i))), "a save file");
+        ASSERT_EQ(values.size(), 1u) << i;
+        EXPECT_EQ(values[0].second, std::to_string(i));
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "kavo/data/Crypto.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "DataFixture.h"
-#include "kavo/data/Crypto.h"
 
 using KavoUtils::Data::IO::Common::Crypto;
 using namespace kavotest;

@@ -37,9 +37,12 @@ std::string opensslDes(const std::string& key, const std::string& input, bool de
     writeText(in, input);
     const pid_t pid = fork();
     if (pid == 0) {
-        std::vector<std::string> args = {"openssl", "enc", decrypt ? "-d" : "-e", "-des-cbc", "-provider", "legacy",
-                                         "-provider", "default", "-K", hex(key), "-iv", hex(key), "-a", "-A",
-                                         "-in", in.string(), "-out", out.string()};
+        std::vector<std::string> args = {"openssl",   "enc",       decrypt ? "-d" : "-e",
+                                         "-des-cbc",  "-provider", "legacy",
+                                         "-provider", "default",   "-K",
+                                         hex(key),    "-iv",       hex(key),
+                                         "-a",        "-A",        "-in",
+                                         in.string(), "-out",      out.string()};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -40,10 +40,11 @@ TEST_F(RedundantFileWriterTest, RetriesAtTheEndOfEachFrameThenGivesUp) {
     writer->WriteFile(file().string(), "{}", false, false);  // the folder does not exist
     runtime->stepFrames(6);
     for (int retry = 0; retry <= RedundantFileWriter::MAX_RETRY_COUNT; ++retry)
-        EXPECT_EQ(console.count(LogType::Warning, "Write to: " + file().string() +
-                                                      " failed temporaraly, will retry next frame.(retry count: " +
-                                                      std::to_string(retry) + ")"),
-                  1);
+        EXPECT_EQ(
+            console.count(LogType::Warning, "Write to: " + file().string() +
+                                                " failed temporaraly, will retry next frame.(retry count: " +
+                                                std::to_string(retry) + ")"),
+            1);
     EXPECT_EQ(console.count(LogType::Error, "Write to: " + file().string() + " failed permenantly!"), 1);
     EXPECT_TRUE(writer->pendingWrites().empty());
 }

@@ -70,7 +70,9 @@ TEST_F(SaveFileTest, EveryValueIsStoredAsAStringAndReadBackTyped) {
     EXPECT_EQ((*f)["level"].AsInt(), 1);
     EXPECT_FLOAT_EQ((*f)["volume"].AsFloat(), 0.5f);
     EXPECT_TRUE((*f)["won"].AsBool());
-    EXPECT_EQ(f->ToString(), R"(scores.sav - {"profile":"Ana","cap1game1":"0","level":"1","volume":"0.5","won":"true","who":"Ana"})");
+    EXPECT_EQ(
+        f->ToString(),
+        R"(scores.sav - {"profile":"Ana","cap1game1":"0","level":"1","volume":"0.5","won":"true","who":"Ana"})");
 }
 
 TEST_F(SaveFileTest, ADefaultReadIsCopiedIntoTheContentAndAMissingKeyOnlyOnAssignment) {
@@ -92,7 +94,8 @@ TEST_F(SaveFileTest, ACorruptFileFallsBackToThePreferenceStoreAndRewritesNothing
     auto f = open();
     EXPECT_FALSE(f->IsNewSaveFile());
     EXPECT_EQ((*f)["profile"].AsString(), "Ion");
-    EXPECT_EQ(console.count(LogType::Warning, "Failed to read SaveFile scores.sav using StandaloneSaveFileIO."), 1);
+    EXPECT_EQ(
+        console.count(LogType::Warning, "Failed to read SaveFile scores.sav using StandaloneSaveFileIO."), 1);
     EXPECT_EQ(warnings(), 1);
     EXPECT_EQ(readText(savPath(name)), "garbage!");
     f->Flush();
@@ -108,11 +111,12 @@ TEST_F(SaveFileTest, BothCopiesCorruptWarnInOrderThenWriteTheDefaultsToBoth) {
     std::vector<std::string> warned;
     for (const auto& m : console.messages())
         if (m.type == LogType::Warning) warned.push_back(m.text);
-    EXPECT_EQ(warned, (std::vector<std::string>{
-                          "Failed to read SaveFile scores.sav using StandaloneSaveFileIO.",
-                          "Failed to read SaveFile scores.sav using FallbackSaveFileIO.",
-                          "Failed to read SaveFile scores.sav using any available method. Will create new file!",
-                      }));
+    EXPECT_EQ(warned,
+              (std::vector<std::string>{
+                  "Failed to read SaveFile scores.sav using StandaloneSaveFileIO.",
+                  "Failed to read SaveFile scores.sav using FallbackSaveFileIO.",
+                  "Failed to read SaveFile scores.sav using any available method. Will create new file!",
+              }));
     const std::string expected = R"({"profile":"Ana","cap1game1":"0"})";
     EXPECT_EQ(decrypt(readText(savPath(name))), expected);
     PreferenceStore::reload();  // what is on disk, not what is in memory
@@ -192,8 +196,23 @@ TEST_F(SaveFileTest, WritesLeaveNoTemporaryFilesAndKeepNamesInsideTheFolder) {
     console.clear();
     SaveFile escaping(config->SAVEFILE_FOLDER_NAME, "../../escaped", true);
     settle();
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(engine::Paths::documentsPath()) / ".." / "escaped.sav"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(engine::Paths::documentsPath()) / ".." /
+                                         "escaped.sav"));
     EXPECT_EQ(console.count(LogType::Warning, "may not contain a path"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveFileTest, ADebugFileReportsThroughTheLoggingFrontEndWithItsTag) {
+    writeText(savPath(name), "garbage!");
+    SaveFile f(config->SAVEFILE_FOLDER_NAME, name, true, false, defaults, /*debug=*/true);
+    settle();
+    EXPECT_EQ(console.count(LogType::Warning,
+                            "[SAVE_FILE] Failed to read SaveFile scores.sav using StandaloneSaveFileIO."),
+              1);
+    EXPECT_EQ(console.count(LogType::Log, "[SAVE_FILE] Flushing save file scores.sav"), 1);
 }
 
 }  // namespace

@@ -56,20 +56,13 @@ TEST_F(SettingsTest, AFirstStartStoresEveryDefaultInOrderWithoutMigrating) {
     settings();
     const auto doc = storedJson();
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"RESOLUTION", "1024x768"},
-        {"BACKGROUND_VOLUME", "0.126"},
-        {"SFX_VOLUME", "0.7"},
-        {"VOICE_VOLUME", "1"},
-        {"MOVIE_VOLUME", "1"},
-        {"QUALITY", "1"},
-        {"PLAYED_INTRO", "false"},
-        {"GGS_ASK_STATE", "true"},
-        {"GGS_AUTO_LOGIN", "true"},
-        {"VERSION", "10"},
-        {"PROMPT_FOR_UPDATE", "true"},
-        {"ACCEPTED_PRIVACY_POLICY", "false"},
-        {"OFFLINE_VIDEO", "false"},
-        {"MOBILE_VIDEO_PLAYBACK_MODE", "0"},
+        {"RESOLUTION", "1024x768"},    {"BACKGROUND_VOLUME", "0.126"},
+        {"SFX_VOLUME", "0.7"},         {"VOICE_VOLUME", "1"},
+        {"MOVIE_VOLUME", "1"},         {"QUALITY", "1"},
+        {"PLAYED_INTRO", "false"},     {"GGS_ASK_STATE", "true"},
+        {"GGS_AUTO_LOGIN", "true"},    {"VERSION", "10"},
+        {"PROMPT_FOR_UPDATE", "true"}, {"ACCEPTED_PRIVACY_POLICY", "false"},
+        {"OFFLINE_VIDEO", "false"},    {"MOBILE_VIDEO_PLAYBACK_MODE", "0"},
     };
     std::vector<std::pair<std::string, std::string>> stored;
     for (const auto& [k, v] : doc.items()) stored.emplace_back(k, v.get<std::string>());
@@ -85,6 +78,32 @@ TEST_F(SettingsTest, AFirstStartStoresEveryDefaultInOrderWithoutMigrating) {
     EXPECT_TRUE(settings().isFullScreen());
 }
 
+TEST_F(SettingsTest, TheSettingsFileInteroperatesWithTheOpensslTool) {
+    settings().setSfxVolume(0.5f);
+    settle();
+    // The app's file, decrypted by the tool: compact JSON, every value a string.
+    const std::string plain = opensslDes(key(), readText(settingsPath()), true);
+    const auto doc = nlohmann::ordered_json::parse(plain);
+    EXPECT_EQ(plain, doc.dump());  // compact: no blank or line break anywhere
+    for (const auto& [k, v] : doc.items()) EXPECT_TRUE(v.is_string()) << k;
+    EXPECT_EQ(doc["SFX_VOLUME"], "0.5");
+
+    // Files made by the tool, encrypted once and twice, are read back by the app.
+    const std::string json = R"({"VERSION":"10","BACKGROUND_VOLUME":"0.3","PLAYED_INTRO":"true"})";
+    for (int times : {1, 2}) {
+        SCOPED_TRACE(times);
+        restart();
+        std::string stored = json;
+        for (int i = 0; i < times; ++i) stored = opensslDes(key(), stored, false);
+        writeText(settingsPath(), stored);
+        console.clear();
+        EXPECT_FLOAT_EQ(settings().backgroundVolume(), 0.3f);
+        EXPECT_TRUE(settings().playedIntro());
+        EXPECT_FALSE(settings().saveFile().IsNewSaveFile());
+        EXPECT_EQ(console.count(LogType::Warning, ""), 0);
+    }
+}
+
 TEST_F(SettingsTest, ValuesSetInOneRunAreThereInTheNext) {
     settings().setBackgroundVolume(0.25f);
     settings().setSfxVolume(0.f);
@@ -98,7 +117,7 @@ TEST_F(SettingsTest, ValuesSetInOneRunAreThereInTheNext) {
     settings().setGGSAskState(false);
     settings().setResolution({1024, 768});
     settings().setIsFullScreen(false);
-    settings().SetCustom<std::string>("nickname", "Ana");
+    settings().SetCustom("nickname", "Ana");
     settings().SetCustom("stars", 7);
     settings().SetCustom("music", true);
     settings().SetCustom("speed", 1.5f);
@@ -146,9 +165,10 @@ TEST_F(SettingsTest, TheLayerVolumesFollowTheVolumeSetters) {
 TEST_F(SettingsTest, OlderFormatsAreMigratedToTen) {
     // Stored values that the migration must reset, so each reset shows.
     const nlohmann::json old = {
-        {"BACKGROUND_VOLUME", "0.3"},         {"OFFLINE_VIDEO", "true"},       {"GGS_ASK_STATE", "false"},
-        {"GGS_AUTO_LOGIN", "false"},          {"PROMPT_FOR_UPDATE", "false"},  {"ACCEPTED_PRIVACY_POLICY", "true"},
-        {"MOBILE_VIDEO_PLAYBACK_MODE", "1"},  {"PLAYED_INTRO", "true"},
+        {"BACKGROUND_VOLUME", "0.3"},        {"OFFLINE_VIDEO", "true"},
+        {"GGS_ASK_STATE", "false"},          {"GGS_AUTO_LOGIN", "false"},
+        {"PROMPT_FOR_UPDATE", "false"},      {"ACCEPTED_PRIVACY_POLICY", "true"},
+        {"MOBILE_VIDEO_PLAYBACK_MODE", "1"}, {"PLAYED_INTRO", "true"},
     };
     struct Reset {
         const char* key;
@@ -156,8 +176,8 @@ TEST_F(SettingsTest, OlderFormatsAreMigratedToTen) {
         int lastVersion;  // reset when the stored version is at most this
     };
     const Reset resets[] = {
-        {"OFFLINE_VIDEO", "false", 1},          {"GGS_ASK_STATE", "true", 2},
-        {"GGS_AUTO_LOGIN", "true", 3},          {"PROMPT_FOR_UPDATE", "true", 5},
+        {"OFFLINE_VIDEO", "false", 1},           {"GGS_ASK_STATE", "true", 2},
+        {"GGS_AUTO_LOGIN", "true", 3},           {"PROMPT_FOR_UPDATE", "true", 5},
         {"ACCEPTED_PRIVACY_POLICY", "false", 7}, {"MOBILE_VIDEO_PLAYBACK_MODE", "0", 8},
     };
     // -1: no VERSION key at all, read as 0.
@@ -223,7 +243,8 @@ TEST_F(SettingsTest, BadCustomFlagsRaiseTheErrors) {
         {"quality", "no error"},
         {"42a", "no error"},
     };
-    for (const auto& c : cases) EXPECT_EQ(errorOf([&] { settings().SetCustom(c.name, 1); }), c.error) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf([&] { settings().SetCustom(c.name, 1); }), c.error) << c.name;
     EXPECT_EQ(errorOf([&] { settings().SetCustom("ok", 2.0); }),
               "Invalid type for custom flag, it can be string, int, bool or float!");
     long out = 0;
@@ -252,7 +273,7 @@ TEST_F(SettingsTest, AListenerSeesTheNewValueAlreadyStored) {
     settings().setPlayedIntro(true);
     EXPECT_EQ(nlohmann::json::parse(Crypto().Decrypt(storedWhenRaised))["PLAYED_INTRO"], "true");
     settings().setIsFullScreen(false);  // memory only: no event
-    settings().SetCustom("flag", 1);      // custom flags raise no event
+    settings().SetCustom("flag", 1);    // custom flags raise no event
     settings().setQualityLevel(0);
     EXPECT_EQ(seen, (std::vector<SettingsType>{SettingsType::PLAYED_INTRO, SettingsType::QUALITY}));
     settings().resetSettingsChangedEvent();
@@ -263,7 +284,8 @@ TEST_F(SettingsTest, AListenerSeesTheNewValueAlreadyStored) {
 TEST_F(SettingsTest, TheReferenceIsSetOnce) {
     SettingsFactory::SetSettingsReference(&settings());
     EXPECT_EQ(SettingsFactory::Settings(), &settings());
-    EXPECT_EQ(errorOf([&] { SettingsFactory::SetSettingsReference(&settings()); }), "Settings reference already set!");
+    EXPECT_EQ(errorOf([&] { SettingsFactory::SetSettingsReference(&settings()); }),
+              "Settings reference already set!");
 }
 
 TEST_F(SettingsTest, StoredValuesByTheirSettingsTypeName) {
@@ -288,7 +310,9 @@ TEST_F(SettingsTest, OlderTextFormsAreRead) {
     EXPECT_FALSE(console.contains("Performed SaveFileUpdate"));
     // A damaged resolution is reported and answered with the screen's.
     EXPECT_EQ(settings().resolution(), settings().getActualCurrentResolution());
-    EXPECT_EQ(console.count(LogType::Error, "Input string was in wrong format, accaptable format is for ex. 1024x768"), 1);
+    EXPECT_EQ(console.count(LogType::Error,
+                            "Input string was in wrong format, accaptable format is for ex. 1024x768"),
+              1);
 }
 
 TEST(ResolutionText, ParsesOnlyWidthXHeight) {

@@ -37,7 +37,8 @@ protected:
         ps.lifetimeMin = ps.lifetimeMax = 0.2f;
         if (!playOnAwake) ps.stop(true);
         auto& e = o->addComponent<ParticleSystemEvent>();
-        e.ParticleSystemDone.add([this](ParticleSystemEvent&) { endTimes.push_back(Time::time() - started); });
+        e.ParticleSystemDone.add(
+            [this](ParticleSystemEvent&) { endTimes.push_back(Time::time() - started); });
         started = Time::time();
         return e;
     }
@@ -112,7 +113,8 @@ TEST_F(EventsTest, CollidersReportTriggersAndCollisions) {
     std::vector<std::string> seen;
     auto record = [&](const char* what) {
         return [&seen, what](ColliderEventSystem& target, Collider2D* other) {
-            seen.push_back(std::string(what) + " " + target.object().name() + "<-" + (other ? other->object().name() : "?"));
+            seen.push_back(std::string(what) + " " + target.object().name() + "<-" +
+                           (other ? other->object().name() : "?"));
         };
     };
     triggerEvents.TriggerEntered.add(record("trigger-enter"));

@@ -93,12 +93,26 @@ TEST_F(MouseEventTest, TheRenderOrderRuleDecidesTheHit) {
     };
     const Case cases[] = {
         {"a receiver is above an object that cannot receive, even drawn below it",
-         {"A", true, true, "Background0"}, {"B", false, true, "Loading9", 100}, "A"},
+         {"A", true, true, "Background0"},
+         {"B", false, true, "Loading9", 100},
+         "A"},
         {"a receiver with a renderer is above one without", {"A", true, false}, {"B", true, true}, "B"},
-        {"the higher layer number wins", {"A", true, true, "Game1", 50}, {"B", true, true, "Foreground2", 0}, "B"},
-        {"Default ranks below layer 0", {"A", true, true, "Default", 99}, {"B", true, true, "Background0", 0}, "B"},
-        {"on one layer the higher order wins", {"A", true, true, "Game1", 7}, {"B", true, true, "Game1", 3}, "A"},
-        {"negative orders compare as numbers", {"A", true, true, "Game1", -5}, {"B", true, true, "Game1", -2}, "B"},
+        {"the higher layer number wins",
+         {"A", true, true, "Game1", 50},
+         {"B", true, true, "Foreground2", 0},
+         "B"},
+        {"Default ranks below layer 0",
+         {"A", true, true, "Default", 99},
+         {"B", true, true, "Background0", 0},
+         "B"},
+        {"on one layer the higher order wins",
+         {"A", true, true, "Game1", 7},
+         {"B", true, true, "Game1", 3},
+         "A"},
+        {"negative orders compare as numbers",
+         {"A", true, true, "Game1", -5},
+         {"B", true, true, "Game1", -2},
+         "B"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -109,8 +123,9 @@ TEST_F(MouseEventTest, TheRenderOrderRuleDecidesTheHit) {
             const auto hit = MouseEventProccessor::getHit({0.3f, 0.2f}, {0, 0});
             ASSERT_TRUE(hit.object.valid());
             EXPECT_EQ(hit.object->name(), c.winner);
-            const int ab = MouseEventProccessor::compareRenderOrder({a->getComponent<BoxCollider2D>()->handle<Collider2D>(), a->handle()},
-                                                                    {b->getComponent<BoxCollider2D>()->handle<Collider2D>(), b->handle()});
+            const int ab = MouseEventProccessor::compareRenderOrder(
+                {a->getComponent<BoxCollider2D>()->handle<Collider2D>(), a->handle()},
+                {b->getComponent<BoxCollider2D>()->handle<Collider2D>(), b->handle()});
             EXPECT_EQ(ab, a->name() == c.winner ? 1 : -1);
             std::swap(a, b);
         }
@@ -118,7 +133,8 @@ TEST_F(MouseEventTest, TheRenderOrderRuleDecidesTheHit) {
         Object::destroy(b);
         runtime->step();
     }
-    EXPECT_FALSE(MouseEventProccessor::getHit({5, 5}, {0, 0}).hasCollider()) << "empty space gives an empty hit";
+    EXPECT_FALSE(MouseEventProccessor::getHit({5, 5}, {0, 0}).hasCollider())
+        << "empty space gives an empty hit";
 }
 
 TEST_F(MouseEventTest, LayerNumbersAreTheFirstRunOfDigits) {
@@ -135,7 +151,9 @@ TEST_F(MouseEventTest, LayerNumbersAreTheFirstRunOfDigits) {
 
 TEST_F(MouseEventTest, EveryApplicationLayerCarriesANumber) {
     for (const std::string& name : KavoUtils::Common::SortingLayerNames::all())
-        if (name != "Default") EXPECT_NO_THROW(MouseEventProccessor::getIntFromEnd(name)) << name;
+        if (name != "Default") {
+            EXPECT_NO_THROW(MouseEventProccessor::getIntFromEnd(name)) << name;
+        }
 }
 
 TEST_F(MouseEventTest, ADesktopMouseProducesEveryEventOnSceneObjects) {
@@ -205,7 +223,8 @@ TEST_F(MouseEventTest, DoubleClicksWhenEnabled) {
         Input::injectMouseButton(0, false);
         for (auto& e : frame()) all.push_back(e);
     }
-    EXPECT_EQ(all, (Events{"Button:DOWN", "Button:UP", "Button:CLICK", "Button:DOWN", "Button:UP", "Button:DOUBLE_CLICK"}));
+    EXPECT_EQ(all, (Events{"Button:DOWN", "Button:UP", "Button:CLICK", "Button:DOWN", "Button:UP",
+                           "Button:DOUBLE_CLICK"}));
 }
 
 TEST_F(MouseEventTest, CaptureOffBlocksEverything) {
@@ -242,7 +261,8 @@ TEST_F(MouseEventTest, FilterDisabledAndInactiveReceiversGetNothing) {
     Object* a = make({"A"});
     auto& processor = MouseEventProccessor::Instance();
     processor.setMouseEventFilter([](Component* c) { return c && c->object().name() != "A"; });
-    EXPECT_EQ(console.count(LogType::Warning, "Adding mouse event filter, make sure to un-set this when done!"), 1);
+    EXPECT_EQ(
+        console.count(LogType::Warning, "Adding mouse event filter, make sure to un-set this when done!"), 1);
     pointAt({0, 0});
     Input::injectMouseButton(0, true);
     EXPECT_EQ(frame(), Events{});
