@@ -14,15 +14,12 @@ void KAVOCam::awake() {
         attachedCamera = cam->handle<engine::Camera>();
     Instance = handle<KAVOCam>();
     updateAspect();
-    startRoutine(keepAspect());
 }
 
-engine::Routine KAVOCam::keepAspect() {
-    // Window size and orientation changes are picked up within a second.
-    for (;;) {
-        co_await engine::seconds(1.f);
-        updateAspect();
-    }
+void KAVOCam::update() {
+    // Size and orientation changes arrive as window events, which run a frame: checking here
+    // picks them up at once, and an idle screen is not woken to look.
+    if (engine::Screen::width() != appliedWidth_ || engine::Screen::height() != appliedHeight_) updateAspect();
 }
 
 engine::Vec3 KAVOCam::mousePosition() const {
@@ -35,6 +32,8 @@ void KAVOCam::updateAspect() {
 }
 
 void KAVOCam::updateAspect(int width, int height) {
+    appliedWidth_ = width;
+    appliedHeight_ = height;
     engine::Camera* cam = attachedCamera.get();
     if (!cam || width <= 0 || height <= 0 || targetaspect <= 0) return;
     const float r = (static_cast<float>(width) / static_cast<float>(height)) / targetaspect;

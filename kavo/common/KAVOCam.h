@@ -35,9 +35,11 @@ public:
 
 protected:
     void awake() override;
+    void update() override;
 
 private:
-    engine::Routine keepAspect();
+    int appliedWidth_ = 0;
+    int appliedHeight_ = 0;
 };
 
 /// An empty component some scenes carry.

@@ -233,10 +233,10 @@ TEST_F(KAVOCamTest, LetterboxesEveryWindowTo16By9) {
     }
 }
 
-TEST_F(KAVOCamTest, FollowsAWindowResizeWithinASecond) {
+TEST_F(KAVOCamTest, FollowsAWindowResizeInTheNextFrame) {
     use(1280, 720);
     Screen::setResolution(1024, 768, false);
-    runtime->stepSeconds(1.1f);
+    runtime->stepFrames(2);
     EXPECT_NEAR(KAVOCam::Instance->attachedCamera->rect.h, 0.75f, 1e-4);
     Object::destroy(&KAVOCam::Instance->object());
     EXPECT_FALSE(KAVOCam::Instance) << "a destroyed camera script is never touched";

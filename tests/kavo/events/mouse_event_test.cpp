@@ -45,7 +45,7 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    struct Spec {
+    struct Box {
         std::string name;
         bool mouse = true;     // has a mouse-event component
         bool renderer = true;  // has a renderer
@@ -53,7 +53,7 @@ protected:
         int order = 0;
     };
     /// A 2 x 2 box at `at`, recording the events its component receives as "name:TYPE".
-    Object* make(const Spec& s, Vec2 at = {0, 0}) {
+    Object* make(const Box& s, Vec2 at = {0, 0}) {
         Object* o = Object::create(s.name);
         o->transform().setPosition({at.x, at.y, 0});
         o->addComponent<BoxCollider2D>().setSize({2, 2});
@@ -88,7 +88,7 @@ using Events = std::vector<std::string>;
 TEST_F(MouseEventTest, TheRenderOrderRuleDecidesTheHit) {
     struct Case {
         const char* why;
-        Spec a, b;
+        Box a, b;
         std::string winner;
     };
     const Case cases[] = {
