@@ -77,15 +77,21 @@ void AreaLoader::OnPageChanged(int) {
     for (const auto& created : manager->CreatePageAreas(*metadata)) {
         ClickablePageArea* area = created.get();
         if (!area) continue;
-        area->OnAreaClick.add([self](const std::string& m) {
-            if (AreaLoader* l = self.get()) l->HandleAreaClick(m);
-        }, this);
-        area->OnAreaOver.add([self](const std::string& m) {
-            if (AreaLoader* l = self.get()) l->HandleAreaHover(m);
-        }, this);
-        area->OnAreaExit.add([self] {
-            if (AreaLoader* l = self.get()) l->HandleAreaExit();
-        }, this);
+        area->OnAreaClick.add(
+            [self](const std::string& m) {
+                if (AreaLoader* l = self.get()) l->HandleAreaClick(m);
+            },
+            this);
+        area->OnAreaOver.add(
+            [self](const std::string& m) {
+                if (AreaLoader* l = self.get()) l->HandleAreaHover(m);
+            },
+            this);
+        area->OnAreaExit.add(
+            [self] {
+                if (AreaLoader* l = self.get()) l->HandleAreaExit();
+            },
+            this);
         pageAreas.push_back(created);
     }
 }
@@ -128,9 +134,11 @@ void AreaLoader::OnDetailedViewToggled(bool isActive) {
 
 std::shared_ptr<engine::Sprite> AreaLoader::GetSprite(const std::string& metadata) {
     VirtualRevista* viewer = revista.get();
-    if (viewer && viewer->useAtlas) return viewer->spriteAtlas ? viewer->spriteAtlas->getSprite(metadata) : nullptr;
+    if (viewer && viewer->useAtlas)
+        return viewer->spriteAtlas ? viewer->spriteAtlas->getSprite(metadata) : nullptr;
     std::string folder = engine::SceneManager::activeSceneName();
-    std::transform(folder.begin(), folder.end(), folder.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(folder.begin(), folder.end(), folder.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const std::string path = folder + "/" + metadata;
     // A missing image leaves the preview or the detail view empty.
     if (engine::Resources::findFile(path, {".png", ".svg"}).empty()) return nullptr;

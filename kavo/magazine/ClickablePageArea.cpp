@@ -29,14 +29,16 @@ void ClickablePageArea::InitArea(float x, float y, float width, float height, st
     const float pixelsWide = std::round(width * 100.f), pixelsHigh = std::round(height * 100.f);
     if (!engine::Resources::findFile("Draw/rect", {".png", ".svg"}).empty()) {
         auto texture = engine::Resources::loadTexture("Draw/rect");
-        if (texture && !texture->isPlaceholder() && pixelsWide <= texture->width() && pixelsHigh <= texture->height())
-            renderer.sprite = engine::Sprite::create(texture, {0, 0, pixelsWide, pixelsHigh}, {0.5f, 0.5f}, 100.f,
-                                                     "ClickableArea_" + _Metadata);
+        if (texture && !texture->isPlaceholder() && pixelsWide <= texture->width() &&
+            pixelsHigh <= texture->height())
+            renderer.sprite = engine::Sprite::create(texture, {0, 0, pixelsWide, pixelsHigh}, {0.5f, 0.5f},
+                                                     100.f, "ClickableArea_" + _Metadata);
         else
             engine::Console::warning("[ClickablePageArea]Draw/rect is smaller than area " + _Metadata +
                                      "; it has no highlight");
     } else {
-        engine::Console::warning("[ClickablePageArea]Draw/rect not found; area " + _Metadata + " has no highlight");
+        engine::Console::warning("[ClickablePageArea]Draw/rect not found; area " + _Metadata +
+                                 " has no highlight");
     }
 
     auto& collider = object().addComponent<engine::BoxCollider2D>();
@@ -45,13 +47,14 @@ void ClickablePageArea::InitArea(float x, float y, float width, float height, st
 
 void ClickablePageArea::start() {
     auto& events = object().addComponent<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { OnBookAreaClick(target, type); },
-                          this);
+    events.MouseEvent.add(
+        [this](engine::Object* target, MouseEventType type) { OnBookAreaClick(target, type); }, this);
     KavoUtils::Events::MouseEventProccessor::Instance().captureMouseMouveEvents = true;
 }
 
 void ClickablePageArea::ShowOverlay(bool show) {
-    if (engine::SpriteRenderer* r = AreaRenderer.get()) r->color = show ? OverlayColorVector : engine::Color::clear();
+    if (engine::SpriteRenderer* r = AreaRenderer.get())
+        r->color = show ? OverlayColorVector : engine::Color::clear();
 }
 
 void ClickablePageArea::OnBookAreaClick(engine::Object*, MouseEventType type) {
@@ -68,7 +71,8 @@ void ClickablePageArea::OnBookAreaClick(engine::Object*, MouseEventType type) {
         case MouseEventType::CLICK:
             if (!OverrideMouseEvents) OnAreaClick.invoke(_Metadata);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

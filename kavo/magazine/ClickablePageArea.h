@@ -38,8 +38,11 @@ public:
     ClickablePageArea() = default;
     /// Areas are made by code, one object each; a copy keeps no subscribers.
     ClickablePageArea(const ClickablePageArea& other)
-        : engine::Component(other), OverrideMouseEvents(other.OverrideMouseEvents), CaptureEvents(other.CaptureEvents),
-          OverlayColorVector(other.OverlayColorVector), _Metadata(other._Metadata) {}
+        : engine::Component(other),
+          OverrideMouseEvents(other.OverrideMouseEvents),
+          CaptureEvents(other.CaptureEvents),
+          OverlayColorVector(other.OverlayColorVector),
+          _Metadata(other._Metadata) {}
 
     const std::string& Metadata() const { return _Metadata; }
     void setMetadata(std::string metadata) { _Metadata = std::move(metadata); }

@@ -8,7 +8,8 @@ namespace KavoUtils::Interface::VirtualRevista::Areas {
 
 std::optional<Metadata::VirtualRevistAreas> DefaultAreaManager::LoadPageMetadata(int pageNumber) {
     pageNumber &= ~1;
-    engine::Console::log("[DefaultAreaManager]Loading metadata from page " + std::to_string(pageNumber) + "!");
+    engine::Console::log("[DefaultAreaManager]Loading metadata from page " + std::to_string(pageNumber) +
+                         "!");
     Clear();
     const std::string path = JsonPath + "/Page" + std::to_string(pageNumber);
     const std::optional<std::string> text = engine::Resources::loadText(path);
@@ -17,13 +18,15 @@ std::optional<Metadata::VirtualRevistAreas> DefaultAreaManager::LoadPageMetadata
         return std::nullopt;
     }
     Internal::AreaFileRead read = Internal::readAreaFile(*text, limits);
-    for (const std::string& w : read.warnings) engine::Console::warning("[DefaultAreaManager]" + path + ": " + w);
+    for (const std::string& w : read.warnings)
+        engine::Console::warning("[DefaultAreaManager]" + path + ": " + w);
     if (!read.error.empty()) {
         engine::Console::error("[DefaultAreaManager]" + path + ".json could not be read: " + read.error);
         return std::nullopt;
     }
     if (!read.areas) {
-        engine::Console::error("[DefaultAreaManager]Could not load metadata from page " + std::to_string(pageNumber));
+        engine::Console::error("[DefaultAreaManager]Could not load metadata from page " +
+                               std::to_string(pageNumber));
         return std::nullopt;
     }
     return std::move(read.areas);
@@ -43,7 +46,8 @@ std::vector<engine::Handle<ClickablePageArea>> DefaultAreaManager::CreatePageAre
     return created;
 }
 
-engine::Handle<ClickablePageArea> DefaultAreaManager::CreatePageArea(const Metadata::VirtualRevistArea& area) {
+engine::Handle<ClickablePageArea> DefaultAreaManager::CreatePageArea(
+    const Metadata::VirtualRevistArea& area) {
     engine::Object* o = engine::Object::create("ClickableArea_" + area.Metadata());
     auto& clickable = o->addComponent<ClickablePageArea>();
     const Metadata::AreaRect& r = area.Rect();

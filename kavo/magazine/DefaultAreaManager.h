@@ -27,7 +27,8 @@ public:
     /// nothing or cannot be read.
     std::optional<Metadata::VirtualRevistAreas> LoadPageMetadata(int pageNumber) override;
     void Clear() override;
-    std::vector<engine::Handle<ClickablePageArea>> CreatePageAreas(const Metadata::VirtualRevistAreas& collection) override;
+    std::vector<engine::Handle<ClickablePageArea>> CreatePageAreas(
+        const Metadata::VirtualRevistAreas& collection) override;
     engine::Handle<ClickablePageArea> CreatePageArea(const Metadata::VirtualRevistArea& area) override;
 
     /// The areas created since the last `Clear`.

@@ -8,9 +8,9 @@ namespace KavoUtils::Interface::VirtualRevista::Areas::Internal {
 
 namespace {
 
-using nlohmann::json;
 using Metadata::AreaRect;
 using Metadata::VirtualRevistArea;
+using nlohmann::json;
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -35,16 +35,21 @@ int nestingDepth(std::string_view text, int stopAbove) {
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
             if (deepest > stopAbove) return deepest;
-        } else if (c == ']' || c == '}') --depth;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     return deepest;
 }
@@ -82,9 +87,11 @@ std::optional<VirtualRevistArea> readArea(const json& area, const AreaFileLimits
         return std::nullopt;
     }
     auto x = number(member(*rect, "x"), limits.maxExtent), y = number(member(*rect, "y"), limits.maxExtent);
-    auto w = number(member(*rect, "width"), limits.maxExtent), h = number(member(*rect, "height"), limits.maxExtent);
+    auto w = number(member(*rect, "width"), limits.maxExtent),
+         h = number(member(*rect, "height"), limits.maxExtent);
     if (!x || !y || !w || !h) {
-        why = "needs numbers x, y, width and height within " + std::to_string(static_cast<int>(limits.maxExtent));
+        why = "needs numbers x, y, width and height within " +
+              std::to_string(static_cast<int>(limits.maxExtent));
         return std::nullopt;
     }
     if (*w == 0 || *h == 0) {

@@ -69,11 +69,12 @@ void VirtualRevista::start() {
             if (VirtualRevista* v = self.get()) (v->*fn)(target, type);
         };
     };
-    auto bindMouse = [&](const engine::Handle<engine::Object>& o, void (VirtualRevista::*fn)(engine::Object*, MouseEventType),
-                         bool fresh) {
+    auto bindMouse = [&](const engine::Handle<engine::Object>& o,
+                         void (VirtualRevista::*fn)(engine::Object*, MouseEventType), bool fresh) {
         engine::Object* obj = o.get();
         if (!obj) return;
-        auto& events = fresh ? obj->addComponent<MouseEventSystem>() : obj->getOrAddComponent<MouseEventSystem>();
+        auto& events =
+            fresh ? obj->addComponent<MouseEventSystem>() : obj->getOrAddComponent<MouseEventSystem>();
         events.MouseEvent.add(bind(fn), this);
     };
 
@@ -85,39 +86,50 @@ void VirtualRevista::start() {
             engine::Button* b = cb ? cb->Button() : nullptr;
             if (!b) continue;
             const int page = cb->chapterPageIndex;
-            b->onClick.add([self, page] {
-                if (VirtualRevista* v = self.get()) v->LoadPage(page);
-            }, this);
+            b->onClick.add(
+                [self, page] {
+                    if (VirtualRevista* v = self.get()) v->LoadPage(page);
+                },
+                this);
         }
         bindMouse(contentOpenButton, &VirtualRevista::OpenContent, true);
         if (engine::Button* close = contentCloseButton.get())
-            close->onClick.add([self] {
-                if (VirtualRevista* v = self.get()) v->startRoutine(v->CloseContent(0.5f));
-            }, this);
+            close->onClick.add(
+                [self] {
+                    if (VirtualRevista* v = self.get()) v->startRoutine(v->CloseContent(0.5f));
+                },
+                this);
     }
 
     if (engine::InputField* field = pageNumberField.get()) {
-        field->onEndEdit.add([self](const std::string& value) {
-            if (VirtualRevista* v = self.get()) v->InputFieldEndEdit(value);
-        }, this);
+        field->onEndEdit.add(
+            [self](const std::string& value) {
+                if (VirtualRevista* v = self.get()) v->InputFieldEndEdit(value);
+            },
+            this);
         field->setText(std::to_string(minPageNumber));
     }
 
     MouseEventProccessor::Instance().captureMouseMouveEvents = true;
 
-    if (autoLoad && !pages.empty() && !pages.front().pageNumbers.empty()) LoadPage(pages.front().pageNumbers.front());
+    if (autoLoad && !pages.empty() && !pages.front().pageNumbers.empty())
+        LoadPage(pages.front().pageNumbers.front());
 
     for (std::size_t i = 0; i < nextBtn.size(); ++i) {
         engine::Object* next = nextBtn[i].get();
         engine::Object* prev = i < prevBtn.size() ? prevBtn[i].get() : nullptr;
         if (next && next->getComponent<engine::Button>()) {
-            next->getComponent<engine::Button>()->onClick.add([self] {
-                if (VirtualRevista* v = self.get()) v->GoNext();
-            }, this);
+            next->getComponent<engine::Button>()->onClick.add(
+                [self] {
+                    if (VirtualRevista* v = self.get()) v->GoNext();
+                },
+                this);
             if (engine::Button* pb = prev ? prev->getComponent<engine::Button>() : nullptr)
-                pb->onClick.add([self] {
-                    if (VirtualRevista* v = self.get()) v->GoPrev();
-                }, this);
+                pb->onClick.add(
+                    [self] {
+                        if (VirtualRevista* v = self.get()) v->GoPrev();
+                    },
+                    this);
         } else {
             bindMouse(nextBtn[i], &VirtualRevista::DoNextClick, false);
             if (i < prevBtn.size()) bindMouse(prevBtn[i], &VirtualRevista::DoPrevClick, false);
@@ -146,13 +158,17 @@ void VirtualRevista::SetupChapterNavigation() {
         engine::Object* prev = i < prevChapterBtns.size() ? prevChapterBtns[i].get() : nullptr;
         if (next && next->getComponent<engine::Button>()) {
             // These jumps do not look at canNavigate, as the page buttons' do not either.
-            next->getComponent<engine::Button>()->onClick.add([self] {
-                if (VirtualRevista* v = self.get()) v->GoChapter(1);
-            }, this);
+            next->getComponent<engine::Button>()->onClick.add(
+                [self] {
+                    if (VirtualRevista* v = self.get()) v->GoChapter(1);
+                },
+                this);
             if (engine::Button* pb = prev ? prev->getComponent<engine::Button>() : nullptr)
-                pb->onClick.add([self] {
-                    if (VirtualRevista* v = self.get()) v->GoChapter(-1);
-                }, this);
+                pb->onClick.add(
+                    [self] {
+                        if (VirtualRevista* v = self.get()) v->GoChapter(-1);
+                    },
+                    this);
             continue;
         }
         auto hook = [&](engine::Object* o, void (VirtualRevista::*fn)(engine::Object*, MouseEventType)) {
@@ -183,7 +199,8 @@ int VirtualRevista::CurrentPageNumber() {
 bool VirtualRevista::LoadPage(int pageNr) {
     engine::Console::log("Loading:" + std::to_string(pageNr));
     if (hasContent) startRoutine(CloseContent(0));
-    const auto it = std::find_if(pages.begin(), pages.end(), [&](const PageDefinition& d) { return d.contains(pageNr); });
+    const auto it =
+        std::find_if(pages.begin(), pages.end(), [&](const PageDefinition& d) { return d.contains(pageNr); });
     if (it == pages.end()) return false;
     if (engine::InputField* field = pageNumberField.get()) field->setText(std::to_string(pageNr));
     currentDefinitionIndex = static_cast<int>(it - pages.begin());
@@ -224,7 +241,8 @@ void VirtualRevista::GoPrev() {
 }
 
 void VirtualRevista::GoChapter(int direction) {
-    if (direction != -1 && direction != 1) throw std::invalid_argument("Valid values for direction are -1 and 1!");
+    if (direction != -1 && direction != 1)
+        throw std::invalid_argument("Valid values for direction are -1 and 1!");
     const int current = CurrentPageNumber();
     std::optional<int> target;
     for (int start : chapterPageNumbers) {
@@ -340,7 +358,8 @@ void VirtualRevista::UpdatePreview() {
 
 void VirtualRevista::ShowCurrentDef() {
     engine::SpriteRenderer* renderer = doublePageRenderer.get();
-    if (!renderer || currentDefinitionIndex < 0 || currentDefinitionIndex >= static_cast<int>(pages.size())) return;
+    if (!renderer || currentDefinitionIndex < 0 || currentDefinitionIndex >= static_cast<int>(pages.size()))
+        return;
     renderer->sprite = pages[currentDefinitionIndex].page;
 }
 
@@ -360,8 +379,9 @@ void VirtualRevista::DoCache() {
         if (!def.page) {
             def.page = LoadSprite(doubleLocationInResources, def.ToString());
             if (!def.page)
-                engine::Console::warning("[VirtualRevista]Spread image " + doubleLocationInResources + def.ToString() +
-                                         " not found; the spread shows nothing", &object());
+                engine::Console::warning("[VirtualRevista]Spread image " + doubleLocationInResources +
+                                             def.ToString() + " not found; the spread shows nothing",
+                                         &object());
         }
     }
     LoadDetais(pages[current]);
@@ -376,7 +396,8 @@ void VirtualRevista::DoCache() {
     }
 }
 
-std::shared_ptr<engine::Sprite> VirtualRevista::LoadSprite(const std::string& basePath, const std::string& name) {
+std::shared_ptr<engine::Sprite> VirtualRevista::LoadSprite(const std::string& basePath,
+                                                           const std::string& name) {
     if (useAtlas) return spriteAtlas ? spriteAtlas->getSprite(name) : nullptr;
     const std::string path = basePath + name;
     // Not every page has both detail images: a missing one is simply none, not an error.
@@ -400,12 +421,14 @@ void VirtualRevista::LoadDetais(PageDefinition& definition) {
     std::vector<std::shared_ptr<engine::Sprite>> details;
     for (int page : definition.pageNumbers)
         for (int n = 1; n <= 2; ++n)
-            details.push_back(LoadSprite(detailLocationInResources, std::to_string(page) + "_" + std::to_string(n)));
+            details.push_back(
+                LoadSprite(detailLocationInResources, std::to_string(page) + "_" + std::to_string(n)));
     definition.detailSprites = std::move(details);
 }
 
 int VirtualRevista::loadedSpreadCount() const {
-    return static_cast<int>(std::count_if(pages.begin(), pages.end(), [](const PageDefinition& d) { return d.page != nullptr; }));
+    return static_cast<int>(
+        std::count_if(pages.begin(), pages.end(), [](const PageDefinition& d) { return d.page != nullptr; }));
 }
 
 int VirtualRevista::loadedDetailCount() const {

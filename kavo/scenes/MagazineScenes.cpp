@@ -45,8 +45,9 @@ constexpr float kSpreadY = -0.2f;
 constexpr Vec2 kSpreadSize{14, 7};
 constexpr float kColumnX = 8.3f;
 
-Object* spriteButton(engine::Scene& scene, const std::string& name, const std::string& sprite, Vec2 at, float size,
-                     const std::string& caption, const char* layer = Layers::Foreground, int order = 0) {
+Object* spriteButton(engine::Scene& scene, const std::string& name, const std::string& sprite, Vec2 at,
+                     float size, const std::string& caption, const char* layer = Layers::Foreground,
+                     int order = 0) {
     Object* o = scene.createObject(name);
     o->transform().setPosition({at.x, at.y, 0});
     auto& r = o->addComponent<engine::SpriteRenderer>();
@@ -88,7 +89,8 @@ Object* uiObject(const std::string& name, Object* parent, Vec2 anchor, Vec2 posi
     return o;
 }
 
-engine::Text& uiLabel(Object* parent, const std::string& name, const std::string& text, int size, Color color) {
+engine::Text& uiLabel(Object* parent, const std::string& name, const std::string& text, int size,
+                      Color color) {
     Object* o = Object::create(name, parent);
     o->addComponent<engine::RectTransform>().stretch();
     auto& t = o->addComponent<engine::Text>();
@@ -168,15 +170,20 @@ void buildRevista(engine::Scene& scene) {
     previewRenderer.sortingLayerName = Layers::Foreground;
     previewRenderer.sortingOrder = 1;
 
-    Object* contentOpen = spriteButton(scene, "ContentOpenButton", "magazine/ui/contents", {-kColumnX, 2.2f}, 1.3f, "Cuprins");
-    Object* prevChapter = spriteButton(scene, "PrevChapterButton", "magazine/ui/chapter_prev", {-kColumnX, 0.2f}, 1.2f, "Capitolul");
-    Object* nextChapter = spriteButton(scene, "NextChapterButton", "magazine/ui/chapter_next", {kColumnX, 0.2f}, 1.2f, "Capitolul");
+    Object* contentOpen =
+        spriteButton(scene, "ContentOpenButton", "magazine/ui/contents", {-kColumnX, 2.2f}, 1.3f, "Cuprins");
+    Object* prevChapter = spriteButton(scene, "PrevChapterButton", "magazine/ui/chapter_prev",
+                                       {-kColumnX, 0.2f}, 1.2f, "Capitolul");
+    Object* nextChapter = spriteButton(scene, "NextChapterButton", "magazine/ui/chapter_next",
+                                       {kColumnX, 0.2f}, 1.2f, "Capitolul");
     Object* prev = spriteButton(scene, "PrevButton", "magazine/ui/prev", {-kColumnX, -1.9f}, 1.5f, "Înapoi");
     Object* next = spriteButton(scene, "NextButton", "magazine/ui/next", {kColumnX, -1.9f}, 1.5f, "Înainte");
     Object* close = spriteButton(scene, "CloseButton", "magazine/ui/close", {8.9f, 4.75f}, 0.95f, "");
-    close->addComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add([](Object*, KavoUtils::Events::MouseEventType type) {
-        if (type == KavoUtils::Events::MouseEventType::CLICK) Navigation::Navigator::getInstance().LoadLevel("Interface");
-    });
+    close->addComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
+        [](Object*, KavoUtils::Events::MouseEventType type) {
+            if (type == KavoUtils::Events::MouseEventType::CLICK)
+                Navigation::Navigator::getInstance().LoadLevel("Interface");
+        });
 
     // The page number: a text field at the top, inside a holder the area loader hides.
     Object* pageCanvas = scene.createObject("PageNumberCanvas");
@@ -194,7 +201,8 @@ void buildRevista(engine::Scene& scene) {
     fieldObject->addComponent<engine::Image>().color = Color::white();
     auto& field = fieldObject->addComponent<engine::InputField>();
     field.characterLimit = 4;
-    field.textComponent = uiLabel(fieldObject, "PageNumberText", "", 44, Color::hex(0x222222)).handle<engine::Text>();
+    field.textComponent =
+        uiLabel(fieldObject, "PageNumberText", "", 44, Color::hex(0x222222)).handle<engine::Text>();
 
     // The full-screen detail image with its back button.
     Object* detailHolder = tapCover(scene, "DetailViewHolder", Color::hex(0x101018, 0.92f));
@@ -204,7 +212,8 @@ void buildRevista(engine::Scene& scene) {
     detailRenderer.size = {12, 9};
     detailRenderer.sortingLayerName = Layers::Dialog;
     detailRenderer.sortingOrder = 1;
-    Object* back = spriteButton(scene, "DetailBackButton", "magazine/ui/back", {-8.6f, 4.6f}, 1.1f, "", Layers::Dialog, 2);
+    Object* back = spriteButton(scene, "DetailBackButton", "magazine/ui/back", {-8.6f, 4.6f}, 1.1f, "",
+                                Layers::Dialog, 2);
     back->setParent(detailHolder);
     detailHolder->setActive(false);
 
@@ -231,8 +240,8 @@ void buildRevista(engine::Scene& scene) {
         chapterPages.push_back(page);
         const float y = -190.f - 120.f * static_cast<float>(entries.size());
         auto& b = uiButton(panel, "ContentEntry" + std::to_string(s.chapter),
-                           "Capitolul " + std::to_string(s.chapter) + "  ·  pagina " + std::to_string(page), {0.5f, 1},
-                           {0, y}, {700, 96}, Color::hex(chapterColours[(s.chapter - 1) % 4]));
+                           "Capitolul " + std::to_string(s.chapter) + "  ·  pagina " + std::to_string(page),
+                           {0.5f, 1}, {0, y}, {700, 96}, Color::hex(chapterColours[(s.chapter - 1) % 4]));
         auto& entry = b.object().addComponent<VR::ContentButton>();
         entry.chapterPageIndex = page;
         entry.button = b.handle<engine::Button>();
@@ -240,8 +249,8 @@ void buildRevista(engine::Scene& scene) {
     }
     // The close button sits below the spread, where no zone or area lies, so the releasing tap
     // reaches nothing once the panel has gone.
-    auto& contentClose = uiButton(contentCanvas, "ContentCloseButton", "Închide", {0.5f, 0}, {0, 100}, {320, 84},
-                                  Color::hex(0xe63946));
+    auto& contentClose = uiButton(contentCanvas, "ContentCloseButton", "Închide", {0.5f, 0}, {0, 100},
+                                  {320, 84}, Color::hex(0xe63946));
     content->setActive(false);
 
     Object* viewerObject = scene.createObject("VirtualRevista");
@@ -313,20 +322,24 @@ std::vector<MagazineSpread> readMagazineSpreads() {
     return spreads;
 }
 
-void registerMagazineScenes() { engine::SceneManager::registerScene("Revista", buildRevista); }
+void registerMagazineScenes() {
+    engine::SceneManager::registerScene("Revista", buildRevista);
+}
 
 void registerMagazineScriptCommands() {
     engine::ScriptDriver::addCommand("type", 1, 1, [](const std::vector<std::string>& args) -> std::string {
         engine::Input::injectText(args[0]);
         return "";
     });
-    engine::ScriptDriver::addCommand("expect-page", 1, 1, [](const std::vector<std::string>& args) -> std::string {
-        auto* viewer = engine::SceneManager::activeScene().findComponent<VR::VirtualRevista>();
-        if (!viewer) return "no magazine is open";
-        const int page = viewer->CurrentPageNumber();
-        if (std::to_string(page) != args[0]) return "the magazine shows page " + std::to_string(page) + ", not " + args[0];
-        return "";
-    });
+    engine::ScriptDriver::addCommand(
+        "expect-page", 1, 1, [](const std::vector<std::string>& args) -> std::string {
+            auto* viewer = engine::SceneManager::activeScene().findComponent<VR::VirtualRevista>();
+            if (!viewer) return "no magazine is open";
+            const int page = viewer->CurrentPageNumber();
+            if (std::to_string(page) != args[0])
+                return "the magazine shows page " + std::to_string(page) + ", not " + args[0];
+            return "";
+        });
 }
 
 }  // namespace KavoUtils::Interface

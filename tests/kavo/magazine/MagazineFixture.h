@@ -95,11 +95,13 @@ protected:
         for (int s = 0; s < o.spreads; ++s) {
             const int left = o.firstPage + 2 * s;
             const std::string name = std::to_string(left) + "-" + std::to_string(left + 1);
-            if (!o.missingSpreads.count(name)) writePng("mag/spreads/" + name, 140, 70, engine::Color::hex(0x102030 + s));
+            if (!o.missingSpreads.count(name))
+                writePng("mag/spreads/" + name, 140, 70, engine::Color::hex(0x102030 + s));
             for (int p = left; p <= left + 1; ++p)
                 for (int n = 1; n <= 2; ++n) {
                     const std::string detail = std::to_string(p) + "_" + std::to_string(n);
-                    if (o.allDetails || o.details.count(detail)) writePng(folder + "/" + detail, 40, 30, engine::Color::hex(0xff0000));
+                    if (o.allDetails || o.details.count(detail))
+                        writePng(folder + "/" + detail, 40, 30, engine::Color::hex(0xff0000));
                 }
         }
         engine::Resources::reset();
@@ -140,7 +142,9 @@ protected:
     /// The page number the field shows.
     std::string shown() const { return field()->text(); }
     /// The left page of the spread on screen.
-    int currentLeftPage() const { return viewer()->pages[viewer()->currentDefinitionIndex].pageNumbers.front(); }
+    int currentLeftPage() const {
+        return viewer()->pages[viewer()->currentDefinitionIndex].pageNumbers.front();
+    }
     int areaObjectCount() const {
         int n = 0;
         for (const auto& root : engine::SceneManager::activeScene().roots())
@@ -170,13 +174,18 @@ private:
         auto& spreadRenderer = spread->addComponent<engine::SpriteRenderer>();
         std::vector<engine::Handle<engine::Object>> zones;
         for (int i = 0; i < 4; ++i)
-            zones.push_back(box(s, "Zone" + std::to_string(i), {i < 2 ? -3.5f : 3.5f, i % 2 == 0 ? 1.75f : -1.75f}, {7, 3.5f})->handle());
+            zones.push_back(box(s, "Zone" + std::to_string(i),
+                                {i < 2 ? -3.5f : 3.5f, i % 2 == 0 ? 1.75f : -1.75f}, {7, 3.5f})
+                                ->handle());
         engine::Object* frame = s.createObject("PreviewFrame");
-        auto& previewRenderer = engine::Object::create("PreviewImage", frame)->addComponent<engine::SpriteRenderer>();
+        auto& previewRenderer =
+            engine::Object::create("PreviewImage", frame)->addComponent<engine::SpriteRenderer>();
         engine::Object* holder = box(s, "DetailHolder", {0, 0}, {19.2f, 10.8f});
-        holder->addComponent<engine::ShapeRenderer>().sortingLayerName = KavoUtils::Common::SortingLayerNames::Dialog;
+        holder->addComponent<engine::ShapeRenderer>().sortingLayerName =
+            KavoUtils::Common::SortingLayerNames::Dialog;
         holder->addComponent<MouseEventSystem>();
-        auto& detailRenderer = engine::Object::create("DetailView", holder)->addComponent<engine::SpriteRenderer>();
+        auto& detailRenderer =
+            engine::Object::create("DetailView", holder)->addComponent<engine::SpriteRenderer>();
         engine::Object* back = box(s, "BackButton", {-8.5f, 4.5f}, {1, 1});
         holder->setActive(false);
         engine::Object* next = box(s, "Next", {8.5f, -2}, {1, 1});
@@ -191,7 +200,8 @@ private:
         engine::Object* fieldHolder = engine::Object::create("FieldHolder", canvas);
         fieldHolder->addComponent<engine::RectTransform>();
         engine::Object* fieldObject = engine::Object::create("Field", fieldHolder);
-        fieldObject->addComponent<engine::RectTransform>().set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -50}, {200, 60});
+        fieldObject->addComponent<engine::RectTransform>().set({0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -50},
+                                                               {200, 60});
         auto& field = fieldObject->addComponent<engine::InputField>();
         engine::Object* content = s.createObject("Content");
         engine::Object* contentClose = engine::Object::create("ContentClose", canvas);

@@ -12,10 +12,10 @@ namespace {
 struct ReadCase {
     const char* name;
     std::string text;
-    bool readable;     // areas came back (possibly none)
-    bool error;        // reported as unreadable
-    int areas;         // areas read
-    int warnings;      // areas skipped or cut
+    bool readable;                              // areas came back (possibly none)
+    bool error;                                 // reported as unreadable
+    int areas;                                  // areas read
+    int warnings;                               // areas skipped or cut
     float x = 0, y = 0, width = 0, height = 0;  // the first area, when there is one
     const char* metadata = "";
 };
@@ -29,32 +29,41 @@ std::string repeat(const std::string& s, int n) {
 std::string manyAreas(int n) {
     std::string text = "{\"Areas\":[";
     for (int i = 0; i < n; ++i)
-        text += std::string(i ? "," : "") + "{\"Rect\":{\"x\":0,\"y\":0,\"width\":1,\"height\":1},\"Metadata\":\"a" +
-                std::to_string(i) + "\"}";
+        text += std::string(i ? "," : "") +
+                "{\"Rect\":{\"x\":0,\"y\":0,\"width\":1,\"height\":1},\"Metadata\":\"a" + std::to_string(i) +
+                "\"}";
     return text + "]}";
 }
 
 TEST(AreaFileReader, ReadsTheFormatAndSkipsWhatItCannotUse) {
     const ReadCase cases[] = {
-        {"exact names", R"({"Areas":[{"Rect":{"x":-5,"y":-2,"width":2,"height":1,"position":{"x":1,"y":2,"z":3}},"Metadata":"12_1"}]})",
+        {"exact names",
+         R"({"Areas":[{"Rect":{"x":-5,"y":-2,"width":2,"height":1,"position":{"x":1,"y":2,"z":3}},"Metadata":"12_1"}]})",
          true, false, 1, 0, -5, -2, 2, 1, "12_1"},
-        {"lower case", R"({"areas":[{"rect":{"X":1,"Y":2,"WIDTH":3,"Height":4},"metadata":"12_2"}]})", true, false, 1, 0, 1,
-         2, 3, 4, "12_2"},
-        {"upper case", R"({"AREAS":[{"RECT":{"x":1.5,"y":0.25,"width":0.5,"height":0.75},"METADATA":"13_1"}]})", true,
+        {"lower case", R"({"areas":[{"rect":{"X":1,"Y":2,"WIDTH":3,"Height":4},"metadata":"12_2"}]})", true,
+         false, 1, 0, 1, 2, 3, 4, "12_2"},
+        {"upper case",
+         R"({"AREAS":[{"RECT":{"x":1.5,"y":0.25,"width":0.5,"height":0.75},"METADATA":"13_1"}]})", true,
          false, 1, 0, 1.5f, 0.25f, 0.5f, 0.75f, "13_1"},
-        {"no position, unknown members", R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"a","Extra":[1,{"b":2}]}],"Version":3})",
+        {"no position, unknown members",
+         R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"a","Extra":[1,{"b":2}]}],"Version":3})",
          true, false, 1, 0, 0, 0, 1, 1, "a"},
-        {"negative sizes: the same rectangle", R"({"Areas":[{"Rect":{"x":2,"y":1,"width":-2,"height":-1},"Metadata":"n"}]})",
-         true, false, 1, 0, 0, 0, 2, 1, "n"},
-        {"zero size skipped", R"({"Areas":[{"Rect":{"x":2,"y":1,"width":0,"height":1},"Metadata":"z"}]})", true, false, 0, 1},
-        {"no Rect skipped", R"({"Areas":[{"Metadata":"x"},{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"ok"}]})",
-         true, false, 1, 1, 0, 0, 1, 1, "ok"},
-        {"text instead of a number", R"({"Areas":[{"Rect":{"x":"1","y":0,"width":1,"height":1},"Metadata":"t"}]})", true,
-         false, 0, 1},
-        {"huge numbers skipped", R"({"Areas":[{"Rect":{"x":1e30,"y":0,"width":1e38,"height":1},"Metadata":"h"}]})", true,
-         false, 0, 1},
-        {"a path as a name skipped", R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"../../etc/passwd"}]})",
+        {"negative sizes: the same rectangle",
+         R"({"Areas":[{"Rect":{"x":2,"y":1,"width":-2,"height":-1},"Metadata":"n"}]})", true, false, 1, 0, 0,
+         0, 2, 1, "n"},
+        {"zero size skipped", R"({"Areas":[{"Rect":{"x":2,"y":1,"width":0,"height":1},"Metadata":"z"}]})",
          true, false, 0, 1},
+        {"no Rect skipped",
+         R"({"Areas":[{"Metadata":"x"},{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"ok"}]})", true,
+         false, 1, 1, 0, 0, 1, 1, "ok"},
+        {"text instead of a number",
+         R"({"Areas":[{"Rect":{"x":"1","y":0,"width":1,"height":1},"Metadata":"t"}]})", true, false, 0, 1},
+        {"huge numbers skipped",
+         R"({"Areas":[{"Rect":{"x":1e30,"y":0,"width":1e38,"height":1},"Metadata":"h"}]})", true, false, 0,
+         1},
+        {"a path as a name skipped",
+         R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"../../etc/passwd"}]})", true,
+         false, 0, 1},
         {"no Areas: none", R"({})", true, false, 0, 0},
         {"thousands of areas: the first 256", manyAreas(5000), true, false, 256, 1, 0, 0, 1, 1, "a0"},
         {"empty document", "", false, false, 0, 0},
@@ -63,11 +72,12 @@ TEST(AreaFileReader, ReadsTheFormatAndSkipsWhatItCannotUse) {
         {"malformed JSON", R"({"Areas":[{"Rect":{"x":1,)", false, true, 0, 0},
         {"not an object", R"([1,2,3])", false, true, 0, 0},
         {"Areas not an array", R"({"Areas":{"x":1}})", false, true, 0, 0},
-        {"number beyond double", R"({"Areas":[{"Rect":{"x":1e999,"y":0,"width":1,"height":1},"Metadata":"o"}]})", false,
-         true, 0, 0},
+        {"number beyond double",
+         R"({"Areas":[{"Rect":{"x":1e999,"y":0,"width":1,"height":1},"Metadata":"o"}]})", false, true, 0, 0},
         {"deep nesting", repeat("[", 100000) + repeat("]", 100000), false, true, 0, 0},
-        {"deep nesting inside an area", R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"d","More":)" +
-                                            repeat("{\"a\":", 50) + "1" + repeat("}", 50) + "}]}",
+        {"deep nesting inside an area",
+         R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1},"Metadata":"d","More":)" +
+             repeat("{\"a\":", 50) + "1" + repeat("}", 50) + "}]}",
          false, true, 0, 0},
     };
     for (const ReadCase& c : cases) {
@@ -89,7 +99,8 @@ TEST(AreaFileReader, ReadsTheFormatAndSkipsWhatItCannotUse) {
 }
 
 TEST(AreaFileReader, KeepsThePositionItCarries) {
-    const auto read = Internal::readAreaFile(R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1,"Position":{"X":1.5,"y":-2}},"Metadata":"p"}]})");
+    const auto read = Internal::readAreaFile(
+        R"({"Areas":[{"Rect":{"x":0,"y":0,"width":1,"height":1,"Position":{"X":1.5,"y":-2}},"Metadata":"p"}]})");
     ASSERT_TRUE(read.areas);
     const engine::Vec3 p = read.areas->Areas().front().Rect().position;
     EXPECT_FLOAT_EQ(p.x, 1.5f);
@@ -102,8 +113,9 @@ TEST(AreaFileReader, KeepsThePositionItCarries) {
 class PageAreasTest : public MagazineTest {
 protected:
     static std::string area(float x, float y, float w, float h, const std::string& name) {
-        return "{\"Rect\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + ",\"width\":" + std::to_string(w) +
-               ",\"height\":" + std::to_string(h) + "},\"Metadata\":\"" + name + "\"}";
+        return "{\"Rect\":{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) +
+               ",\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) + "},\"Metadata\":\"" +
+               name + "\"}";
     }
     VR::Areas::DefaultAreaManager* manager() const { return loader()->areaManager.get(); }
     VR::Areas::ClickablePageArea* areaNamed(const std::string& metadata) const {
@@ -180,10 +192,14 @@ TEST_F(PageAreasTest, OverrideAndCaptureFlagsDecideWhatAnAreaDoes) {
         int clicks, overs, exits;
         float alpha;
     } cases[] = {
-        {false, true, MouseEventType::OVER, 0, 1, 0, 0.25f},  {false, true, MouseEventType::EXIT, 0, 0, 1, 0},
-        {false, true, MouseEventType::CLICK, 1, 0, 0, 0},     {false, true, MouseEventType::ENTER, 0, 0, 0, 0},
-        {false, true, MouseEventType::DOWN, 0, 0, 0, 0},      {true, true, MouseEventType::OVER, 0, 0, 0, 0.25f},
-        {true, true, MouseEventType::CLICK, 0, 0, 0, 0},      {false, false, MouseEventType::OVER, 0, 0, 0, 0},
+        {false, true, MouseEventType::OVER, 0, 1, 0, 0.25f},
+        {false, true, MouseEventType::EXIT, 0, 0, 1, 0},
+        {false, true, MouseEventType::CLICK, 1, 0, 0, 0},
+        {false, true, MouseEventType::ENTER, 0, 0, 0, 0},
+        {false, true, MouseEventType::DOWN, 0, 0, 0, 0},
+        {true, true, MouseEventType::OVER, 0, 0, 0, 0.25f},
+        {true, true, MouseEventType::CLICK, 0, 0, 0, 0},
+        {false, false, MouseEventType::OVER, 0, 0, 0, 0},
         {false, false, MouseEventType::CLICK, 0, 0, 0, 0},
     };
     open({.spreads = 2});
@@ -245,11 +261,12 @@ TEST_F(PageAreasTest, BadAreaFilesAreReportedAndTheViewerGoesOn) {
     } cases[] = {
         {2, "{\"Areas\":[{\"Rect\":", engine::LogType::Error, "Page2.json could not be read", 0},
         {4, "null", engine::LogType::Error, "Could not load metadata from page 4", 0},
-        {6, "{\"Areas\":[" + area(-6, 0, 1e30f, 1, "6_1") + "," + area(0, 0, 1, 1, "6_2") + "]}", engine::LogType::Warning,
-         "area 0 skipped", 1},
+        {6, "{\"Areas\":[" + area(-6, 0, 1e30f, 1, "6_1") + "," + area(0, 0, 1, 1, "6_2") + "]}",
+         engine::LogType::Warning, "area 0 skipped", 1},
         {8, manyAreas(3000), engine::LogType::Warning, "only the first 256", 256},
         {10, repeat("[", 50000) + repeat("]", 50000), engine::LogType::Error, "nests deeper", 0},
-        {12, "{\"Areas\":[" + area(0, 0, 1, 1, "..\\/..\\/x") + "]}", engine::LogType::Warning, "plain image name", 0},
+        {12, "{\"Areas\":[" + area(0, 0, 1, 1, "..\\/..\\/x") + "]}", engine::LogType::Warning,
+         "plain image name", 0},
     };
     for (const Case& c : cases) writeAreas(c.page, c.text);
     open({.spreads = 8, .withAreas = true});

@@ -20,7 +20,9 @@ namespace VR = KavoUtils::Interface::VirtualRevista;
 
 namespace {
 
-bool demoMagazineBuilt() { return !engine::Resources::findFile("revista/spreads/2-3", {".png"}).empty(); }
+bool demoMagazineBuilt() {
+    return !engine::Resources::findFile("revista/spreads/2-3", {".png"}).empty();
+}
 
 /// Resident memory of this process, in bytes.
 long residentBytes() {
@@ -36,7 +38,8 @@ protected:
         HeadlessTest::SetUp();
         engine::SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
         engine::Resources::reset();
-        if (!demoMagazineBuilt()) GTEST_SKIP() << "the demo magazine is not built (rsvg-convert or python3 missing)";
+        if (!demoMagazineBuilt())
+            GTEST_SKIP() << "the demo magazine is not built (rsvg-convert or python3 missing)";
         KavoUtils::Interface::registerMagazineScenes();
         engine::SceneManager::loadScene("Revista");
         runtime->stepFrames(3);
@@ -62,10 +65,12 @@ TEST_F(RevistaSceneTest, TheDemoMagazineHasItsSpreadsChaptersAndAreas) {
     EXPECT_EQ(viewer->chapterPageNumbers.size(), 4u);
     EXPECT_EQ(viewer->contentButtons.size(), 4u);
     for (auto& def : viewer->pages)
-        EXPECT_FALSE(engine::Resources::findFile("revista/spreads/" + def.ToString(), {".png"}).empty()) << def.ToString();
+        EXPECT_FALSE(engine::Resources::findFile("revista/spreads/" + def.ToString(), {".png"}).empty())
+            << def.ToString();
     EXPECT_NE(viewer->doublePageRenderer->sprite, nullptr);
     EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
-    EXPECT_EQ(console.count(engine::LogType::Warning, "No metadata found"), 0) << "every spread has an area file";
+    EXPECT_EQ(console.count(engine::LogType::Warning, "No metadata found"), 0)
+        << "every spread has an area file";
 }
 
 TEST_F(RevistaSceneTest, PagingThroughEverySpreadTwiceKeepsOnlyTheWindowInMemory) {
@@ -90,8 +95,8 @@ TEST_F(RevistaSceneTest, PagingThroughEverySpreadTwiceKeepsOnlyTheWindowInMemory
     // keeping every spread would add well over 50 MB.
     RecordProperty("residentAfterThreeSpreadsMB", static_cast<int>(afterThree >> 20));
     RecordProperty("residentAfterPagingMB", static_cast<int>(afterAll >> 20));
-    EXPECT_LT(afterAll - afterThree, 8l << 20) << "after three spreads " << (afterThree >> 20) << " MB, after all "
-                                                << (afterAll >> 20) << " MB";
+    EXPECT_LT(afterAll - afterThree, 8l << 20)
+        << "after three spreads " << (afterThree >> 20) << " MB, after all " << (afterAll >> 20) << " MB";
 }
 
 // ---- the application, driven by a script
@@ -107,7 +112,8 @@ struct Shot {
 
 bool near(unsigned a, unsigned b) {
     for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 6) return false;
+        if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 6)
+            return false;
     return true;
 }
 
@@ -123,8 +129,8 @@ TEST(RevistaApp, AScriptBrowsesTheMagazine) {
     const std::string scriptFile = dir.str() + "/browse.txt";
     std::ofstream(scriptFile) << script;
 
-    const auto run = kavotest::runKavo({"--headless", "--data-root", dir.str() + "/root", "--scene", "Revista", "--script",
-                                        scriptFile});
+    const auto run = kavotest::runKavo(
+        {"--headless", "--data-root", dir.str() + "/root", "--scene", "Revista", "--script", scriptFile});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto shot = [&](const std::string& name) {
         Shot s{kavotest::readPng(dir.str() + "/" + name + ".png")};

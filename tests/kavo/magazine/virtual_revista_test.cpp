@@ -17,8 +17,8 @@ TEST_F(VirtualRevistaTest, TypedPageNumbersOpenTheSpreadThatHoldsThemRoundedDown
         const char* field;
         int leftPage;
     } cases[] = {
-        {"7", "6", 6},      {"12", "12", 12}, {"13", "12", 12}, {"99", "40", 40}, {"41", "40", 40},
-        {"abc", "0", 0},    {"", "0", 0},     {"-5", "0", 0},   {" 24 ", "24", 24}, {"3.5", "0", 0},
+        {"7", "6", 6},           {"12", "12", 12}, {"13", "12", 12}, {"99", "40", 40},   {"41", "40", 40},
+        {"abc", "0", 0},         {"", "0", 0},     {"-5", "0", 0},   {" 24 ", "24", 24}, {"3.5", "0", 0},
         {"99999999999", "0", 0},
     };
     for (const Case& c : cases) {
@@ -73,8 +73,7 @@ TEST_F(VirtualRevistaTest, WithoutChapterPagesTheChapterButtonsAreHidden) {
 TEST_F(VirtualRevistaTest, OnlyTheWindowOfNeighbouringSpreadsStaysLoaded) {
     open({.spreads = 10, .allDetails = true});
     type("2");  // index 1: spreads 0 to 3 are the window
-    for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(viewer()->pages[i].page != nullptr, i <= 3) << "spread " << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(viewer()->pages[i].page != nullptr, i <= 3) << "spread " << i;
     EXPECT_EQ(viewer()->loadedDetailCount(), 4) << "only the current spread keeps its detail images";
     EXPECT_EQ(viewer()->pages[1].detailSprites.size(), 4u);
     type("18");
