@@ -51,6 +51,8 @@ struct MagazineOptions {
     bool allDetails = false;
     /// Adds the area manager and loader, reading "<scene>/Areas".
     bool withAreas = false;
+    /// Images from this sprite atlas instead of the resource folders.
+    std::string atlas;
 };
 
 class MagazineTest : public kavotest::HeadlessTest {
@@ -228,6 +230,10 @@ private:
         v.detailViewHolder = holder->handle();
         v.detailView = detailRenderer.handle<engine::SpriteRenderer>();
         v.detailViewBackButton = back->handle();
+        if (!options.atlas.empty()) {
+            v.useAtlas = true;
+            v.spriteAtlas = engine::Resources::loadAtlas(options.atlas);
+        }
         v.doubleLocationInResources = "mag/spreads/";
         v.detailLocationInResources = folder + "/";
         for (int i = 0; i < options.spreads; ++i) {

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "MagazineFixture.h"
+#include "engine/render/Sprite.h"
 
 using namespace magtest;
 
@@ -175,6 +176,29 @@ TEST_F(VirtualRevistaTest, ABrokenImageFileIsReportedAndShowsNothing) {
     EXPECT_FALSE(object("DetailHolder")->activeSelf());
     send("Next", MouseEventType::CLICK);
     EXPECT_EQ(currentLeftPage(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VirtualRevistaTest, WithAnAtlasImagesComeFromItByName) {
+    writePng("mag/book", 400, 100, engine::Color::white());
+    writeText("mag/book.atlas.json", R"({"texture":"mag/book","sprites":[
+        {"name":"0-1","rect":[0,0,100,50]},{"name":"2-3","rect":[100,0,100,50]},{"name":"4-5","rect":[200,0,100,50]},
+        {"name":"6-7","rect":[300,0,100,50]},{"name":"2_1","rect":[0,50,40,30]},{"name":"3_2","rect":[40,50,40,30]}]})");
+    open({.spreads = 6, .missingSpreads = {"0-1", "2-3", "4-5", "6-7", "8-9", "10-11"}, .atlas = "mag/book"});
+    ASSERT_TRUE(viewer()->spriteAtlas);
+    type("2");
+    ASSERT_NE(viewer()->doublePageRenderer->sprite, nullptr);
+    EXPECT_EQ(viewer()->doublePageRenderer->sprite->name(), "2-3");
+    EXPECT_EQ(viewer()->loadedDetailCount(), 2);
+    EXPECT_EQ(viewer()->pages[1].detailSprites[3]->name(), "3_2");
+    EXPECT_EQ(viewer()->pages[5].page, nullptr) << "10-11 is outside the window";
+    type("10");
+    EXPECT_EQ(viewer()->doublePageRenderer->sprite, nullptr) << "the atlas has no 10-11";
+    EXPECT_EQ(viewer()->pages[1].page, nullptr);
+    EXPECT_EQ(viewer()->loadedDetailCount(), 0);
 }
 
 }  // namespace
