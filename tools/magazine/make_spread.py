@@ -34,7 +34,6 @@ CAPTIONS = {
     "zmeu": "Zmeul",
 }
 
-THEMES = {1: "Animale", 2: "Natura", 3: "Acasă și afară", 4: "Cerul"}
 
 
 def esc(text):
@@ -188,7 +187,7 @@ def chapter_names(product_json):
 def page_svg(page, chapter, opens_chapter, pics, names, rows):
     paper, band = PAPER[chapter], BAND[chapter]
     out = [f'<rect width="{PAGE}" height="{PAGE}" fill="{paper}"/>']
-    title = names.get(chapter, THEMES.get(chapter, ""))
+    title = names.get(chapter, "")
     if page == rows[0][0] and pics == ["-", "-"]:
         out.append(f'<text x="350" y="110" font-family="Liberation Sans" font-weight="bold" font-size="64"'
                    f' text-anchor="middle" fill="#5a4a3a">Cuprins</text>')
@@ -198,7 +197,7 @@ def page_svg(page, chapter, opens_chapter, pics, names, rows):
                 out.append(f'<rect x="60" y="{y - 40}" width="580" height="60" rx="14" fill="{BAND[ch]}"/>'
                            f'<text x="85" y="{y}" font-family="Liberation Sans" font-size="34" font-weight="bold" fill="#fff">'
                            f'Capitolul {ch}</text><text x="330" y="{y}" font-family="Liberation Sans" font-size="28" fill="#fff">'
-                           f'{esc(names.get(ch, THEMES.get(ch, "")))}</text><text x="615" y="{y}" font-family="Liberation Sans"'
+                           f'{esc(names.get(ch, ""))}</text><text x="615" y="{y}" font-family="Liberation Sans"'
                            f' font-size="34" font-weight="bold" text-anchor="end" fill="#fff">{left}</text>')
                 y += 100
     else:
@@ -210,8 +209,9 @@ def page_svg(page, chapter, opens_chapter, pics, names, rows):
         else:
             out.append(f'<rect width="{PAGE}" height="44" fill="{band}"/>')
             if chapter:
+                running = f"Capitolul {chapter} · {title}" if title else f"Capitolul {chapter}"
                 out.append(f'<text x="30" y="31" font-family="Liberation Sans" font-size="24" fill="#fff">'
-                           f'Capitolul {chapter} · {esc(title)}</text>')
+                           f'{esc(running)}</text>')
             else:
                 out.append('<text x="30" y="31" font-family="Liberation Sans" font-size="24" fill="#fff">Revista KAVO</text>')
         for n, name in enumerate(pics):
