@@ -55,6 +55,14 @@ struct MagazineOptions {
     std::string atlas;
 };
 
+/// Options with only the named fields changed: with([](MagazineOptions& o) { o.spreads = 4; }).
+template <class F>
+MagazineOptions with(F set) {
+    MagazineOptions o;
+    set(o);
+    return o;
+}
+
 class MagazineTest : public kavotest::HeadlessTest {
 protected:
     /// The scene's name; its lower-case form is the folder of the detail images.

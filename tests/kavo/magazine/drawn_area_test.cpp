@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(DrawnAreaTest, TheGeneratorNamesAreasByPageAndOrder) {
-    open({.spreads = 1});
+    open(with([](MagazineOptions& o) { o.spreads = 1; }));
     VR::Areas::Metadata::VirtualBookMetadataGenerator generator;
     DrawnArea& right = make({1, -2, 2, 1});
     DrawnArea& left = make({-3, -2, 2, 1});
@@ -44,7 +44,7 @@ TEST_F(DrawnAreaTest, TheGeneratorNamesAreasByPageAndOrder) {
 }
 
 TEST_F(DrawnAreaTest, StartDrawsTheOutlinePlacesTheControlsAndTheRemoveButtonRemoves) {
-    open({.spreads = 1});
+    open(with([](MagazineOptions& o) { o.spreads = 1; }));
     DrawnArea& area = make({1, 2, 3, -1.5f});
     const auto& points = area._lineRenderer->points;
     ASSERT_EQ(points.size(), 5u);

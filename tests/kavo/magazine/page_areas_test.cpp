@@ -126,7 +126,11 @@ protected:
 
 TEST_F(PageAreasTest, AnAreaIsCentredOnItsRectangleWithAColliderOfItsSize) {
     writeAreas(12, "{\"Areas\":[" + area(-5, -2, 2, 1, "12_1") + "]}");
-    open({.spreads = 8, .details = {"12_1"}, .withAreas = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 8;
+        o.details = {"12_1"};
+        o.withAreas = true;
+    }));
     type("13");  // the spread 12-13 reads Page12
     runtime->step();
     VR::Areas::ClickablePageArea* a = areaNamed("12_1");
@@ -145,7 +149,11 @@ TEST_F(PageAreasTest, AnAreaIsCentredOnItsRectangleWithAColliderOfItsSize) {
 
 TEST_F(PageAreasTest, HoverHighlightsAndPreviewsATapShowsTheImageTheBackButtonRestores) {
     writeAreas(2, "{\"Areas\":[" + area(-6, 0.5f, 2, 1.5f, "2_1") + "," + area(1, -3, 2, 1.5f, "3_2") + "]}");
-    open({.spreads = 3, .details = {"2_1", "3_2"}, .withAreas = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 3;
+        o.details = {"2_1", "3_2"};
+        o.withAreas = true;
+    }));
     type("2");
     runtime->step();
     VR::Areas::ClickablePageArea* first = areaNamed("2_1");
@@ -202,7 +210,7 @@ TEST_F(PageAreasTest, OverrideAndCaptureFlagsDecideWhatAnAreaDoes) {
         {false, false, MouseEventType::OVER, 0, 0, 0, 0},
         {false, false, MouseEventType::CLICK, 0, 0, 0, 0},
     };
-    open({.spreads = 2});
+    open(with([](MagazineOptions& o) { o.spreads = 2; }));
     engine::Object* o = engine::Object::create("ClickableArea_t");
     auto& a = o->addComponent<VR::Areas::ClickablePageArea>();
     a.InitArea(0, 0, 1, 1, "t");
@@ -227,7 +235,11 @@ TEST_F(PageAreasTest, OverrideAndCaptureFlagsDecideWhatAnAreaDoes) {
 
 TEST_F(PageAreasTest, ASpreadWithoutAFileLeavesNoAreasInTheSceneOrTheLoader) {
     writeAreas(2, "{\"Areas\":[" + area(-6, 0.5f, 2, 1.5f, "2_1") + "," + area(1, -3, 2, 1.5f, "3_2") + "]}");
-    open({.spreads = 4, .details = {"2_1", "3_2"}, .withAreas = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 4;
+        o.details = {"2_1", "3_2"};
+        o.withAreas = true;
+    }));
     type("2");
     runtime->step();
     EXPECT_EQ(areaObjectCount(), 2);
@@ -269,7 +281,10 @@ TEST_F(PageAreasTest, BadAreaFilesAreReportedAndTheViewerGoesOn) {
          "plain image name", 0},
     };
     for (const Case& c : cases) writeAreas(c.page, c.text);
-    open({.spreads = 8, .withAreas = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 8;
+        o.withAreas = true;
+    }));
     for (const Case& c : cases) {
         SCOPED_TRACE("page " + std::to_string(c.page));
         console.clear();
@@ -286,7 +301,10 @@ TEST_F(PageAreasTest, BadAreaFilesAreReportedAndTheViewerGoesOn) {
 
 TEST_F(PageAreasTest, AnAreaWhoseImageIsMissingShowsNothing) {
     writeAreas(2, "{\"Areas\":[" + area(-6, 0.5f, 2, 1.5f, "2_9") + "]}");
-    open({.spreads = 2, .withAreas = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 2;
+        o.withAreas = true;
+    }));
     type("2");
     runtime->step();
     VR::Areas::ClickablePageArea* a = areaNamed("2_9");
@@ -300,7 +318,10 @@ TEST_F(PageAreasTest, AnAreaWhoseImageIsMissingShowsNothing) {
 
 TEST_F(PageAreasTest, AreaImagesComeFromTheSceneFolderInLowerCase) {
     writePng(folder + "/12_1", 10, 10, engine::Color::white());
-    open({.spreads = 2, .withAreas = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 2;
+        o.withAreas = true;
+    }));
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Revista1");
     auto sprite = loader()->GetSprite("12_1");
     ASSERT_NE(sprite, nullptr);

@@ -31,7 +31,7 @@ TEST_F(VirtualRevistaTest, TypedPageNumbersOpenTheSpreadThatHoldsThemRoundedDown
 }
 
 TEST_F(VirtualRevistaTest, PageButtonsStepTwoPagesAndStopAtEitherEnd) {
-    open({.spreads = 4});  // 0-1 ... 6-7
+    open(with([](MagazineOptions& o) { o.spreads = 4; }));  // 0-1 ... 6-7
     send("Next", MouseEventType::CLICK);
     EXPECT_EQ(currentLeftPage(), 2);
     send("Next", MouseEventType::OVER);  // only clicks turn pages
@@ -46,7 +46,7 @@ TEST_F(VirtualRevistaTest, PageButtonsStepTwoPagesAndStopAtEitherEnd) {
 }
 
 TEST_F(VirtualRevistaTest, ChapterJumpsGoToTheNearestChapterStartEachWay) {
-    open({.chapters = {2, 10, 20}});
+    open(with([](MagazineOptions& o) { o.chapters = {2, 10, 20}; }));
     type("14");
     send("NextChapter", MouseEventType::CLICK);
     EXPECT_EQ(currentLeftPage(), 20);
@@ -66,13 +66,16 @@ TEST_F(VirtualRevistaTest, ChapterJumpsGoToTheNearestChapterStartEachWay) {
 }
 
 TEST_F(VirtualRevistaTest, WithoutChapterPagesTheChapterButtonsAreHidden) {
-    open({.spreads = 3});
+    open(with([](MagazineOptions& o) { o.spreads = 3; }));
     EXPECT_FALSE(object("NextChapter")->activeSelf());
     EXPECT_FALSE(object("PrevChapter")->activeSelf());
 }
 
 TEST_F(VirtualRevistaTest, OnlyTheWindowOfNeighbouringSpreadsStaysLoaded) {
-    open({.spreads = 10, .allDetails = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 10;
+        o.allDetails = true;
+    }));
     type("2");  // index 1: spreads 0 to 3 are the window
     for (int i = 0; i < 10; ++i) EXPECT_EQ(viewer()->pages[i].page != nullptr, i <= 3) << "spread " << i;
     EXPECT_EQ(viewer()->loadedDetailCount(), 4) << "only the current spread keeps its detail images";
@@ -88,7 +91,10 @@ TEST_F(VirtualRevistaTest, OnlyTheWindowOfNeighbouringSpreadsStaysLoaded) {
 }
 
 TEST_F(VirtualRevistaTest, ZonesPreviewAndOpenTheirDetailImageOnly) {
-    open({.spreads = 3, .details = {"2_1", "3_2"}});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 3;
+        o.details = {"2_1", "3_2"};
+    }));
     type("2");
     // Zone 1 (2_2) has no image: no preview, and a tap opens nothing.
     send("Zone1", MouseEventType::ENTER);
@@ -124,7 +130,10 @@ TEST_F(VirtualRevistaTest, ZonesPreviewAndOpenTheirDetailImageOnly) {
 }
 
 TEST_F(VirtualRevistaTest, ZonesStayBlockedUntilHalfASecondAfterTheContentsClose) {
-    open({.spreads = 3, .allDetails = true});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 3;
+        o.allDetails = true;
+    }));
     bool shownContents = false;
     viewer()->ContentHandler.add([&](bool on) { shownContents = on; });
     send("ContentOpen", MouseEventType::CLICK);
@@ -145,14 +154,17 @@ TEST_F(VirtualRevistaTest, ZonesStayBlockedUntilHalfASecondAfterTheContentsClose
 }
 
 TEST_F(VirtualRevistaTest, ALateInitializedSubscriberIsCalledAtOnce) {
-    open({.spreads = 2});
+    open(with([](MagazineOptions& o) { o.spreads = 2; }));
     int calls = 0;
     viewer()->Initialized.add([&] { ++calls; });
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(VirtualRevistaTest, AMissingSpreadImageLeavesTheViewEmptyAndTheViewerWorking) {
-    open({.spreads = 4, .missingSpreads = {"2-3"}});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 4;
+        o.missingSpreads = {"2-3"};
+    }));
     console.clear();
     send("Next", MouseEventType::CLICK);
     EXPECT_EQ(currentLeftPage(), 2);
@@ -167,7 +179,10 @@ TEST_F(VirtualRevistaTest, AMissingSpreadImageLeavesTheViewEmptyAndTheViewerWork
 TEST_F(VirtualRevistaTest, ABrokenImageFileIsReportedAndShowsNothing) {
     writeText("mag/spreads/2-3.png", "not a picture");
     writeText(folder + "/2_1.png", "not a picture either");
-    open({.spreads = 3, .missingSpreads = {"2-3"}});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 3;
+        o.missingSpreads = {"2-3"};
+    }));
     type("2");
     EXPECT_EQ(viewer()->doublePageRenderer->sprite, nullptr) << "no checker in place of the spread";
     EXPECT_EQ(viewer()->pages[1].detailSprites[0], nullptr);
@@ -187,7 +202,11 @@ TEST_F(VirtualRevistaTest, WithAnAtlasImagesComeFromItByName) {
     writeText("mag/book.atlas.json", R"({"texture":"mag/book","sprites":[
         {"name":"0-1","rect":[0,0,100,50]},{"name":"2-3","rect":[100,0,100,50]},{"name":"4-5","rect":[200,0,100,50]},
         {"name":"6-7","rect":[300,0,100,50]},{"name":"2_1","rect":[0,50,40,30]},{"name":"3_2","rect":[40,50,40,30]}]})");
-    open({.spreads = 6, .missingSpreads = {"0-1", "2-3", "4-5", "6-7", "8-9", "10-11"}, .atlas = "mag/book"});
+    open(with([](MagazineOptions& o) {
+        o.spreads = 6;
+        o.missingSpreads = {"0-1", "2-3", "4-5", "6-7", "8-9", "10-11"};
+        o.atlas = "mag/book";
+    }));
     ASSERT_TRUE(viewer()->spriteAtlas);
     type("2");
     ASSERT_NE(viewer()->doublePageRenderer->sprite, nullptr);
