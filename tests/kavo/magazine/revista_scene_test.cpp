@@ -18,6 +18,19 @@
 
 namespace VR = KavoUtils::Interface::VirtualRevista;
 
+// The address sanitizer keeps freed memory in quarantine, so resident memory says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kResidentMemoryIsMeaningful = false;
+#else
+constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+#else
+constexpr bool kResidentMemoryIsMeaningful = true;
+#endif
+
 namespace {
 
 bool demoMagazineBuilt() {
@@ -95,6 +108,7 @@ TEST_F(RevistaSceneTest, PagingThroughEverySpreadTwiceKeepsOnlyTheWindowInMemory
     // keeping every spread would add well over 50 MB.
     RecordProperty("residentAfterThreeSpreadsMB", static_cast<int>(afterThree >> 20));
     RecordProperty("residentAfterPagingMB", static_cast<int>(afterAll >> 20));
+    if (!kResidentMemoryIsMeaningful) return;
     EXPECT_LT(afterAll - afterThree, 8l << 20)
         << "after three spreads " << (afterThree >> 20) << " MB, after all " << (afterAll >> 20) << " MB";
 }
