@@ -193,6 +193,30 @@ TEST_F(PageAreasTest, HoverHighlightsAndPreviewsATapShowsTheImageTheBackButtonRe
     EXPECT_FALSE(object("PreviewFrame")->activeSelf());
 }
 
+TEST_F(PageAreasTest, APointerOverAnAreaForOneFrameOnlyRaisesOnlyTheExit) {
+    writeAreas(2, "{\"Areas\":[" + area(-6, 0.5f, 2, 1.5f, "2_1") + "]}");
+    open(with([](MagazineOptions& o) {
+        o.spreads = 2;
+        o.details = {"2_1"};
+        o.withAreas = true;
+    }));
+    type("2");
+    runtime->step();
+    VR::Areas::ClickablePageArea* a = areaNamed("2_1");
+    ASSERT_NE(a, nullptr);
+    int overs = 0, exits = 0;
+    a->OnAreaOver.add([&](const std::string&) { ++overs; });
+    a->OnAreaExit.add([&] { ++exits; });
+    pointAt({-5, 1.25f});
+    runtime->step();  // ENTER
+    pointAt({9, -5});
+    runtime->step();  // EXIT
+    EXPECT_EQ(overs, 0);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FLOAT_EQ(a->AreaRenderer->color.a, 0);
+    EXPECT_FALSE(object("PreviewFrame")->activeSelf());
+}
+
 TEST_F(PageAreasTest, OverrideAndCaptureFlagsDecideWhatAnAreaDoes) {
     struct Case {
         bool override, capture;
