@@ -53,8 +53,10 @@ struct Scenes {
     std::vector<AsyncLoad> asyncLoads;
 };
 Scenes& scenes() {
-    static Scenes s;
-    return s;
+    // Never destroyed at exit: a scene's components may reach other services whose statics are
+    // already gone by then. The runtime tears the scenes down itself when it ends.
+    static Scenes* s = new Scenes;
+    return *s;
 }
 
 void build(const std::string& name) {

@@ -60,8 +60,10 @@ void ComponentAccess::lateUpdate(Component& c) { guarded(&c, [&] { c.lateUpdate(
 // ---- world
 
 World& World::get() {
-    static World world;
-    return world;
+    // Never destroyed: objects freed during static destruction (an exit() with a runtime alive)
+    // still find it.
+    static World* world = new World;
+    return *world;
 }
 
 void World::reset() {

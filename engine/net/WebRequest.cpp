@@ -147,6 +147,10 @@ WebRequest::~WebRequest() {
     }
 }
 
+std::uint64_t WebRequest::downloadedBytes() const {
+    return impl_ && impl_->easy ? impl_->sink.body.size() : body_.size();
+}
+
 void WebRequest::setHeader(const std::string& name, const std::string& value) {
     auto same = [&](const std::pair<std::string, std::string>& h) {
         return std::equal(h.first.begin(), h.first.end(), name.begin(), name.end(),

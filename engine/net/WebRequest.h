@@ -65,7 +65,8 @@ public:
     std::string text() const { return std::string(body_.begin(), body_.end()); }
     /// Why the request failed ("" on success). For an HTTP error, the status line ("HTTP/1.1 404 Not Found").
     const std::string& error() const { return error_; }
-    std::uint64_t downloadedBytes() const { return body_.size(); }
+    /// Body bytes received so far, also while the request runs.
+    std::uint64_t downloadedBytes() const;
     const std::string& url() const { return url_; }
     const std::string& method() const { return method_; }
 

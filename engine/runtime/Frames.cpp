@@ -1,5 +1,7 @@
 #include "engine/runtime/Frames.h"
 
+#include "engine/core/Console.h"
+
 #include <algorithm>
 #include <atomic>
 #include <limits>
@@ -77,7 +79,14 @@ void FrameHooks::run(FramePhase phase) {
     auto it = hooks().byPhase.find(phase);
     if (it == hooks().byPhase.end() || it->second.empty()) return;
     auto list = it->second;  // a hook may add or remove hooks
-    for (auto& [id, hook] : list) hook();
+    for (auto& [id, hook] : list) {
+        // A module's failure is reported and the frame goes on, as for a component's hook.
+        try {
+            hook();
+        } catch (...) {
+            Console::exception(std::current_exception());
+        }
+    }
 }
 
 void FrameHooks::clear() { hooks().byPhase.clear(); }

@@ -239,6 +239,8 @@ struct ScriptDriver::State {
     void step() {
         if (finished) return;
         Frames::keepAwake();
+        // The script plays against the running application: from its first scene on.
+        if (SceneManager::activeSceneName().empty()) return;
         if (!later.empty()) {
             auto fn = std::move(later.front());
             later.erase(later.begin());

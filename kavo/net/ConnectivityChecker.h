@@ -50,7 +50,9 @@ public:
 
     /// The number of probes that have answered, read under `Lock`.
     int ReceivedAnswerCount();
-    /// The decision over the probes' results (see the class comment).
+    /// The decision: CONNECTED with "disable_connectivity" or a marker file
+    /// "kavo_disable_connectivity"(".txt") in the documents folder; else CONNECTED when the
+    /// publisher's checker answered or at least half of the probes did; else NOT_CONNECTED.
     ConnectivityStatus GetFinalInternetStatus();
 
     /// Tests only: back to NOT_CHECKED with no listeners.

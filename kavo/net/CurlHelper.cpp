@@ -146,8 +146,13 @@ void CurlHelper::Download(bool debug) {
     }
     currentLocalFile_ = fs::absolute(targetFile_).string();
     // An argument vector, never a shell: no part of the address or the path can become a command.
+    // Secure addresses only, also after redirects; a transfer that stalls ends like every other
+    // request of the application instead of hanging for good.
     std::vector<std::string> args = {"-C", "-", "-L", "--retry", "3", "--retry-delay", "0", "--fail",
-                                     "--proto", "=https", "--proto-redir", "=https"};
+                                     "--proto", "=https", "--proto-redir", "=https",
+                                     "--connect-timeout", std::to_string(engine::NetSettings::connectTimeoutMs / 1000),
+                                     "--speed-limit", "1", "--speed-time",
+                                     std::to_string(engine::NetSettings::stallTimeoutSeconds)};
     const std::string ca = engine::NetSettings::caFile();
     if (!ca.empty()) {
         args.push_back("--cacert");

@@ -1,6 +1,9 @@
 #include "kavo/scenes/ShellScenes.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
@@ -12,7 +15,9 @@
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
+#include "kavo/data/SettingsFactory.h"
 #include "kavo/logging/KAVOLogger.h"
+#include "kavo/net/PublisherAddresses.h"
 #include "kavo/scenes/MagazineScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/Launch.h"
@@ -72,6 +77,9 @@ void buildInit(engine::Scene& scene) {
     auto& product = config->addComponent<ProductConfig>();
     std::string error;
     if (!product.loadFromFile(g_productFile, error)) engine::Console::error(error);
+    // The publisher's services somewhere else (a local service in a demo run); checked at launch.
+    if (!launchOptions().publisherUrl.empty())
+        KavoUtils::Data::PublisherAddresses::Override(product, launchOptions().publisherUrl);
     config->setActive(true);
 
     engine::Object* loadingTemplate = LoadingScreen::createTemplate();
@@ -117,9 +125,62 @@ void registerShellScenes(const std::string& productFile) {
 
 std::string firstSceneName(const LaunchOptions&) { return "Init"; }
 
+namespace {
+/// A setting written by its SettingsType name through the settings store, with its checks.
+std::string setSetting(const std::string& name, const std::string& text) {
+    KavoUtils::Data::ISettings& s = *KavoUtils::Data::SettingsFactory::Settings();
+    auto asFloat = [&](float& out) {
+        char* end = nullptr;
+        out = std::strtof(text.c_str(), &end);
+        return end && *end == '\0' && !text.empty();
+    };
+    auto asBool = [&](bool& out) {
+        if (text != "true" && text != "false") return false;
+        out = text == "true";
+        return true;
+    };
+    const std::map<std::string, std::function<void(float)>> floats = {
+        {"BACKGROUND_VOLUME", [&](float v) { s.setBackgroundVolume(v); }},
+        {"SFX_VOLUME", [&](float v) { s.setSfxVolume(v); }},
+        {"VOICE_VOLUME", [&](float v) { s.setVoiceVolume(v); }},
+        {"MOVIE_VOLUME", [&](float v) { s.setMovieVolume(v); }},
+        {"QUALITY", [&](float v) { s.setQualityLevel(static_cast<int>(v)); }},
+        {"MOBILE_VIDEO_PLAYBACK_MODE", [&](float v) { s.setMobileVideoPlaybackMode(static_cast<int>(v)); }},
+    };
+    const std::map<std::string, std::function<void(bool)>> flags = {
+        {"PLAYED_INTRO", [&](bool v) { s.setPlayedIntro(v); }},
+        {"OFFLINE_VIDEO", [&](bool v) { s.setOfflineVideoStorage(v); }},
+        {"ACCEPTED_PRIVACY_POLICY", [&](bool v) { s.setAcceptedPrivacyPolicy(v); }},
+    };
+    try {
+        if (auto f = floats.find(name); f != floats.end()) {
+            float v = 0;
+            if (!asFloat(v)) return name + " takes a number, not '" + text + "'";
+            f->second(v);
+            return "";
+        }
+        if (auto b = flags.find(name); b != flags.end()) {
+            bool v = false;
+            if (!asBool(v)) return name + " takes true or false, not '" + text + "'";
+            b->second(v);
+            return "";
+        }
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "no setting named '" + name + "' can be set from a script";
+}
+}  // namespace
+
 void registerScriptCommands() {
     registerMagazineScriptCommands();
+    engine::ScriptDriver::addCommand("set-setting", 2, 2, [](const std::vector<std::string>& args) -> std::string {
+        if (!ProductConfig::getInstance()) return "the settings are not there before the product is loaded";
+        StartupServices::installSettings();
+        return setSetting(args[0], args[1]);
+    });
     engine::ScriptDriver::addCommand("print-setting", 1, 1, [](const std::vector<std::string>& args) -> std::string {
+        if (!ProductConfig::getInstance()) return "the settings are not there before the product is loaded";
         StartupServices::installSettings();
         const auto value = KavoUtils::Data::settingValueByName(args[0]);
         if (!value) return "no setting named '" + args[0] + "'";

@@ -7,10 +7,12 @@
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/net/NetSettings.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "kavo/net/PublisherAddresses.h"
 #include "kavo/scenes/ShellScenes.h"
 #include "kavo/shell/ProductConfig.h"
 
@@ -20,7 +22,7 @@ namespace {
 LaunchOptions g_options;
 bool needsValue(const std::string& opt) {
     return opt == "--data-root" || opt == "--product" || opt == "--script" || opt == "--publisher-url" ||
-           opt == "--seed" || opt == "--lang" || opt == "--scene";
+           opt == "--ca-file" || opt == "--seed" || opt == "--lang" || opt == "--scene";
 }
 }  // namespace
 
@@ -28,8 +30,9 @@ const LaunchOptions& launchOptions() { return g_options; }
 
 std::string usage() {
     return "usage: kavo [--headless] [--window|--fullscreen] [--data-root DIR] [--product FILE]\n"
-           "            [--script FILE] [--log-stdout] [--publisher-url URL] [--seed N] [--lang ro|en]\n"
-           "            [--scene NAME] [--debug-scenes] [--help] [--version] [disable_ssl] [disable_connectivity]\n"
+           "            [--script FILE] [--log-stdout] [--publisher-url URL] [--ca-file FILE] [--seed N]\n"
+           "            [--lang ro|en]"
+           " [--scene NAME] [--debug-scenes] [--help] [--version] [disable_ssl] [disable_connectivity]\n"
            "\n"
            "  --headless          run without a window (dummy video, software renderer, no sound card)\n"
            "  --window            run in a window even when no display is detected\n"
@@ -39,6 +42,7 @@ std::string usage() {
            "  --script FILE       play an automation script, then quit (exit 1 at the first failure)\n"
            "  --log-stdout        print every log message to standard output\n"
            "  --publisher-url URL the publisher's services (default: from the product file)\n"
+           "  --ca-file FILE      also trust the certificate authority in FILE (a local service)\n"
            "  --seed N            seed the random generator, so games repeat\n"
            "  --lang ro|en        the language of the texts (default ro)\n"
            "  --scene NAME        start in the named scene after the minimum of start-up\n"
@@ -60,6 +64,7 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
             else if (a == "--product") o.productFile = v;
             else if (a == "--script") o.script = v;
             else if (a == "--publisher-url") o.publisherUrl = v;
+            else if (a == "--ca-file") o.caFile = v;
             else if (a == "--scene") o.scene = v;
             else if (a == "--lang") {
                 if (v != "ro" && v != "en") {
@@ -101,6 +106,7 @@ int runApplication(const LaunchOptions& options) {
     engine::CommandLine::set(options.arguments);
     engine::Console::setOutput(options.logStdout ? engine::ConsoleOutput::Stdout : engine::ConsoleOutput::Stderr);
     if (options.seed) engine::Random::seed(*options.seed);
+    if (!options.caFile.empty()) engine::NetSettings::setCaFile(options.caFile);
 
     // The product is checked before anything starts, so the app never runs half-configured.
     const std::string productFile =
@@ -109,6 +115,10 @@ int runApplication(const LaunchOptions& options) {
     std::string error;
     if (!probe.loadFromFile(productFile, error)) {
         std::fprintf(stderr, "kavo: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options.publisherUrl.empty() && !KavoUtils::Data::PublisherAddresses::Override(probe, options.publisherUrl)) {
+        std::fprintf(stderr, "kavo: --publisher-url %s is not an http or https address\n", options.publisherUrl.c_str());
         return 2;
     }
 

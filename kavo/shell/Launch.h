@@ -20,6 +20,7 @@ struct LaunchOptions {
     std::string productFile;
     std::string script;
     std::string publisherUrl;
+    std::string caFile;
     std::string lang = "ro";
     std::string scene;
     std::optional<std::uint64_t> seed;

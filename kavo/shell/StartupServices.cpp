@@ -5,6 +5,8 @@
 #include "engine/platform/Screen.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SettingsFactory.h"
+#include "kavo/logging/KAVOLogger.h"
+#include "kavo/logging/OnlineLogger.h"
 #include "kavo/net/ConnectivityChecker.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
@@ -17,9 +19,11 @@ void StartupServices::runInBackground() { engine::Application::setRunInBackgroun
 
 void StartupServices::neverSleep() { engine::Screen::setSleepTimeout(engine::Screen::NeverSleep); }
 
-// The online log sender arrives with the network services' logging; until then only the files
-// and the console log.
-void StartupServices::startOnlineLogging() {}
+void StartupServices::startOnlineLogging() {
+    using KavoUtils::Common::Logging::Online::OnlineLogger;
+    OnlineLogger::InitializeInternalLogger();
+    KavoUtils::Common::Logging::KAVOLogger::RegisterLogger(std::make_shared<OnlineLogger>());
+}
 
 void StartupServices::installSettings() {
     if (KavoUtils::Data::SettingsFactory::Settings() == nullptr)

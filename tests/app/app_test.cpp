@@ -151,4 +151,32 @@ TEST(AppTest, HeadlessRunKeepsRunningUntilInterrupted) {
     EXPECT_EQ(std::string(buf), "0\n");
 }
 
+TEST(AppTest, SettingsSetInOneRunAreThereInTheNext) {
+    TempDir dir;
+    auto first = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Interface", "--script",
+                          writeScript(dir, "set-setting SFX_VOLUME 0.3\nset-setting OFFLINE_VIDEO true\n")});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    auto second = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Interface", "--script",
+                           writeScript(dir, "print-setting SFX_VOLUME\nprint-setting OFFLINE_VIDEO\n")});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("SFX_VOLUME=0.3"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("OFFLINE_VIDEO=true"), std::string::npos) << second.output;
+}
+
+TEST(AppTest, ScriptSettingsKeepTheStoresChecks) {
+    TempDir dir;
+    struct Case {
+        std::string line, message;
+    };
+    for (const Case& c : {Case{"set-setting SFX_VOLUME 7", "script.txt:1: set-setting:"},
+                          Case{"set-setting SFX_VOLUME loud", "SFX_VOLUME takes a number, not 'loud'"},
+                          Case{"set-setting RESOLUTION 1x1", "no setting named 'RESOLUTION' can be set from a script"}}) {
+        SCOPED_TRACE(c.line);
+        auto r = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Interface", "--script",
+                          writeScript(dir, c.line + "\n")});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
 }  // namespace

@@ -246,7 +246,8 @@ void PublisherService::dispatch(const void* requestPtr, void* responsePtr, bool 
         case Behaviour::NeverFinish: {
             res.status = 200;
             const long stallMs = reply.stallMs;
-            res.set_chunked_content_provider("application/json",
+            // Not a compressible type: a compressing server would hold the first piece back.
+            res.set_chunked_content_provider("application/octet-stream",
                                              [this, stallMs, sent = false](std::size_t, httplib::DataSink& sink) mutable {
                                                  if (!sent) {
                                                      sent = true;

@@ -179,6 +179,22 @@ TEST_F(WebRequestTest, SecondSendIsReportedAndAbortEndsAtOnce) {
     runtime->stepFrames(2);
 }
 
+TEST_F(WebRequestTest, DownloadedBytesGrowWhileTheBodyArrives) {
+    service->setReply("/n", {Behaviour::NeverFinish});
+    auto r = WebRequest::get(service->httpsUrl("/n"));
+    r->setTimeoutMs(600);
+    r->send();
+    EXPECT_EQ(r->downloadedBytes(), 0u);
+    const auto start = Clock::now();
+    while (r->downloadedBytes() == 0 && Clock::now() - start < std::chrono::seconds(2)) {
+        runtime->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(r->isDone());
+    EXPECT_EQ(r->downloadedBytes(), 12u);  // the first chunk of an answer that never ends
+    runUntilDone(*r);
+}
+
 TEST_F(WebRequestTest, RequestsOutliveARuntime) {
     service->setReply("/slow", {Behaviour::Stall});
     auto early = WebRequest::get(service->httpsUrl("/slow"));

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
+#include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
 #include "support/Headless.h"
 
@@ -44,6 +45,21 @@ TEST(RuntimeTest, IdleWindowedLoopKeepsTimeForCallsAndWaits) {
     EXPECT_NEAR(waiter->waited, 0.8, 0.25);
     EXPECT_LT(Time::realtimeSinceStartup() - start, 3.0);
     EXPECT_LT(runtime.framesDrawn(), 60) << "the loop slept instead of drawing every frame";
+}
+
+}  // namespace
+
+namespace {
+
+class FrameHookTest : public kavotest::HeadlessTest {};
+
+TEST_F(FrameHookTest, AFailingModuleHookIsLoggedAndTheFrameGoesOn) {
+    int later = 0;
+    FrameHooks::add(FramePhase::BeforeUpdate, [] { throw std::runtime_error("module broke"); });
+    FrameHooks::add(FramePhase::BeforeUpdate, [&] { ++later; });
+    runtime->stepFrames(3);
+    EXPECT_EQ(later, 3);
+    EXPECT_EQ(console.count(LogType::Exception, "module broke"), 3);
 }
 
 }  // namespace

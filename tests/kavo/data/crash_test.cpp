@@ -128,7 +128,10 @@ TEST_F(SettingsCrashTest, WritesAskedForJustBeforeExitAreOnDiskAfterwards) {
         } catch (...) {
             _exit(3);
         }
-        std::exit(0);  // no wait for the background writes: the exit must finish them
+        // As the app ends: the loop stops, then the process exits without waiting for the
+        // background writes, which the exit must finish.
+        runtime.reset();
+        std::exit(0);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
