@@ -18,6 +18,7 @@
 #include "kavo/data/SettingsFactory.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
+#include "kavo/scenes/MagazineScenes.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/Launch.h"
@@ -112,6 +113,7 @@ void registerShellScenes(const std::string& productFile) {
     engine::SceneManager::registerScene("Init", buildInit);
     registerPlayerScenes();
     engine::SceneManager::registerScene("Interface", buildInterface);
+    registerMagazineScenes();
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }
@@ -166,6 +168,7 @@ std::string setSetting(const std::string& name, const std::string& text) {
 }  // namespace
 
 void registerScriptCommands() {
+    registerMagazineScriptCommands();
     engine::ScriptDriver::addCommand("set-setting", 2, 2, [](const std::vector<std::string>& args) -> std::string {
         if (!ProductConfig::getInstance()) return "the settings are not there before the product is loaded";
         StartupServices::installSettings();
