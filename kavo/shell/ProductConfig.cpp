@@ -244,7 +244,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, and numbers too large to hold
         error = "product file " + path + ": malformed JSON: " + e.what();
         return false;
     }

@@ -71,6 +71,18 @@ TEST_F(ProductFileTest, ChaptersAreReadInOrder) {
     EXPECT_EQ(config.chapterTitles, (std::vector<std::string>{"Unu", ""}));
 }
 
+// Found by the product file's fuzz target: a number too large to hold is not a parse error to the
+// JSON reader, and escaped as an exception.
+TEST_F(ProductFileTest, NumberTooLargeIsAMalformedFileNotACrash) {
+    ProductConfig config;
+    config.PRODUCT_NAME = "before";
+    std::string error;
+    const std::string path = write("[ { \"actions\": [], \"size\": 4000000000000000000E000400000 } ]");
+    EXPECT_FALSE(config.loadFromFile(path, error));
+    EXPECT_NE(error.find("product file " + path + ": malformed JSON"), std::string::npos) << error;
+    EXPECT_EQ(config.PRODUCT_NAME, "before");
+}
+
 TEST_F(ProductFileTest, BadChapterNamesTheFileThePlaceAndTheProblem) {
     struct Case {
         std::string chapters, message;
