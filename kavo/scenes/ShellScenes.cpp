@@ -1,5 +1,8 @@
 #include "kavo/scenes/ShellScenes.h"
 
+#include "kavo/scenes/InterfaceScenes.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,16 +18,19 @@
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
+#include "kavo/data/SaveFile.h"
 #include "kavo/data/SettingsFactory.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
+#include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
+#include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/Launch.h"
+#include "kavo/interface/SettingsCanvas.h"
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/StartupServices.h"
-#include "kavo/video/FullscreenPlayer.h"
 
 namespace KavoUtils::Interface {
 
@@ -37,18 +43,6 @@ engine::Camera& addCamera(engine::Scene& scene, engine::Color background) {
     cam.background = background;
     o->addComponent<Common::KAVOCam>();
     return cam;
-}
-
-engine::ShapeRenderer& addShape(engine::Scene& scene, const std::string& name, engine::Vec2 at, engine::Vec2 size,
-                                engine::Color color, int order, bool round = false) {
-    engine::Object* o = scene.createObject(name);
-    o->transform().setPosition({at.x, at.y, 0});
-    auto& r = o->addComponent<engine::ShapeRenderer>();
-    r.size = size;
-    r.color = color;
-    r.sortingOrder = order;
-    r.shape = round ? engine::ShapeRenderer::Shape::Ellipse : engine::ShapeRenderer::Shape::Rectangle;
-    return r;
 }
 
 /// Starts a named scene after the minimum of start-up (logging, the loading screen), as a tester
@@ -68,6 +62,25 @@ protected:
     }
 };
 
+/// The language of this run, before any text is fetched: --lang when given, else the saved
+/// choice of the settings panel, else Romanian.
+void chooseLanguage() {
+    const auto& args = launchOptions().arguments;
+    const bool given = std::find(args.begin(), args.end(), "--lang") != args.end();
+    std::string saved;
+    if (!given && ProductConfig::getInstance()) {
+        try {
+            // Asked only when saved, so a first run does not warn about a flag never set.
+            auto* store = Data::SaveDataManager::getInstance();
+            if (store->saveFile().HasFlag(UI::SettingsCanvas::LANGUAGE_SETTING))
+                store->GetCustom<std::string>(UI::SettingsCanvas::LANGUAGE_SETTING, saved);
+        } catch (const std::exception& e) {
+            engine::Console::exception(e);
+        }
+    }
+    LanguageProvider::chooseLanguage(given ? launchOptions().lang : "", saved);
+}
+
 void buildInit(engine::Scene& scene) {
     addCamera(scene, engine::Color::black());
     // The product configuration is read before its component wakes, so awake sees the values.
@@ -80,6 +93,7 @@ void buildInit(engine::Scene& scene) {
     if (!launchOptions().publisherUrl.empty())
         KavoUtils::Data::PublisherAddresses::Override(product, launchOptions().publisherUrl);
     config->setActive(true);
+    chooseLanguage();
 
     engine::Object* loadingTemplate = LoadingScreen::createTemplate();
     engine::Object* init = scene.createObject("GLOBAL_INIT");
@@ -95,28 +109,14 @@ void buildInit(engine::Scene& scene) {
     init->setActive(true);
 }
 
-void buildVideoPlayer(engine::Scene& scene) {
-    addCamera(scene, engine::Color::black());
-    scene.createObject("FullscreenPlayer")->addComponent<Video::FullscreenPlayer>();
-}
-
-void buildInterface(engine::Scene& scene) {
-    addCamera(scene, engine::Color::hex(0x87ceeb));
-    addShape(scene, "Ground", {0, -4.4f}, {19.2f, 2.0f}, engine::Color::hex(0x6abf4b), 0);
-    addShape(scene, "Sun", {7.4f, 3.6f}, {2.2f, 2.2f}, engine::Color::hex(0xffd23f), 1, true);
-    const unsigned colours[] = {0xe63946, 0xf4a261, 0x2a9d8f, 0x6a4c93};
-    for (int i = 0; i < 4; ++i)
-        addShape(scene, "Capitol" + std::to_string(i + 1), {-5.4f + 3.6f * i, 0}, {2.8f, 2.8f},
-                 engine::Color::hex(colours[i]), 2, true);
-}
 }  // namespace
 
 void registerShellScenes(const std::string& productFile) {
     g_productFile = productFile;
     engine::SortingLayers::set(Common::SortingLayerNames::all());
     engine::SceneManager::registerScene("Init", buildInit);
-    engine::SceneManager::registerScene("VideoPlayer", buildVideoPlayer);
-    engine::SceneManager::registerScene("Interface", buildInterface);
+    registerPlayerScenes();
+    registerInterfaceScenes();
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }

@@ -1,11 +1,19 @@
 #include "kavo/shell/ProductConfig.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "kavo/data/SettingsFactory.h"
+#include "kavo/interface/ActionList.h"
+#include "kavo/interface/InterfaceActionNameParser.h"
+#include "kavo/sound/SoundLayer.h"
+#include "kavo/sound/SoundManager.h"
 
 namespace KavoUtils::Interface {
 
@@ -18,6 +26,80 @@ const std::map<std::string, VersionDisplayAlignment> kAlignments = {
     {"BottomLeft", VersionDisplayAlignment::BottomLeft},
     {"BottomRight", VersionDisplayAlignment::BottomRight},
 };
+
+// "chapters": [ { "title": "...", "actions": [ { "type": "MOVIE", "subType": "PART",
+// "target": "cap1part1" }, ... ] }, ... ]
+bool readChapters(const nlohmann::json& doc, const std::string& path,
+                  std::vector<InterfacePlayList::CapitolList>& out, std::vector<std::string>& titles,
+                  std::vector<std::string>& titlesEn, std::string& error) {
+    using namespace InterfacePlayList;
+    if (!doc.contains("chapters")) return true;
+    const auto& list = doc["chapters"];
+    const std::string file = "product file " + path + ": ";
+    if (!list.is_array()) {
+        error = file + "\"chapters\" must be a list";
+        return false;
+    }
+    for (std::size_t c = 0; c < list.size(); ++c) {
+        const std::string where = "chapter " + std::to_string(c + 1);
+        const auto& chapter = list[c];
+        if (!chapter.is_object() || !chapter.contains("actions") || !chapter["actions"].is_array()) {
+            error = file + where + " must be an object with a list \"actions\"";
+            return false;
+        }
+        for (const char* key : {"title", "title_en"})
+            if (chapter.contains(key) && !chapter[key].is_string()) {
+                error = file + where + ": \"" + key + "\" must be a string";
+                return false;
+            }
+        titles.push_back(chapter.value("title", std::string()));
+        titlesEn.push_back(chapter.value("title_en", std::string()));
+        const auto& actions = chapter["actions"];
+        CapitolList capitol(actions.size());
+        for (std::size_t a = 0; a < actions.size(); ++a) {
+            const std::string at = where + ", action " + std::to_string(a + 1) + ": ";
+            const auto& item = actions[a];
+            if (!item.is_object()) {
+                error = file + at + "must be an object";
+                return false;
+            }
+            ActionType type{};
+            if (!item.contains("type") || !item["type"].is_string() ||
+                !actionTypeFromName(item["type"].get<std::string>(), type)) {
+                error = file + at + "\"type\" must be GAME, MOVIE, JUMPER or NONE";
+                return false;
+            }
+            ActionSubType subType = ActionSubType::NONE;
+            if (item.contains("subType") && (!item["subType"].is_string() ||
+                                             !actionSubTypeFromName(item["subType"].get<std::string>(), subType))) {
+                error = file + at +
+                        "\"subType\" must be NONE, PART, GAME_INTRO, GAME_DIFICULTY, NON_VISUAL or "
+                        "NONE_BLOCKING_OUTRO";
+                return false;
+            }
+            std::string target;
+            if (item.contains("target")) {
+                if (!item["target"].is_string()) {
+                    error = file + at + "\"target\" must be a string";
+                    return false;
+                }
+                target = item["target"].get<std::string>();
+            }
+            if (type != ActionType::NONE && target.empty()) {
+                error = file + at + "a " + toString(type) + " action needs a \"target\"";
+                return false;
+            }
+            // The element number is read from the target's end, so a target must not be all digits.
+            if (!target.empty() && target.find_first_not_of("0123456789") == std::string::npos) {
+                error = file + at + "the target \"" + target + "\" must begin with a non-digit character";
+                return false;
+            }
+            capitol[a] = std::make_shared<InterfaceAction>(type, target, subType);
+        }
+        out.push_back(std::move(capitol));
+    }
+    return true;
+}
 }  // namespace
 
 ProductConfig* ProductConfig::getInstance() { return g_instance; }
@@ -42,13 +124,91 @@ void ProductConfig::awake() {
     };
     for (const auto& [name, value] : fields)
         if (*value == "UNDEFINED") undefined += (undefined.empty() ? "" : ",") + std::string(name);
-    if (chapterCount == 0) undefined += (undefined.empty() ? "" : ",") + std::string("chapters");
+    if (chapters.empty()) undefined += (undefined.empty() ? "" : ",") + std::string("chapters");
     if (!undefined.empty() && object().name() != "CONFIG_DEBUG")
         engine::Console::warning("The following are/is UNDEFINED: " + undefined);
+    if (!chapters.empty()) registerChapters();
+    Sound::SoundManager::OnSoundManagerCreated.remove(soundManagerSubscription_);
+    soundManagerSubscription_ = Sound::SoundManager::OnSoundManagerCreated.add(
+        [this](std::shared_ptr<Sound::SoundManager> manager) { SoundManagerCreated(manager); }, this);
+    Sound::SoundManager::setMixer(defaultAudioMixer);
 }
 
 void ProductConfig::onDestroy() {
+    Sound::SoundManager::OnSoundManagerCreated.remove(soundManagerSubscription_);
+    soundManagerSubscription_ = 0;
     if (g_instance == this) g_instance = nullptr;
+}
+
+void ProductConfig::registerChapters() {
+    using namespace InterfacePlayList;
+    // A configuration that registers replaces the chapters, so chapter indexes always name this
+    // configuration's chapters (a second configuration would otherwise append after the first).
+    ActionList::clearChapters();
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
+        std::vector<InterfaceActionPtr> actions;
+        // A game whose scene this build does not have is left out with its intro and its
+        // place-holder, so the chapter plays on past it instead of stopping at a missing scene.
+        std::vector<int> missingGames;
+        for (const auto& action : chapters[c].elements)
+            if (action && action->type == ActionType::GAME && !engine::SceneManager::hasScene(action->target)) {
+                engine::Console::log("ProductConfig: chapter " + std::to_string(c + 1) + " leaves out " +
+                                     action->target + ", which is not in this build");
+                missingGames.push_back(InterfaceActionNameParser::trailingNumber(action->target));
+            }
+        auto isMissingGame = [&](int number) {
+            return std::find(missingGames.begin(), missingGames.end(), number) != missingGames.end();
+        };
+        bool droppedGame = false;
+        for (const auto& action : chapters[c].elements) {
+            if (!action) continue;
+            const bool drop =
+                (action->type == ActionType::GAME && !engine::SceneManager::hasScene(action->target)) ||
+                (action->type == ActionType::MOVIE && action->subType == ActionSubType::GAME_INTRO &&
+                 isMissingGame(InterfaceActionNameParser::trailingNumber(action->target))) ||
+                (action->type == ActionType::NONE && droppedGame);
+            droppedGame = drop && action->type == ActionType::GAME;
+            if (!drop) actions.push_back(action);
+        }
+        ActionList::AddCapitol(std::move(actions));
+    }
+}
+
+std::string ProductConfig::chapterTitle(std::size_t index, const std::string& language) const {
+    const auto& titles = language == "en" ? chapterTitlesEn : chapterTitles;
+    if (index < titles.size() && !titles[index].empty()) return titles[index];
+    return index < chapterTitles.size() ? chapterTitles[index] : std::string();
+}
+
+std::optional<std::string> ProductConfig::GetUpdatePackageSuffix() const {
+    return GetUpdatePackageSuffix(std::optional<std::string>(UPDATER_PACKAGE_SUFFIX));
+}
+
+std::optional<std::string> ProductConfig::GetUpdatePackageSuffix(const std::optional<std::string>& suffix) {
+    if (!suffix) return std::nullopt;
+    const char* blanks = " \t\r\n\v\f";
+    const auto first = suffix->find_first_not_of(blanks);
+    if (first == std::string::npos) return std::nullopt;
+    const auto last = suffix->find_last_not_of(blanks);
+    std::string trimmed = suffix->substr(first, last - first + 1);
+    std::string lower = trimmed;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower == "undefined") return std::nullopt;
+    return trimmed;
+}
+
+void ProductConfig::SoundManagerCreated(const std::shared_ptr<Sound::SoundManager>& sManager) {
+    engine::Console::log("Sound Manager recreated aplying volume!");
+    auto* settings = KavoUtils::Data::SettingsFactory::Settings();
+    // A manager made before start-up installed the settings gets them from start-up itself.
+    if (!sManager || !settings) return;
+    const std::pair<const std::string&, float> volumes[] = {
+        {Sound::SoundManager::SFX, settings->sfxVolume()},
+        {Sound::SoundManager::VOICE, settings->voiceVolume()},
+        {Sound::SoundManager::BACKGROUND, settings->backgroundVolume()},
+    };
+    for (const auto& [name, volume] : volumes)
+        if (auto layer = sManager->getLayerByName(name)) layer->setVolume(volume);
 }
 
 std::string ProductConfig::key(const std::string& name) const {
@@ -143,6 +303,9 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         parsed.versionDisplayAlignment = kAlignments.at(a.get<std::string>());
     }
 
+    if (!readChapters(doc, path, parsed.chapters, parsed.chapterTitles, parsed.chapterTitlesEn, error)) return false;
+    if (!readMap("games", parsed.games)) return false;
+
     PRODUCT_NAME = parsed.PRODUCT_NAME;
     PACKAGE_NAME = parsed.PACKAGE_NAME;
     PRODUCT_ID = parsed.PRODUCT_ID;
@@ -157,7 +320,11 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     publisher = std::move(parsed.publisher);
     versionDisplayAlignment = parsed.versionDisplayAlignment;
     _isDebugConfig = doc.value("isDebugConfig", false);
-    chapterCount = doc.contains("chapters") && doc["chapters"].is_array() ? doc["chapters"].size() : 0;
+    chapters = std::move(parsed.chapters);
+    games = std::move(parsed.games);
+    chapterTitles = std::move(parsed.chapterTitles);
+    chapterTitlesEn = std::move(parsed.chapterTitlesEn);
+    chapterCount = chapters.size();
     showVersionText = doc.value("showVersionText", true);
     sourcePath_ = path;
     return true;

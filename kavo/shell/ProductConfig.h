@@ -3,9 +3,21 @@
 // product file into the one ProductConfig component of the first scene.
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "kavo/interface/CapitolList.h"
+
+namespace engine {
+class AudioMixerGroup;
+}
+namespace KavoUtils::Sound {
+class SoundManager;
+}
 
 namespace KavoUtils::Interface {
 
@@ -29,6 +41,17 @@ public:
     std::map<std::string, std::string> keys;
     /// The publisher's service addresses by name ("WEB_SITE", "API_BASE", ...).
     std::map<std::string, std::string> publisher;
+    /// Output group handed to the sound manager.
+    std::shared_ptr<engine::AudioMixerGroup> defaultAudioMixer;
+    /// The product's chapters, each its actions in play order.
+    std::vector<InterfacePlayList::CapitolList> chapters;
+    /// Each chapter's title in Romanian ("title") and in English ("title_en"); "" when not given.
+    std::vector<std::string> chapterTitles;
+    std::vector<std::string> chapterTitlesEn;
+    /// The title of chapter `index` (from 0) in `language` ("ro" or "en"); "" when there is none.
+    std::string chapterTitle(std::size_t index, const std::string& language) const;
+    /// The game each game scene runs, by scene name ("cap1game1" -> "connect").
+    std::map<std::string, std::string> games;
     /// Number of chapters the product file lists.
     std::size_t chapterCount = 0;
 
@@ -36,6 +59,13 @@ public:
     static ProductConfig* getInstance();
     bool isDebugConfig() const { return _isDebugConfig; }
     void setDebugConfig(bool debug) { _isDebugConfig = debug; }
+
+    /// The update package's suffix without surrounding blanks; none when it is unset, blank or
+    /// "undefined" in any case.
+    std::optional<std::string> GetUpdatePackageSuffix() const;
+    static std::optional<std::string> GetUpdatePackageSuffix(const std::optional<std::string>& suffix);
+    /// Re-applies the saved volumes to a newly made sound manager.
+    void SoundManagerCreated(const std::shared_ptr<Sound::SoundManager>& sManager);
 
     /// A key by name; empty (with an error logged naming only the key) when the product lacks it.
     std::string key(const std::string& name) const;
@@ -53,8 +83,11 @@ protected:
     void onDestroy() override;
 
 private:
+    void registerChapters();
+
     bool _isDebugConfig = false;
     std::string sourcePath_;
+    engine::EventId soundManagerSubscription_ = 0;
 };
 
 }  // namespace KavoUtils::Interface

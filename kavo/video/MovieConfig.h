@@ -9,6 +9,8 @@ namespace KavoUtils::Interface::Video {
 class MovieConfig {
 public:
     enum class MovieType { NORMAL = 0, STREAMING_ASSETS = 1, FORCED_TEMP_FILE = 2 };
+    /// "NORMAL", "STREAMING_ASSETS", "FORCED_TEMP_FILE".
+    static const char* typeName(MovieType type);
 
     std::string targetMovie;
     std::string targetScene;
@@ -30,6 +32,9 @@ public:
     /// The waiting request (cleared), or null.
     static std::shared_ptr<MovieConfig> Consume();
     static bool Exists();
+
+    /// Every field as text, for the log: "{targetMovie: logo.mp4, targetScene: Interface, ...}".
+    std::string ToString() const;
 };
 
 }  // namespace KavoUtils::Interface::Video

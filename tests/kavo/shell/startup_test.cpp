@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
@@ -61,7 +64,12 @@ protected:
 
 TEST_F(StartupTest, RunsInOrderToTheLogoAndTheMenu) {
     start();
-    for (int i = 0; i < 300 && SceneManager::activeSceneName() != "Interface"; ++i) runtime->step();
+    // The logo plays in real time: wait on the wall clock, not on a count of frames.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (SceneManager::activeSceneName() != "Interface" && std::chrono::steady_clock::now() < deadline) {
+        runtime->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(SceneManager::activeSceneName(), "Interface");
     // Each step's first report comes after the previous step's.
     const auto messages = console.messages();

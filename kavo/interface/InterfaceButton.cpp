@@ -1,0 +1,119 @@
+#include "kavo/interface/InterfaceButton.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/Console.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ChildProcess.h"
+#include "engine/platform/Paths.h"
+#include "engine/ui/Image.h"
+#include "kavo/events/MouseEventProccessor.h"
+#include "kavo/events/MouseEventSystem.h"
+#include "kavo/shell/Navigator.h"
+#include "kavo/shell/ProductConfig.h"
+
+namespace KavoUtils::Interface {
+
+using KavoUtils::Events::MouseEventType;
+
+KavoUtils::Events::MouseEventSystem& InterfaceButton::mouseEvents() {
+    auto& events = object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>();
+    KavoUtils::Events::MouseEventProccessor::Instance().captureMouseMouveEvents = true;
+    return events;
+}
+
+void InterfaceButton::awake() {
+    if (object().getComponent<engine::Image>()) return;
+    auto& events = mouseEvents();
+    mEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
+    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { handleMouse(target, type); }, this);
+}
+
+void InterfaceButton::handleMouse(engine::Object*, MouseEventType type) {
+    switch (type) {
+        case MouseEventType::EXIT: engine::Cursor::resetToDefault(); return;
+        case MouseEventType::CLICK:
+        case MouseEventType::DOUBLE_CLICK:
+        case MouseEventType::OVER:
+        case MouseEventType::ENTER:
+        case MouseEventType::DOWN:
+        case MouseEventType::PRESSED:
+        case MouseEventType::UP: return;
+    }
+    throw std::out_of_range("type");
+}
+
+void InterfaceCloseButton::start() {
+    auto& events = mouseEvents();
+    mouseEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
+    events.MouseEvent.add([](engine::Object*, MouseEventType type) {
+        if (type == MouseEventType::CLICK) engine::Application::quit();
+    }, this);
+}
+
+void InterfaceCloseButton::update() {
+    if (engine::Input::getKeyDown(engine::Key::Escape)) engine::Application::quit();
+}
+
+void SceneLoaderButton::start() {
+    if (sceneToLoad.find_first_not_of(" \t\r\n") == std::string::npos) sceneToLoad = object().name();
+    mouseEvents().MouseEvent.add([this](engine::Object*, MouseEventType type) {
+        if (type != MouseEventType::CLICK) return;
+        // A scene this build does not have would leave the loading screen up for good.
+        if (!engine::SceneManager::hasScene(sceneToLoad)) {
+            engine::Console::log("SceneLoaderButton: there is no scene \"" + sceneToLoad + "\" in this build");
+            return;
+        }
+        Navigation::Navigator::getInstance().LoadLevel(sceneToLoad);
+    }, this);
+}
+
+std::string FolderButton::folderPath() const {
+    // The platform's own separator: a backslash would name a file on this system.
+    const std::filesystem::path data(engine::Paths::persistentDataPath());
+    return (data.parent_path() / folderName).string();
+}
+
+void FolderButton::start() {
+    object().setActive(false);
+    auto& events = object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>();
+    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { doOpenFolder(target, type); }, this);
+}
+
+void FolderButton::doOpenFolder(engine::Object*, MouseEventType type) {
+    if (type != MouseEventType::CLICK) return;
+    const std::string path = folderPath();
+    engine::Console::log(path);
+    static engine::ChildProcess explorer;
+    if (explorer.isRunning()) return;
+    explorer.start("xdg-open", {path});
+}
+
+namespace {
+std::string publisherPage(const char* name) {
+    auto* config = ProductConfig::getInstance();
+    return config ? config->publisherAddress(name) : std::string();
+}
+}  // namespace
+
+void SiteButton::start() {
+    if (url.empty()) url = publisherPage("WEB_SITE");
+    object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
+        [this](engine::Object*, MouseEventType type) {
+            if (type == MouseEventType::CLICK) engine::Application::openURL(url);
+        }, this);
+}
+
+void PlayStoreButton::start() {
+    object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
+        [](engine::Object*, MouseEventType type) {
+            if (type == MouseEventType::CLICK) engine::Application::openURL(publisherPage("PLAY_STORE_PAGE"));
+        }, this);
+}
+
+}  // namespace KavoUtils::Interface

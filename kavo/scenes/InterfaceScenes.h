@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+// The main interface ("Interface") and the chapter interface ("Interface_Capitol").
+
+namespace engine {
+class Scene;
+}
+
+namespace KavoUtils::Interface {
+
+void buildMainInterfaceScene(engine::Scene& scene);
+void buildCapitolInterfaceScene(engine::Scene& scene);
+/// Registers both scenes.
+void registerInterfaceScenes();
+/// The voice clips' folder of the current language (made at build time).
+std::string voiceFolder();
+
+}  // namespace KavoUtils::Interface

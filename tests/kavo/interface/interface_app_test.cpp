@@ -1,0 +1,100 @@
+// The interfaces in the running application, driven by scripts as a tester drives them.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/Headless.h"
+
+using kavotest::runKavo;
+using kavotest::TempDir;
+
+namespace {
+
+std::string writeScript(const TempDir& dir, const std::string& name, const std::string& text) {
+    const std::string path = dir.str() + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(InterfaceAppTest, FirstRunThenAChapterPlayedToItsEnd) {
+    TempDir dir;
+    std::string script =
+        "expect-scene VideoPlayer 5\n"
+        "expect-scene Interface 15\n"
+        "expect-scene VideoPlayer 10\n"  // the intro, once per installation
+        "wait 1.5\n"
+        "click SkipButton\n"
+        "expect-scene Interface 10\n"
+        "wait 1\n"
+        "click cap1\n"
+        "expect-scene Interface_Capitol 10\n"
+        "wait 1\n"
+        "click lesson1\n"
+        "click playButton\n"
+        "expect-log \"Processing:cap1intro1 - MOVIE - PART\" 5\n"
+        "expect-scene VideoPlayer 10\n";
+    // Skip through the chapter: its intro and the six lessons (this build has none of its games).
+    for (const char* next : {"cap1part1", "cap1part2", "cap1part3", "cap1part4", "cap1part5", "cap1part6"})
+        script += std::string("wait 1.5\nclick SkipButton\nexpect-log \"Processing:") + next + " - MOVIE - PART\" 5\n";
+    // The last lesson plays to its end, and the end of the chapter opens the menu.
+    script +=
+        "expect-log \"Chapter over; it rests on action 6 \\(cap1part6 - MOVIE - PART\\)\" 15\n"
+        "expect-scene Interface 10\n"
+        "expect-object cap1 active\n";
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", writeScript(dir, "chapter.txt", script),
+                      "--log-stdout"},
+                     120);
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 6000 ? r.output.size() - 6000 : 0);
+    EXPECT_EQ(r.output.find("Could not find action"), std::string::npos);
+}
+
+TEST(InterfaceAppTest, SettingsChangedInThePanelAreThereInTheNextRun) {
+    TempDir dir;
+    const std::string first = writeScript(dir, "first.txt",
+                                          "expect-scene Interface 15\n"
+                                          "expect-scene VideoPlayer 10\n"
+                                          "wait 1.5\n"
+                                          "click SkipButton\n"
+                                          "expect-scene Interface 10\n"
+                                          "wait 1\n"
+                                          "click settingsButton\n"
+                                          "wait 0.5\n"
+                                          "click SFXVolumeSlider\n"
+                                          "click LanguageOptionRight\n"
+                                          "click ApplyButton\n"
+                                          "wait 0.5\n"
+                                          "expect-object SettingsContent inactive\n"
+                                          "print-setting SFX_VOLUME\n");
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", first}, 60);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("SFX_VOLUME=0.5"), std::string::npos) << r.output;
+
+    const std::string shot = dir.str() + "/settings.png";
+    const std::string second = writeScript(dir, "second.txt",
+                                           "expect-log \"Language: en\" 5\n"
+                                           "expect-scene Interface 15\n"
+                                           "print-setting SFX_VOLUME\n"
+                                           "wait 1\n"
+                                           "expect-scene Interface\n"
+                                           "click settingsButton\n"
+                                           "wait 0.5\n"
+                                           "screenshot " + shot + "\n");
+    r = runKavo({"--headless", "--data-root", dir.str(), "--script", second, "--log-stdout"}, 60);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("SFX_VOLUME=0.5"), std::string::npos);
+    EXPECT_EQ(r.output.find("intro.mp4"), std::string::npos) << "the intro played in the first run only";
+    auto image = kavotest::readPng(shot);
+    ASSERT_FALSE(image.empty());
+    // The sound-effects slider shows the stored half: filled up to its middle (x 807), empty after.
+    EXPECT_EQ(image.rgb(700, 320), 0x2dc653u);
+    EXPECT_EQ(image.rgb(900, 320), 0xdee2e6u);
+
+    // --lang picks the table of the run over the saved choice.
+    r = runKavo({"--headless", "--data-root", dir.str(), "--lang", "ro", "--log-stdout", "--script",
+                 writeScript(dir, "third.txt", "expect-log \"Language: ro\" 5\n")},
+                30);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,487 @@
+// The "VideoPlayer" scene with real movies (made with ffmpeg for this run), the real media
+// player headless, the Navigator with its loading screen, and files in a fresh data root.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/video/MediaPlayer.h"
+#include "kavo/common/KAVOCam.h"
+#include "kavo/common/SortingLayerNames.h"
+#include "kavo/data/SaveDataManager.h"
+#include "kavo/data/SettingsFactory.h"
+#include "kavo/scenes/PlayerScenes.h"
+#include "kavo/shell/LoadingScreen.h"
+#include "kavo/shell/Navigator.h"
+#include "kavo/shell/ProductConfig.h"
+#include "kavo/shell/StartupServices.h"
+#include "kavo/sound/SoundManager.h"
+#include "kavo/video/FullscreenPlayer.h"
+#include "kavo/video/MovieConfig.h"
+#include "kavo/video/VideoControlsManager.h"
+#include "support/Headless.h"
+
+using namespace engine;
+using KavoUtils::Interface::Data::SaveDataManager;
+using KavoUtils::Interface::Navigation::Navigator;
+using KavoUtils::Interface::Video::FullscreenPlayer;
+using KavoUtils::Interface::Video::MovieConfig;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The movies of this run: made once, shared by every case.
+class Movies {
+public:
+    static const Movies& get() {
+        static Movies movies;
+        return movies;
+    }
+    std::string folder;
+    bool ok = false;
+
+private:
+    Movies() {
+        folder = dir.str();
+        // A 4:3 picture (so a 16:9 view shows bars at its sides): blue with a white block where
+        // a title would be, and a steady tone.
+        auto make = [&](const std::string& name, double seconds) {
+            const std::string cmd =
+                "ffmpeg -nostdin -loglevel error -y -f lavfi -i color=c=0x2b6cb0:size=320x240:rate=25:duration=" +
+                std::to_string(seconds) + " -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
+                " -vf drawbox=x=100:y=90:w=120:h=60:color=white:t=fill -c:v libx264 -pix_fmt yuv420p -c:a aac "
+                "-shortest '" + folder + "/" + name + "'";
+            return std::system(cmd.c_str()) == 0;
+        };
+        ok = make("logo.mp4", 1.5) && make("cap1part2.mp4", 3) && make("intro.mp4", 1);
+        if (!ok) return;
+        std::ifstream in(folder + "/cap1part2.mp4", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        // The index of an mp4 that ffmpeg writes sits at its end: half a file cannot be played.
+        std::ofstream(folder + "/truncated.mp4", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        std::ofstream(folder + "/notes.mp4") << "These are not the pictures you are looking for.\n";
+        std::ofstream(folder + "/empty.mp4", std::ios::binary).close();
+        // Big enough that copying it takes several frames (8 MB are copied a frame).
+        std::ofstream(folder + "/big.mp4", std::ios::binary) << std::string(24 << 20, 'x');
+    }
+    kavotest::TempDir dir;
+};
+
+void buildMenu(Scene& scene) {
+    Object* cam = scene.createObject("Main Camera");
+    cam->addComponent<Camera>().background = Color::hex(0x87ceeb);
+    scene.createObject("MenuMarker");
+}
+
+class PlayerTest : public kavotest::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        ASSERT_TRUE(Movies::get().ok) << "ffmpeg could not make the test movies";
+        Paths::setContentsPath(Movies::get().folder);
+        Resources::reset();
+        SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
+        KavoUtils::Interface::registerPlayerScenes();
+        SceneManager::registerScene("Interface", buildMenu);
+        SceneManager::registerScene("Interface_Capitol", buildMenu);
+        FullscreenPlayer::isDebug = false;
+        MovieConfig::Consume();
+
+        // The settings store needs the product configuration, which outlives every scene.
+        Object* product = Object::create("PRODUCT_CONFIG");
+        product->setActive(false);
+        std::string error;
+        ASSERT_TRUE(product->addComponent<KavoUtils::Interface::ProductConfig>().loadFromFile(
+            Paths::assetsPath() + "/product/product.json", error))
+            << error;
+        product->setActive(true);
+        KavoUtils::Interface::StartupServices::installSettings();
+        Navigator::getInstance().setLoadingScreenTemplate<KavoUtils::Interface::LoadingScreen>(
+            KavoUtils::Interface::LoadingScreen::createTemplate());
+        runtime->step();
+    }
+    void TearDown() override {
+        Navigator::resetForTests();
+        MovieConfig::Consume();
+        FullscreenPlayer::isDebug = false;
+        KavoUtils::Sound::SoundManager::reset();
+        KavoUtils::Data::SettingsFactory::reset();
+        SaveDataManager::destroyInstance();
+        Input::reset();
+        HeadlessTest::TearDown();
+    }
+
+    // Steps frames until `done` or the wall-clock timeout: movies play in real time.
+    bool pump(const std::function<bool()>& done, double timeoutSeconds = 8) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            runtime->step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    bool inScene(const std::string& name) const { return SceneManager::activeSceneName() == name; }
+    FullscreenPlayer* player() const { return inScene("VideoPlayer") ? FullscreenPlayer::current() : nullptr; }
+    bool playing() const {
+        FullscreenPlayer* p = player();
+        return p && p->checkVideo() && p->video->isPlaying();
+    }
+    bool active(const std::string& name) const {
+        for (const auto& root : SceneManager::activeScene().roots())
+            if (Object* o = root->findInChildren(name)) return o->activeInHierarchy();
+        return false;
+    }
+    void pressKey(Key key) {
+        Input::injectKey(key, true);
+        runtime->step();
+        Input::injectKey(key, false);
+        runtime->step();
+    }
+    std::vector<std::string> tempFiles() const {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(Paths::persistentDataPath(), ec))
+            if (e.path().filename().string().rfind("kavo_tmp", 0) == 0) out.push_back(e.path().string());
+        return out;
+    }
+    /// The window pixel (bottom-left origin) at the normalised point `t` along a UI element.
+    Vec2 screenPointOf(Graphic& g, float t) const {
+        const Rect r = g.canvasRect();
+        return g.canvas()->canvasToScreen({r.x + r.w * t, r.y + r.h / 2});
+    }
+
+    static std::shared_ptr<MovieConfig> logoRequest() {
+        return MovieConfig::Create("logo.mp4", "Interface", "Interface", false, false, false, false, false,
+                                   MovieConfig::MovieType::FORCED_TEMP_FILE, true);
+    }
+    static std::shared_ptr<MovieConfig> testRequest(const std::string& movie = "cap1part2.mp4") {
+        return MovieConfig::Create(movie, "Interface", "Interface", true, true, true, true, false,
+                                   MovieConfig::MovieType::NORMAL, false);
+    }
+    static std::shared_ptr<MovieConfig> introRequest(const std::string& movie = "intro.mp4") {
+        return MovieConfig::Create(movie, "Interface", "Interface", true, true, false, false, false,
+                                   MovieConfig::MovieType::NORMAL, false);
+    }
+};
+
+TEST_F(PlayerTest, LogoPlaysUnskippableAndOpensTheMenuWithoutTheLoadingScreen) {
+    logoRequest();
+    Navigator::getInstance().LoadLevel("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing(); })) << "the logo never started";
+    EXPECT_FALSE(active("BackButton"));
+    EXPECT_FALSE(active("SkipButton"));
+    EXPECT_FALSE(active("ButtonFrame"));
+    EXPECT_FALSE(active("RestartButton"));
+    // The logo plays from a temporary copy.
+    ASSERT_EQ(tempFiles().size(), 1u);
+    EXPECT_EQ(player()->video->path(), tempFiles()[0]);
+
+    ASSERT_TRUE(pump([&] { return player()->sceneLoadFinished; }));
+    pressKey(Key::Escape);
+    pressKey(Key::Return);
+    EXPECT_TRUE(inScene("VideoPlayer"));
+    EXPECT_TRUE(playing()) << "neither key ends the logo";
+
+    console.clear();
+    ASSERT_TRUE(pump([&] { return inScene("Interface"); }, 5));
+    EXPECT_TRUE(console.contains("Loading Interface {targetMovie: logo.mp4"));
+    EXPECT_FALSE(console.contains("Loading:Interface")) << "the Navigator's loading screen was used";
+    runtime->step();
+    EXPECT_EQ(Object::find("LoadingScreen(Clone)"), nullptr);
+    EXPECT_TRUE(tempFiles().empty()) << "the temporary copy goes with the player";
+}
+
+TEST_F(PlayerTest, ScreenshotMidMovieShowsThePictureLetterboxed) {
+    introRequest("cap1part2.mp4");
+    SceneManager::loadScene("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing() && player()->video->position() > 0.5; }));
+    const std::string shot = dataRoot.str() + "/mid.png";
+    ASSERT_TRUE(runtime->screenshot(shot));
+    const auto image = kavotest::readPng(shot);
+    ASSERT_FALSE(image.empty());
+    // 1280 x 720: the 4:3 picture is 960 wide, centred, with bars of 160 on each side.
+    auto near = [](unsigned got, unsigned want) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((got >> shift) & 0xff) - int((want >> shift) & 0xff)) > 24) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(image.rgb(640, 360), 0xffffff)) << std::hex << image.rgb(640, 360) << " the title block";
+    EXPECT_TRUE(near(image.rgb(300, 150), 0x2b6cb0)) << std::hex << image.rgb(300, 150) << " the background";
+    EXPECT_EQ(image.rgb(80, 360), 0x000000u) << "a bar at the side";
+    EXPECT_EQ(image.rgb(1200, 360), 0x000000u) << "a bar at the side";
+}
+
+TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
+    using Type = MovieConfig::MovieType;
+    struct Case {
+        const char* requester;
+        std::function<void()> request;
+        bool back, skip, controls, restartAndContinue;
+    };
+    const Case cases[] = {
+        {"start-up", [] { logoRequest(); }, false, false, false, false},
+        {"intro", [] { introRequest(); }, true, true, false, false},
+        {"chapter part",
+         [] { MovieConfig::Create("cap1part2.mp4", "", "", true, true, true, false, true, Type::NORMAL, false); }, true,
+         true, true, false},
+        {"chapter game intro",
+         [] { MovieConfig::Create("intro.mp4", "", "", true, true, false, false, true, Type::NORMAL, false); }, true,
+         true, false, false},
+        {"game outro",
+         [] {
+             MovieConfig::Create("intro.mp4", "Interface_Capitol", "", true, true, false, true, true, Type::NORMAL,
+                                 false);
+         },
+         false, false, false, true},
+        {"player test request", [] { testRequest(); }, false, false, true, true},
+        {"not skippable, back shown",
+         [] { MovieConfig::Create("intro.mp4", "Interface", "Interface", false, true, false, false, false, Type::NORMAL, false); },
+         true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requester);
+        c.request();
+        SceneManager::loadScene("VideoPlayer");
+        runtime->stepFrames(2);
+        ASSERT_TRUE(inScene("VideoPlayer"));
+        EXPECT_EQ(active("BackButton"), c.back);
+        EXPECT_EQ(active("SkipButton"), c.skip);
+        EXPECT_EQ(active("ButtonFrame"), c.controls);
+        EXPECT_EQ(active("RestartButton"), c.restartAndContinue);
+        EXPECT_EQ(active("ContinueButton"), c.restartAndContinue);
+        EXPECT_FALSE(MovieConfig::Exists()) << "the request was consumed";
+    }
+    SceneManager::loadScene("Interface");
+    runtime->step();
+}
+
+TEST_F(PlayerTest, EscapeSkipsOnlyOnceFullyShownAndReturnOnlyBeforeAControl) {
+    introRequest("cap1part2.mp4");
+    Navigator::getInstance().LoadLevel("VideoPlayer");
+    // Ready while the loading screen still fades out.
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    ASSERT_FALSE(player()->sceneLoadFinished) << "the movie should be ready before the scene is fully shown";
+    pressKey(Key::Escape);
+    EXPECT_TRUE(inScene("VideoPlayer"));
+    EXPECT_TRUE(player()->canClick);
+
+    ASSERT_TRUE(pump([&] { return player()->sceneLoadFinished; }));
+    // As after a control was used: Return no longer ends the movie, Escape still does.
+    player()->canClick = false;
+    pressKey(Key::Return);
+    EXPECT_FALSE(Navigator::getInstance().isLoading());
+    EXPECT_TRUE(playing());
+    player()->canClick = true;
+    pressKey(Key::Return);
+    EXPECT_TRUE(Navigator::getInstance().isLoading()) << "Return ends the movie while no control was used";
+    ASSERT_TRUE(pump([&] { return inScene("Interface"); }));
+}
+
+TEST_F(PlayerTest, MovieThatDoesNotOpenWithinTenSecondsCountsAsPlayed) {
+    MovieConfig::Create("big.mp4", "Interface", "Interface", false, false, false, false, false,
+                        MovieConfig::MovieType::FORCED_TEMP_FILE, true);
+    Navigator::getInstance().LoadLevel("VideoPlayer");
+    for (int i = 0; i < 200 && !Object::find("STREAMING_ASSET_LOADER"); ++i) runtime->step();
+    // The copy never finishes: the extraction's host goes away under it.
+    Object* loader = Object::find("STREAMING_ASSET_LOADER");
+    ASSERT_NE(loader, nullptr);
+    Object::destroy(loader);
+    // Game and real time run at a fixed step here, so the ten seconds pass at once.
+    for (int i = 0; i < 1200 && !inScene("Interface"); ++i) runtime->step();
+    EXPECT_TRUE(inScene("Interface"));
+    EXPECT_EQ(console.count(LogType::Error, "SceneInitMonitor timed out!"), 1);
+    EXPECT_TRUE(console.contains("Loading Interface {targetMovie: big.mp4"));
+    runtime->step();
+    EXPECT_TRUE(tempFiles().empty()) << "the unfinished copy is deleted";
+}
+
+TEST_F(PlayerTest, BadMoviesReturnToTheMenuWithTheErrorCode) {
+    using Type = MovieConfig::MovieType;
+    struct Case {
+        const char* movie;
+        Type type;
+        const char* error;
+        bool extractionFails;
+    };
+    for (const Case& c : {Case{"truncated.mp4", Type::NORMAL, "Error playing video:LOAD_FAILED", false},
+                          Case{"notes.mp4", Type::NORMAL, "Error playing video:LOAD_FAILED", false},
+                          Case{"empty.mp4", Type::FORCED_TEMP_FILE, "Error playing video:LOAD_FAILED", false},
+                          Case{"missing.mp4", Type::NORMAL, "Error playing video:FILE_NOT_FOUND", false},
+                          Case{"missing.mp4", Type::FORCED_TEMP_FILE, "Error playing video:FILE_NOT_FOUND", true},
+                          Case{"../logo.mp4", Type::NORMAL, "Error playing video:FILE_NOT_FOUND", false}}) {
+        SCOPED_TRACE(c.movie);
+        console.clear();
+        MovieConfig::Create(c.movie, "Interface", "Interface", true, true, false, false, false, c.type, false);
+        ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
+        ASSERT_TRUE(pump([&] { return inScene("VideoPlayer"); }));
+        ASSERT_TRUE(pump([&] { return inScene("Interface") && !Navigator::getInstance().isLoading(); }))
+            << "stuck in " << SceneManager::activeSceneName();
+        EXPECT_EQ(console.count(LogType::Error, c.error), 1);
+        EXPECT_EQ(console.contains("Failed to load video from streaming assets!"), c.extractionFails);
+        EXPECT_TRUE(tempFiles().empty());
+    }
+}
+
+TEST_F(PlayerTest, MissingRequestReturnsToTheMenu) {
+    ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
+    ASSERT_TRUE(pump([&] { return inScene("Interface") && !Navigator::getInstance().isLoading(); }, 5));
+    EXPECT_EQ(console.count(LogType::Error,
+                            "No MovieConfig was found, it was either already consumed, or never created!"),
+              1);
+    EXPECT_TRUE(console.contains("Loading:Interface"));
+    EXPECT_FALSE(console.contains("SceneInitMonitor timed out!"));
+}
+
+TEST_F(PlayerTest, FileSystemModeCopiesEachMovieAndCleansUp) {
+    KavoUtils::Data::SettingsFactory::Settings()->setMobileVideoPlaybackMode(1);
+    // A copy left over from an earlier run goes with the first clean-up.
+    std::ofstream(Paths::persistentDataPath() + "/kavo_tmp0+.mp4") << "stale";
+    testRequest("intro.mp4");
+    ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    ASSERT_EQ(tempFiles().size(), 1u);
+    const std::string copy = tempFiles()[0];
+    EXPECT_EQ(player()->video->path(), copy);
+    EXPECT_EQ(fs::file_size(copy), fs::file_size(Movies::get().folder + "/intro.mp4"));
+
+    // The next movie, played in place: the first copy is deleted and the second made in its place.
+    testRequest("cap1part2.mp4");
+    player()->GetConfig();
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    ASSERT_EQ(tempFiles().size(), 1u);
+    EXPECT_EQ(fs::file_size(tempFiles()[0]), fs::file_size(Movies::get().folder + "/cap1part2.mp4"));
+
+    SceneManager::loadScene("Interface");
+    runtime->stepFrames(2);
+    EXPECT_TRUE(tempFiles().empty()) << "the player cleans up when it closes";
+}
+
+TEST_F(PlayerTest, PackageModePlaysFromTheContentsWithoutCopies) {
+    introRequest();
+    SceneManager::loadScene("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    EXPECT_TRUE(tempFiles().empty());
+    EXPECT_EQ(fs::path(player()->video->path()), fs::path(Movies::get().folder) / "intro.mp4");
+}
+
+TEST_F(PlayerTest, SeekBarDragPausesAndSeeksAndReleaseResumes) {
+    testRequest();
+    SceneManager::loadScene("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    FullscreenPlayer* p = player();
+    p->object().getComponent<KavoUtils::Interface::Video::VideoControlsManager>()->inputDelay = 1000;
+    Slider* bar = p->seekBar.get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->maxValue, 3.0, 0.1) << "the bar spans the movie";
+    Graphic& barGraphic = *bar->object().getComponent<Graphic>();
+    const double length = p->video->duration();
+
+    Input::injectMousePosition(screenPointOf(barGraphic, 0.75f));
+    runtime->step();
+    Input::injectMouseButton(0, true);
+    runtime->stepFrames(3);
+    ASSERT_TRUE(p->seeking);
+    ASSERT_TRUE(pump([&] { return std::abs(p->video->position() - 0.75 * length) < 0.25; }, 3))
+        << p->video->position();
+    EXPECT_FALSE(p->video->isPlaying()) << "dragging pauses";
+
+    Input::injectMousePosition(screenPointOf(barGraphic, 0.25f));
+    ASSERT_TRUE(pump([&] { return std::abs(p->video->position() - 0.25 * length) < 0.25; }, 3))
+        << p->video->position();
+    EXPECT_FALSE(p->video->isPlaying());
+
+    Input::injectMouseButton(0, false);
+    runtime->stepFrames(2);
+    EXPECT_FALSE(p->seeking);
+    EXPECT_TRUE(p->video->isPlaying()) << "releasing resumes";
+    EXPECT_EQ(console.count(LogType::Log, "should start seeking!"), 1);
+    EXPECT_EQ(console.count(LogType::Log, "should stop seeking!"), 1);
+}
+
+TEST_F(PlayerTest, ControlsPauseStopAndPlayAgain) {
+    testRequest();
+    SceneManager::loadScene("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    FullscreenPlayer* p = player();
+    EXPECT_TRUE(active("PauseButton"));
+    EXPECT_FALSE(active("PlayButton"));
+    p->pauseButton->click();
+    EXPECT_FALSE(p->video->isPlaying());
+    EXPECT_TRUE(active("PlayButton"));
+    EXPECT_FALSE(active("PauseButton"));
+    p->playButton->click();
+    EXPECT_TRUE(p->video->isPlaying());
+    p->stopButton->click();
+    EXPECT_FALSE(p->checkVideo()) << "stop unloads the movie";
+    EXPECT_TRUE(active("PlayButton"));
+    p->playButton->click();
+    ASSERT_TRUE(pump([&] { return playing(); })) << "play loads it again";
+    EXPECT_LT(p->video->position(), 1.0);
+}
+
+TEST_F(PlayerTest, VolumeSliderStartsAtTheSavedVolumeAndKeepsChanges) {
+    KavoUtils::Data::SettingsFactory::Settings()->setMovieVolume(0.3f);
+    testRequest();
+    SceneManager::loadScene("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    FullscreenPlayer* p = player();
+    EXPECT_FLOAT_EQ(p->volumeSlider->value(), 0.3f);
+    EXPECT_FLOAT_EQ(p->video->volume(), 0.3f);
+    p->volumeSlider->setValue(0.8f);
+    EXPECT_FLOAT_EQ(p->video->volume(), 0.8f);
+    SaveDataManager::destroyInstance();
+    KavoUtils::Data::SettingsFactory::reset();
+    KavoUtils::Interface::StartupServices::installSettings();
+    EXPECT_FLOAT_EQ(KavoUtils::Data::SettingsFactory::Settings()->MovieVolume(), 0.8f) << "kept in the save file";
+}
+
+TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
+    introRequest("cap1part2.mp4");
+    Navigator::getInstance().LoadLevel("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing() && player()->sceneLoadFinished; }));
+    auto click = [&](const char* name) {
+        Object* o = Object::find(name);
+        ASSERT_NE(o, nullptr);
+        const Vec2 at = Camera::main()->worldToScreen({o->transform().position().x, o->transform().position().y});
+        Input::injectMousePosition(at);
+        runtime->step();
+        Input::injectMouseButton(0, true);
+        runtime->step();
+        Input::injectMouseButton(0, false);
+        runtime->stepFrames(2);
+    };
+    click("SkipButton");
+    EXPECT_FALSE(player()->canClick);
+    EXPECT_TRUE(Navigator::getInstance().isLoading());
+    EXPECT_EQ(Navigator::getInstance().sceneToLoad(), "Interface");
+    ASSERT_TRUE(pump([&] { return inScene("Interface") && !Navigator::getInstance().isLoading(); }));
+
+    introRequest("cap1part2.mp4");
+    MovieConfig::Create("cap1part2.mp4", "Interface", "Interface_Capitol", true, true, false, false, false,
+                        MovieConfig::MovieType::NORMAL, false);
+    Navigator::getInstance().LoadLevel("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing() && player()->sceneLoadFinished; }));
+    click("BackButton");
+    EXPECT_EQ(Navigator::getInstance().sceneToLoad(), "Interface_Capitol") << "back goes to the previous scene";
+    ASSERT_TRUE(pump([&] { return inScene("Interface_Capitol"); }));
+}
+
+}  // namespace
