@@ -67,7 +67,9 @@ struct MovieDisplay::Impl {
 MovieDisplay::MovieDisplay() : impl_(std::make_unique<Impl>()) {}
 
 MovieDisplay::MovieDisplay(const MovieDisplay& other)
-    : RenderComponent(other), player(other.player), preserveAspect(other.preserveAspect),
+    : RenderComponent(other),
+      player(other.player),
+      preserveAspect(other.preserveAspect),
       impl_(std::make_unique<Impl>()) {}
 
 MovieDisplay::~MovieDisplay() = default;
@@ -105,6 +107,8 @@ Rect MovieDisplay::bounds() const {
     return {-9.6f, -5.4f, 19.2f, 10.8f};
 }
 
-void MovieDisplay::onDestroy() { impl_->release(); }
+void MovieDisplay::onDestroy() {
+    impl_->release();
+}
 
 }  // namespace engine

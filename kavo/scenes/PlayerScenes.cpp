@@ -48,8 +48,8 @@ void addCamera(engine::Scene& scene, engine::Color background) {
 }
 
 /// A sprite the pointer-event processor sends clicks to (back, skip).
-KavoUtils::Events::MouseEventSystem& worldButton(engine::Scene& scene, const std::string& name, const std::string& sprite,
-                                      Vec2 at) {
+KavoUtils::Events::MouseEventSystem& worldButton(engine::Scene& scene, const std::string& name,
+                                                 const std::string& sprite, Vec2 at) {
     Object* o = scene.createObject(name);
     o->transform().setPosition({at.x, at.y, 0});
     auto& r = o->addComponent<engine::SpriteRenderer>();
@@ -99,9 +99,13 @@ engine::Slider& uiSlider(const std::string& name, Object* parent, Vec2 anchor, V
     return slider;
 }
 
+/// Sorted with the world, so the loading screen of a scene change covers the controls too.
 Object* uiCanvas(engine::Scene& scene) {
     Object* o = scene.createObject("Canvas");
-    o->addComponent<engine::Canvas>().sortingOrder = 10;
+    auto& canvas = o->addComponent<engine::Canvas>();
+    canvas.renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    canvas.sortingLayerName = SortingLayerNames::Foreground;
+    canvas.sortingOrder = 10;
     return o;
 }
 
@@ -117,7 +121,7 @@ void uiIcon(const std::string& name, Object* parent, const std::string& sprite, 
 void buildVideoPlayer(engine::Scene& scene) {
     using Video::FullscreenPlayer;
     addCamera(scene, engine::Color::black());
-    scene.createObject("SCENE_INIT_MONITOR")->addComponent<Navigation::SceneInitMonitor>();
+    auto& monitor = scene.createObject("SCENE_INIT_MONITOR")->addComponent<Navigation::SceneInitMonitor>();
 
     // Made inactive, so the player wakes with its scene values in place.
     Object* playerObject = scene.createObject("FullscreenPlayer");
@@ -129,20 +133,25 @@ void buildVideoPlayer(engine::Scene& scene) {
     auto& player = playerObject->addComponent<FullscreenPlayer>();
     player.video = media.handle<engine::MediaPlayer>();
     player.display = display.handle<engine::MovieDisplay>();
+    player.SceneInitMonitor = monitor.handle<Navigation::SceneInitMonitor>();
 
-    player.backButton = worldButton(scene, "BackButton", "video/back", {-8.4f, 4.2f}).handle<KavoUtils::Events::MouseEventSystem>();
-    player.skipButton = worldButton(scene, "SkipButton", "video/skip", {8.4f, 4.2f}).handle<KavoUtils::Events::MouseEventSystem>();
+    player.backButton = worldButton(scene, "BackButton", "video/back", {-8.4f, 4.2f})
+                            .handle<KavoUtils::Events::MouseEventSystem>();
+    player.skipButton = worldButton(scene, "SkipButton", "video/skip", {8.4f, 4.2f})
+                            .handle<KavoUtils::Events::MouseEventSystem>();
 
     Object* canvas = uiCanvas(scene);
     // The control bar along the bottom edge; it slides down out of sight when the pointer rests.
     Object* frame = uiObject("ButtonFrame", canvas, {0.5f, 0}, {0, 100}, {1760, 168});
     frame->addComponent<engine::Image>().color = {0, 0, 0, 0.55f};
     player.buttonFrame = frame->getComponent<engine::Image>()->handle<engine::Image>();
-    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
-    player.pauseButton =
-        uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
+    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton)
+                            .handle<engine::Button>();
+    player.pauseButton = uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton)
+                             .handle<engine::Button>();
     player.pauseButton->object().setActive(false);
-    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton).handle<engine::Button>();
+    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton)
+                            .handle<engine::Button>();
     player.seekBar = uiSlider("SeekBar", frame, {0.5f, 0.5f}, {-40, 0}, 1000).handle<engine::Slider>();
     uiIcon("VolumeIcon", frame, "video/volume", {1, 0.5f}, {-400, 0});
     player.volumeSlider = uiSlider("VolumeSlider", frame, {1, 0.5f}, {-200, 0}, 280).handle<engine::Slider>();
@@ -151,9 +160,11 @@ void buildVideoPlayer(engine::Scene& scene) {
     element.hiddenPosition = {0, -120, 0};
 
     player.restartButton =
-        uiButton("RestartButton", canvas, "video/restart", {0.5f, 0.5f}, {-200, -160}, kOutroButton).handle<engine::Button>();
+        uiButton("RestartButton", canvas, "video/restart", {0.5f, 0.5f}, {-200, -160}, kOutroButton)
+            .handle<engine::Button>();
     player.continueButton =
-        uiButton("ContinueButton", canvas, "video/continue", {0.5f, 0.5f}, {200, -160}, kOutroButton).handle<engine::Button>();
+        uiButton("ContinueButton", canvas, "video/continue", {0.5f, 0.5f}, {200, -160}, kOutroButton)
+            .handle<engine::Button>();
 
     auto& controls = playerObject->addComponent<Video::VideoControlsManager>();
     controls.elements.push_back(element.handle<Video::VideoControlElement>());
@@ -197,10 +208,12 @@ void buildAudioPlayer(engine::Scene& scene) {
     Object* canvas = uiCanvas(scene);
     Object* frame = uiObject("ButtonFrame", canvas, {0.5f, 0}, {0, 130}, {1600, 168});
     frame->addComponent<engine::Image>().color = {0, 0, 0, 0.4f};
-    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
-    player.pauseButton =
-        uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton).handle<engine::Button>();
-    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton).handle<engine::Button>();
+    player.playButton = uiButton("PlayButton", frame, "video/play", {0, 0.5f}, {100, 0}, kControlButton)
+                            .handle<engine::Button>();
+    player.pauseButton = uiButton("PauseButton", frame, "video/pause", {0, 0.5f}, {100, 0}, kControlButton)
+                             .handle<engine::Button>();
+    player.stopButton = uiButton("StopButton", frame, "video/stop", {0, 0.5f}, {250, 0}, kControlButton)
+                            .handle<engine::Button>();
     player.seekBar = uiSlider("SeekBar", frame, {0.5f, 0.5f}, {-40, 0}, 800).handle<engine::Slider>();
     uiIcon("VolumeIcon", frame, "video/volume", {1, 0.5f}, {-400, 0});
     player.volume = uiSlider("VolumeSlider", frame, {1, 0.5f}, {-200, 0}, 280).handle<engine::Slider>();

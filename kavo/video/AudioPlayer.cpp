@@ -32,8 +32,14 @@ namespace {
 }  // namespace
 
 AudioPlayer::AudioPlayer(const AudioPlayer& other)
-    : engine::Component(other), backBtn(other.backBtn), image(other.image), playButton(other.playButton),
-      pauseButton(other.pauseButton), stopButton(other.stopButton), seekBar(other.seekBar), volume(other.volume) {}
+    : engine::Component(other),
+      backBtn(other.backBtn),
+      image(other.image),
+      playButton(other.playButton),
+      pauseButton(other.pauseButton),
+      stopButton(other.stopButton),
+      seekBar(other.seekBar),
+      volume(other.volume) {}
 
 void AudioPlayer::start() {
     sManager = Sound::SoundManager::getInstance();
@@ -48,16 +54,20 @@ void AudioPlayer::start() {
     Play();
 
     auto self = handle<AudioPlayer>();
-    if (engine::Slider* v = volume.get()) v->onValueChanged.add([self](float value) {
+    if (engine::Slider* v = volume.get())
+        v->onValueChanged.add([self](float value) {
             if (AudioPlayer* p = self.get()) p->volumeChanged(value);
         });
-    if (engine::Button* b = playButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = playButton.get())
+        b->onClick.add([self] {
             if (AudioPlayer* p = self.get()) p->Play();
         });
-    if (engine::Button* b = pauseButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = pauseButton.get())
+        b->onClick.add([self] {
             if (AudioPlayer* p = self.get()) p->Pause();
         });
-    if (engine::Button* b = stopButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = stopButton.get())
+        b->onClick.add([self] {
             if (AudioPlayer* p = self.get()) p->Stop();
         });
     if (engine::Object* back = backBtn.get())
@@ -125,8 +135,9 @@ void AudioPlayer::goBack(engine::Object*, KavoUtils::Events::MouseEventType type
     // A tap brings a down, an up and a click; one request is enough.
     if (type != KavoUtils::Events::MouseEventType::CLICK) return;
     using Events::NavigationEventParams;
-    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(NavigationEventParams::Create(
-        NavigationEventParams::EventType::START, NavigationEventParams::NavigationTargetType::CAPITOL, ""));
+    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
+        NavigationEventParams::Create(NavigationEventParams::EventType::START,
+                                      NavigationEventParams::NavigationTargetType::CAPITOL, ""));
 }
 
 void AudioPlayer::update() {

@@ -15,8 +15,12 @@ NoChapter g_noChapter;
 IChapterNavigation* g_installed = nullptr;
 }  // namespace
 
-IChapterNavigation& ChapterNavigation::get() { return g_installed ? *g_installed : g_noChapter; }
+IChapterNavigation& ChapterNavigation::get() {
+    return g_installed ? *g_installed : g_noChapter;
+}
 
-void ChapterNavigation::set(IChapterNavigation* navigation) { g_installed = navigation; }
+void ChapterNavigation::set(IChapterNavigation* navigation) {
+    g_installed = navigation;
+}
 
 }  // namespace KavoUtils::Interface::Video

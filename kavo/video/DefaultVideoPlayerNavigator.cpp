@@ -28,7 +28,9 @@ void DefaultVideoPlayerNavigator::LoadLevelWhenIdle(engine::Component& host, con
     host.startRoutine(loadWhenIdle(levelName));
 }
 
-bool DefaultVideoPlayerNavigator::useActionList() const { return config && config->useActionListForNavigation; }
+bool DefaultVideoPlayerNavigator::useActionList() const {
+    return config && config->useActionListForNavigation;
+}
 
 std::string DefaultVideoPlayerNavigator::sceneOrInterface(const std::string& name) const {
     // Chapter movies name no scenes: without an open chapter the main interface is the way out.
@@ -62,8 +64,9 @@ void DefaultVideoPlayerNavigator::goBack() {
         return;
     }
     using Events::NavigationEventParams;
-    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(NavigationEventParams::Create(
-        NavigationEventParams::EventType::START, NavigationEventParams::NavigationTargetType::CAPITOL, ""));
+    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
+        NavigationEventParams::Create(NavigationEventParams::EventType::START,
+                                      NavigationEventParams::NavigationTargetType::CAPITOL, ""));
 }
 
 void DefaultVideoPlayerNavigator::doRestart() {

@@ -10,7 +10,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -32,19 +31,29 @@
 
 namespace KavoUtils::Interface::Video {
 
-using ::KavoUtils::Data::IO::IOUtility;
 using engine::MediaPathKind;
 using engine::MediaPlayer;
+using ::KavoUtils::Data::IO::IOUtility;
 using Navigation::Navigator;
 
 bool FullscreenPlayer::isDebug = true;
 
 FullscreenPlayer::FullscreenPlayer(const FullscreenPlayer& other)
-    : engine::Component(other), buttonFrame(other.buttonFrame), playButton(other.playButton),
-      pauseButton(other.pauseButton), stopButton(other.stopButton), backButton(other.backButton),
-      skipButton(other.skipButton), volumeSlider(other.volumeSlider), seekBar(other.seekBar),
-      continueButton(other.continueButton), restartButton(other.restartButton), display(other.display),
-      navigator(other.navigator), video(other.video), SceneInitMonitor(other.SceneInitMonitor) {}
+    : engine::Component(other),
+      buttonFrame(other.buttonFrame),
+      playButton(other.playButton),
+      pauseButton(other.pauseButton),
+      stopButton(other.stopButton),
+      backButton(other.backButton),
+      skipButton(other.skipButton),
+      volumeSlider(other.volumeSlider),
+      seekBar(other.seekBar),
+      continueButton(other.continueButton),
+      restartButton(other.restartButton),
+      display(other.display),
+      navigator(other.navigator),
+      video(other.video),
+      SceneInitMonitor(other.SceneInitMonitor) {}
 
 FullscreenPlayer* FullscreenPlayer::current() {
     return engine::SceneManager::activeScene().findComponent<FullscreenPlayer>();
@@ -85,19 +94,22 @@ void FullscreenPlayer::start() {
     if (engine::Slider* volume = volumeSlider.get()) {
         volume->minValue = 0;
         volume->maxValue = 1;
-        volume->setValueWithoutNotify(settings->MovieVolume());
+        volume->setValueWithoutNotify(settings ? settings->MovieVolume() : 1.f);
         volume->onValueChanged.add([self](float v) {
             if (FullscreenPlayer* p = self.get()) p->movieVolumeChange(v);
         });
     }
 
-    if (engine::Button* b = playButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = playButton.get())
+        b->onClick.add([self] {
             if (FullscreenPlayer* p = self.get()) p->Play();
         });
-    if (engine::Button* b = pauseButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = pauseButton.get())
+        b->onClick.add([self] {
             if (FullscreenPlayer* p = self.get()) p->Pause();
         });
-    if (engine::Button* b = stopButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = stopButton.get())
+        b->onClick.add([self] {
             if (FullscreenPlayer* p = self.get()) p->Stop();
         });
     if (KavoUtils::Events::MouseEventSystem* b = backButton.get())
@@ -110,10 +122,12 @@ void FullscreenPlayer::start() {
         });
     // Wired once here rather than with each request, so a movie played in place does not stack
     // a second listener on the same button.
-    if (engine::Button* b = continueButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = continueButton.get())
+        b->onClick.add([self] {
             if (FullscreenPlayer* p = self.get()) p->doContinue();
         });
-    if (engine::Button* b = restartButton.get()) b->onClick.add([self] {
+    if (engine::Button* b = restartButton.get())
+        b->onClick.add([self] {
             if (FullscreenPlayer* p = self.get()) p->doRestart();
         });
 
@@ -122,10 +136,12 @@ void FullscreenPlayer::start() {
             if (FullscreenPlayer* p = self.get()) p->playerStateChanged(MediaPlayerEvent::ReadyToPlay, {});
         });
         v->firstFrame.add([self] {
-            if (FullscreenPlayer* p = self.get()) p->playerStateChanged(MediaPlayerEvent::FirstFrameReady, {});
+            if (FullscreenPlayer* p = self.get())
+                p->playerStateChanged(MediaPlayerEvent::FirstFrameReady, {});
         });
         v->finished.add([self] {
-            if (FullscreenPlayer* p = self.get()) p->playerStateChanged(MediaPlayerEvent::FinishedPlaying, {});
+            if (FullscreenPlayer* p = self.get())
+                p->playerStateChanged(MediaPlayerEvent::FinishedPlaying, {});
         });
         v->error.add([self](engine::MediaError code, const std::string&) {
             if (FullscreenPlayer* p = self.get()) p->playerStateChanged(MediaPlayerEvent::Error, code);
@@ -197,7 +213,8 @@ engine::Routine FullscreenPlayer::LoadFromStreamingAssets(std::string movieName,
             auto extracted = [task] { return task->isDone(); };
             co_await engine::until(extracted);
             if (task->result().Success) {
-                if (MediaPlayer* v = video.get()) v->open(task->result().FileName, MediaPathKind::Absolute, true);
+                if (MediaPlayer* v = video.get())
+                    v->open(task->result().FileName, MediaPathKind::Absolute, true);
                 reportReady();
                 co_return;
             }
@@ -214,7 +231,8 @@ engine::Routine FullscreenPlayer::LoadFromStreamingAssets(std::string movieName,
 void FullscreenPlayer::LoadFromPersistentData(const std::string& movieName) {
     const std::string relative = "Video/" + movieName;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(MediaPlayer::resolvePath(relative, MediaPathKind::RelativeToData), ec)) {
+    if (std::filesystem::is_regular_file(MediaPlayer::resolvePath(relative, MediaPathKind::RelativeToData),
+                                         ec)) {
         if (MediaPlayer* v = video.get()) v->open(relative, MediaPathKind::RelativeToData, true);
         reportReady();
         return;
@@ -225,7 +243,8 @@ void FullscreenPlayer::LoadFromPersistentData(const std::string& movieName) {
 void FullscreenPlayer::LoadFromWorkingFolder(const std::string& movieName) {
     const std::string relative = (std::filesystem::path(".") / "Video" / movieName).string();
     std::error_code ec;
-    if (std::filesystem::is_regular_file(MediaPlayer::resolvePath(relative, MediaPathKind::RelativeToProject), ec)) {
+    if (std::filesystem::is_regular_file(MediaPlayer::resolvePath(relative, MediaPathKind::RelativeToProject),
+                                         ec)) {
         if (MediaPlayer* v = video.get()) v->open(relative, MediaPathKind::RelativeToProject, true);
         reportReady();
         return;
@@ -352,13 +371,17 @@ void FullscreenPlayer::movieVolumeChange(float value) {
     if (MediaPlayer* v = mediaPlayer.get()) v->setVolume(value);
 }
 
-bool FullscreenPlayer::checkVideo() const { return mediaPlayer.valid(); }
+bool FullscreenPlayer::checkVideo() const {
+    return mediaPlayer.valid();
+}
 
 void FullscreenPlayer::loadScene(const std::string& levelName) {
     if (VideoPlayerNavigator* nav = navigator.get()) nav->loadScene(levelName);
 }
 
-bool FullscreenPlayer::controlsMayAct() const { return canClick && !Navigator::getInstance().isLoading(); }
+bool FullscreenPlayer::controlsMayAct() const {
+    return canClick && !Navigator::getInstance().isLoading();
+}
 
 void FullscreenPlayer::goBack(engine::Object*, KavoUtils::Events::MouseEventType type) {
     if (type != KavoUtils::Events::MouseEventType::CLICK || !controlsMayAct()) return;
@@ -384,7 +407,9 @@ void FullscreenPlayer::doContinue() {
     if (VideoPlayerNavigator* nav = navigator.get()) nav->doContinue();
 }
 
-void FullscreenPlayer::doNavComplete(const Events::NavigationParamsPtr&) { sceneLoadFinished = true; }
+void FullscreenPlayer::doNavComplete(const Events::NavigationParamsPtr&) {
+    sceneLoadFinished = true;
+}
 
 void FullscreenPlayer::update() {
     MediaPlayer* v = mediaPlayer.get();

@@ -35,24 +35,30 @@ std::shared_ptr<MovieConfig> MovieConfig::Consume() {
     return c;
 }
 
-bool MovieConfig::Exists() { return lastInstance() != nullptr; }
+bool MovieConfig::Exists() {
+    return lastInstance() != nullptr;
+}
 
 const char* MovieConfig::typeName(MovieType type) {
     switch (type) {
-        case MovieType::NORMAL: return "NORMAL";
-        case MovieType::STREAMING_ASSETS: return "STREAMING_ASSETS";
-        case MovieType::FORCED_TEMP_FILE: return "FORCED_TEMP_FILE";
+        case MovieType::NORMAL:
+            return "NORMAL";
+        case MovieType::STREAMING_ASSETS:
+            return "STREAMING_ASSETS";
+        case MovieType::FORCED_TEMP_FILE:
+            return "FORCED_TEMP_FILE";
     }
     return "UNKNOWN";
 }
 
 std::string MovieConfig::ToString() const {
     auto flag = [](bool b) { return b ? "true" : "false"; };
-    return std::string("{targetMovie: ") + targetMovie + ", targetScene: " + targetScene + ", prevScene: " + prevScene +
-           ", showRestartAndContinue: " + flag(showRestartAndContinue) + ", useLoadingScreen: " +
-           flag(useLoadingScreen) + ", useActionListForNavigation: " + flag(useActionListForNavigation) +
-           ", showControlUI: " + flag(showControlUI) + ", skipable: " + flag(skipable) + ", type: " + typeName(type) +
-           ", hideBackButton: " + flag(hideBackButton) + "}";
+    return std::string("{targetMovie: ") + targetMovie + ", targetScene: " + targetScene +
+           ", prevScene: " + prevScene + ", showRestartAndContinue: " + flag(showRestartAndContinue) +
+           ", useLoadingScreen: " + flag(useLoadingScreen) +
+           ", useActionListForNavigation: " + flag(useActionListForNavigation) +
+           ", showControlUI: " + flag(showControlUI) + ", skipable: " + flag(skipable) +
+           ", type: " + typeName(type) + ", hideBackButton: " + flag(hideBackButton) + "}";
 }
 
 }  // namespace KavoUtils::Interface::Video

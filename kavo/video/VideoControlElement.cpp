@@ -7,7 +7,9 @@
 namespace KavoUtils::Interface::Video {
 
 VideoControlElement::VideoControlElement(const VideoControlElement& other)
-    : engine::Component(other), visiblePosition(other.visiblePosition), hiddenPosition(other.hiddenPosition),
+    : engine::Component(other),
+      visiblePosition(other.visiblePosition),
+      hiddenPosition(other.hiddenPosition),
       showing(other.showing) {}
 
 void VideoControlElement::Show(float speed) {

@@ -17,8 +17,8 @@ namespace {
 
 std::shared_ptr<engine::AudioClip> tone(const std::string& name, float seconds) {
     const int rate = 48000;
-    return engine::AudioClip::fromSamples(name, std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.5f), 1,
-                                          rate);
+    return engine::AudioClip::fromSamples(
+        name, std::vector<float>(static_cast<std::size_t>(seconds * rate), 0.5f), 1, rate);
 }
 
 class PlaylistTest : public kavotest::HeadlessTest {
@@ -31,7 +31,8 @@ protected:
         target = engine::Object::create("Singer");
         playlist = manager->createPlaylist(
             manager->addSounds({tone("a", 0.3f), tone("b", 0.3f), tone("c", 0.3f)}, "VOICE"), target);
-        playlist->PlaylistJump.add([this](std::shared_ptr<SoundPlaylist> p) { visited.push_back(p->currentSoundIndex()); });
+        playlist->PlaylistJump.add(
+            [this](std::shared_ptr<SoundPlaylist> p) { visited.push_back(p->currentSoundIndex()); });
         playlist->PlaylistComplete.add([this](std::shared_ptr<SoundPlaylist>) { ++completes; });
     }
     void TearDown() override {
@@ -49,9 +50,10 @@ protected:
 };
 
 TEST_F(PlaylistTest, PlaysOnItsTargetAndJumpingSkipsTheFirstClipsEnd) {
-    EXPECT_NEAR(manager->createPlaylist(manager->addSounds({tone("x", 1.5f), tone("y", 2.f), tone("z", 0.5f)}))
-                    ->totalLength(),
-                4.0f, 1e-4f);
+    EXPECT_NEAR(
+        manager->createPlaylist(manager->addSounds({tone("x", 1.5f), tone("y", 2.f), tone("z", 0.5f)}))
+            ->totalLength(),
+        4.0f, 1e-4f);
     playlist->Play();
     ASSERT_NE(playlist->currentSound(), nullptr);
     EXPECT_EQ(playlist->currentSound()->targetObjectPtr(), target);

@@ -1,6 +1,8 @@
 // Where the video player goes: the default navigator against the request and a recording
 // stand-in for the chapter's action list.
 
+#include "kavo/shell/Navigator.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,7 +12,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
-#include "kavo/shell/Navigator.h"
 #include "kavo/video/ChapterNavigation.h"
 #include "kavo/video/DefaultVideoPlayerNavigator.h"
 #include "kavo/video/MovieConfig.h"
@@ -40,7 +41,8 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         for (const char* name : {"VideoPlayer", "Interface", "Interface_Capitol", "Target", "Previous"})
-            SceneManager::registerScene(name, [](Scene& s) { s.createObject("Main Camera")->addComponent<Camera>(); });
+            SceneManager::registerScene(
+                name, [](Scene& s) { s.createObject("Main Camera")->addComponent<Camera>(); });
         ChapterNavigation::set(&chapter);
     }
     void TearDown() override {
@@ -63,18 +65,74 @@ TEST_F(NavigatorTest, GoesWhereTheRequestAndTheChapterSay) {
     };
     const Case cases[] = {
         {"end, no action list", false, true, true, false, "Previous", Call::VideoDone, {}, "Target"},
-        {"end, no action list, no loading screen", false, false, true, false, "Previous", Call::VideoDone, {}, "Target"},
-        {"end of an outro before a place-holder", true, true, true, false, "", Call::VideoDone, {"ProccessAction(true)"}, "VideoPlayer"},
-        {"end of an outro before another game", true, true, true, true, "", Call::VideoDone, {}, "VideoPlayer"},
+        {"end, no action list, no loading screen",
+         false,
+         false,
+         true,
+         false,
+         "Previous",
+         Call::VideoDone,
+         {},
+         "Target"},
+        {"end of an outro before a place-holder",
+         true,
+         true,
+         true,
+         false,
+         "",
+         Call::VideoDone,
+         {"ProccessAction(true)"},
+         "VideoPlayer"},
+        {"end of an outro before another game",
+         true,
+         true,
+         true,
+         true,
+         "",
+         Call::VideoDone,
+         {},
+         "VideoPlayer"},
         {"continue before another game", true, true, true, true, "", Call::Continue, {}, "VideoPlayer"},
-        {"continue before a place-holder", true, true, true, false, "", Call::Continue, {"ProccessAction(true)"}, "VideoPlayer"},
+        {"continue before a place-holder",
+         true,
+         true,
+         true,
+         false,
+         "",
+         Call::Continue,
+         {"ProccessAction(true)"},
+         "VideoPlayer"},
         {"end without an open chapter", true, true, false, false, "", Call::VideoDone, {}, "Target"},
-        {"skip along the chapter", true, true, true, true, "", Call::Skip, {"ProccessAction(true)"}, "VideoPlayer"},
+        {"skip along the chapter",
+         true,
+         true,
+         true,
+         true,
+         "",
+         Call::Skip,
+         {"ProccessAction(true)"},
+         "VideoPlayer"},
         {"skip to the target", false, false, true, false, "Previous", Call::Skip, {}, "Target"},
         {"back to the chapter interface", true, true, true, false, "", Call::Back, {}, "Interface_Capitol"},
         {"back to the previous scene", false, true, true, false, "Previous", Call::Back, {}, "Previous"},
-        {"restart replays the game", true, true, true, true, "", Call::Restart, {"moveBack", "ProccessAction(false)"}, "VideoPlayer"},
-        {"restart to the previous scene", false, true, true, false, "Previous", Call::Restart, {}, "Previous"},
+        {"restart replays the game",
+         true,
+         true,
+         true,
+         true,
+         "",
+         Call::Restart,
+         {"moveBack", "ProccessAction(false)"},
+         "VideoPlayer"},
+        {"restart to the previous scene",
+         false,
+         true,
+         true,
+         false,
+         "Previous",
+         Call::Restart,
+         {},
+         "Previous"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,15 +142,25 @@ TEST_F(NavigatorTest, GoesWhereTheRequestAndTheChapterSay) {
         chapter.open = c.chapterOpen;
         chapter.blockingGame = c.blockingGame;
         auto& nav = Object::create("FullscreenPlayer")->addComponent<DefaultVideoPlayerNavigator>();
-        nav.config = MovieConfig::Create("c1o1g.mp4", "Target", c.prevScene, true, c.loadingScreen, false, false,
-                                         c.actionList, MovieConfig::MovieType::NORMAL, false);
+        nav.config = MovieConfig::Create("c1o1g.mp4", "Target", c.prevScene, true, c.loadingScreen, false,
+                                         false, c.actionList, MovieConfig::MovieType::NORMAL, false);
         MovieConfig::Consume();
         switch (c.call) {
-            case Call::VideoDone: nav.videoDone(); break;
-            case Call::Continue: nav.doContinue(); break;
-            case Call::Skip: nav.doSkip(); break;
-            case Call::Back: nav.goBack(); break;
-            case Call::Restart: nav.doRestart(); break;
+            case Call::VideoDone:
+                nav.videoDone();
+                break;
+            case Call::Continue:
+                nav.doContinue();
+                break;
+            case Call::Skip:
+                nav.doSkip();
+                break;
+            case Call::Back:
+                nav.goBack();
+                break;
+            case Call::Restart:
+                nav.doRestart();
+                break;
         }
         runtime->stepFrames(3);
         EXPECT_EQ(chapter.calls, c.chapterCalls);
@@ -108,10 +176,11 @@ TEST_F(NavigatorTest, DirectLoadLogsTheRequestAndHappensOnce) {
     MovieConfig::Consume();
     nav.videoDone();
     nav.videoDone();
-    EXPECT_EQ(console.count(LogType::Log, "Loading Interface {targetMovie: logo.mp4, targetScene: Interface, "
-                                          "prevScene: Interface, showRestartAndContinue: false, useLoadingScreen: "
-                                          "false, useActionListForNavigation: false, showControlUI: false, "
-                                          "skipable: false, type: FORCED_TEMP_FILE, hideBackButton: true}"),
+    EXPECT_EQ(console.count(LogType::Log,
+                            "Loading Interface {targetMovie: logo.mp4, targetScene: Interface, "
+                            "prevScene: Interface, showRestartAndContinue: false, useLoadingScreen: "
+                            "false, useActionListForNavigation: false, showControlUI: false, "
+                            "skipable: false, type: FORCED_TEMP_FILE, hideBackButton: true}"),
               1);
     EXPECT_FALSE(console.contains("Loading:")) << "no Navigator, no loading screen";
     runtime->stepFrames(2);

@@ -31,6 +31,7 @@
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/ProductConfig.h"
+#include "kavo/shell/SceneInitMonitor.h"
 #include "kavo/shell/StartupServices.h"
 #include "kavo/sound/SoundManager.h"
 #include "kavo/video/FullscreenPlayer.h"
@@ -64,10 +65,14 @@ private:
         // a title would be, and a steady tone.
         auto make = [&](const std::string& name, double seconds) {
             const std::string cmd =
-                "ffmpeg -nostdin -loglevel error -y -f lavfi -i color=c=0x2b6cb0:size=320x240:rate=25:duration=" +
-                std::to_string(seconds) + " -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
-                " -vf drawbox=x=100:y=90:w=120:h=60:color=white:t=fill -c:v libx264 -pix_fmt yuv420p -c:a aac "
-                "-shortest '" + folder + "/" + name + "'";
+                "ffmpeg -nostdin -loglevel error -y -f lavfi -i "
+                "color=c=0x2b6cb0:size=320x240:rate=25:duration=" +
+                std::to_string(seconds) +
+                " -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds) +
+                " -vf drawbox=x=100:y=90:w=120:h=60:color=white:t=fill -c:v libx264 -pix_fmt yuv420p -c:a "
+                "aac "
+                "-shortest '" +
+                folder + "/" + name + "'";
             return std::system(cmd.c_str()) == 0;
         };
         ok = make("logo.mp4", 1.5) && make("cap1part2.mp4", 3) && make("intro.mp4", 1);
@@ -94,6 +99,12 @@ class PlayerTest : public kavotest::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
+        // A smaller window: the software renderer draws every frame, and these cases step many.
+        runtime.reset();
+        RuntimeConfig small = config();
+        small.width = 640;
+        small.height = 360;
+        runtime = std::make_unique<Runtime>(small);
         ASSERT_TRUE(Movies::get().ok) << "ffmpeg could not make the test movies";
         Paths::setContentsPath(Movies::get().folder);
         Resources::reset();
@@ -139,7 +150,9 @@ protected:
         return true;
     }
     bool inScene(const std::string& name) const { return SceneManager::activeSceneName() == name; }
-    FullscreenPlayer* player() const { return inScene("VideoPlayer") ? FullscreenPlayer::current() : nullptr; }
+    FullscreenPlayer* player() const {
+        return inScene("VideoPlayer") ? FullscreenPlayer::current() : nullptr;
+    }
     bool playing() const {
         FullscreenPlayer* p = player();
         return p && p->checkVideo() && p->video->isPlaying();
@@ -217,16 +230,17 @@ TEST_F(PlayerTest, ScreenshotMidMovieShowsThePictureLetterboxed) {
     ASSERT_TRUE(runtime->screenshot(shot));
     const auto image = kavotest::readPng(shot);
     ASSERT_FALSE(image.empty());
-    // 1280 x 720: the 4:3 picture is 960 wide, centred, with bars of 160 on each side.
+    // 640 x 360: the 4:3 picture is 480 wide, centred, with bars of 80 on each side.
+    ASSERT_EQ(image.width, 640);
     auto near = [](unsigned got, unsigned want) {
         for (int shift : {16, 8, 0})
             if (std::abs(int((got >> shift) & 0xff) - int((want >> shift) & 0xff)) > 24) return false;
         return true;
     };
-    EXPECT_TRUE(near(image.rgb(640, 360), 0xffffff)) << std::hex << image.rgb(640, 360) << " the title block";
-    EXPECT_TRUE(near(image.rgb(300, 150), 0x2b6cb0)) << std::hex << image.rgb(300, 150) << " the background";
-    EXPECT_EQ(image.rgb(80, 360), 0x000000u) << "a bar at the side";
-    EXPECT_EQ(image.rgb(1200, 360), 0x000000u) << "a bar at the side";
+    EXPECT_TRUE(near(image.rgb(320, 180), 0xffffff)) << std::hex << image.rgb(320, 180) << " the title block";
+    EXPECT_TRUE(near(image.rgb(150, 75), 0x2b6cb0)) << std::hex << image.rgb(150, 75) << " the background";
+    EXPECT_EQ(image.rgb(40, 180), 0x000000u) << "a bar at the side";
+    EXPECT_EQ(image.rgb(600, 180), 0x000000u) << "a bar at the side";
 }
 
 TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
@@ -240,20 +254,27 @@ TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
         {"start-up", [] { logoRequest(); }, false, false, false, false},
         {"intro", [] { introRequest(); }, true, true, false, false},
         {"chapter part",
-         [] { MovieConfig::Create("cap1part2.mp4", "", "", true, true, true, false, true, Type::NORMAL, false); }, true,
-         true, true, false},
+         [] {
+             MovieConfig::Create("cap1part2.mp4", "", "", true, true, true, false, true, Type::NORMAL, false);
+         },
+         true, true, true, false},
         {"chapter game intro",
-         [] { MovieConfig::Create("intro.mp4", "", "", true, true, false, false, true, Type::NORMAL, false); }, true,
-         true, false, false},
+         [] {
+             MovieConfig::Create("intro.mp4", "", "", true, true, false, false, true, Type::NORMAL, false);
+         },
+         true, true, false, false},
         {"game outro",
          [] {
-             MovieConfig::Create("intro.mp4", "Interface_Capitol", "", true, true, false, true, true, Type::NORMAL,
-                                 false);
+             MovieConfig::Create("intro.mp4", "Interface_Capitol", "", true, true, false, true, true,
+                                 Type::NORMAL, false);
          },
          false, false, false, true},
         {"player test request", [] { testRequest(); }, false, false, true, true},
         {"not skippable, back shown",
-         [] { MovieConfig::Create("intro.mp4", "Interface", "Interface", false, true, false, false, false, Type::NORMAL, false); },
+         [] {
+             MovieConfig::Create("intro.mp4", "Interface", "Interface", false, true, false, false, false,
+                                 Type::NORMAL, false);
+         },
          true, false, false, false},
     };
     for (const Case& c : cases) {
@@ -269,6 +290,16 @@ TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
         EXPECT_EQ(active("ContinueButton"), c.restartAndContinue);
         EXPECT_FALSE(MovieConfig::Exists()) << "the request was consumed";
     }
+    // A chapter movie handed to the player that shows: played in place with its own layout.
+    MovieConfig::Create("intro.mp4", "", "", true, true, false, false, true, Type::NORMAL, false);
+    player()->GetConfig();
+    runtime->step();
+    EXPECT_TRUE(inScene("VideoPlayer"));
+    EXPECT_TRUE(active("BackButton"));
+    EXPECT_TRUE(active("SkipButton"));
+    EXPECT_FALSE(active("ButtonFrame"));
+    EXPECT_FALSE(active("RestartButton"));
+    EXPECT_EQ(player()->config->targetMovie, "intro.mp4");
     SceneManager::loadScene("Interface");
     runtime->step();
 }
@@ -318,18 +349,23 @@ TEST_F(PlayerTest, BadMoviesReturnToTheMenuWithTheErrorCode) {
     struct Case {
         const char* movie;
         Type type;
+        bool loadingScreen;
         const char* error;
         bool extractionFails;
     };
-    for (const Case& c : {Case{"truncated.mp4", Type::NORMAL, "Error playing video:LOAD_FAILED", false},
-                          Case{"notes.mp4", Type::NORMAL, "Error playing video:LOAD_FAILED", false},
-                          Case{"empty.mp4", Type::FORCED_TEMP_FILE, "Error playing video:LOAD_FAILED", false},
-                          Case{"missing.mp4", Type::NORMAL, "Error playing video:FILE_NOT_FOUND", false},
-                          Case{"missing.mp4", Type::FORCED_TEMP_FILE, "Error playing video:FILE_NOT_FOUND", true},
-                          Case{"../logo.mp4", Type::NORMAL, "Error playing video:FILE_NOT_FOUND", false}}) {
+    for (const Case& c :
+         {Case{"truncated.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
+          Case{"notes.mp4", Type::NORMAL, true, "Error playing video:LOAD_FAILED", false},
+          Case{"empty.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:LOAD_FAILED", false},
+          Case{"missing.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false},
+          Case{"missing.mp4", Type::FORCED_TEMP_FILE, true, "Error playing video:FILE_NOT_FOUND", true},
+          // As the logo would leave: directly, under the loading screen that uncovers it.
+          Case{"missing.mp4", Type::FORCED_TEMP_FILE, false, "Error playing video:FILE_NOT_FOUND", true},
+          Case{"../logo.mp4", Type::NORMAL, true, "Error playing video:FILE_NOT_FOUND", false}}) {
         SCOPED_TRACE(c.movie);
         console.clear();
-        MovieConfig::Create(c.movie, "Interface", "Interface", true, true, false, false, false, c.type, false);
+        MovieConfig::Create(c.movie, "Interface", "Interface", true, c.loadingScreen, false, false, false,
+                            c.type, false);
         ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
         ASSERT_TRUE(pump([&] { return inScene("VideoPlayer"); }));
         ASSERT_TRUE(pump([&] { return inScene("Interface") && !Navigator::getInstance().isLoading(); }))
@@ -450,7 +486,8 @@ TEST_F(PlayerTest, VolumeSliderStartsAtTheSavedVolumeAndKeepsChanges) {
     SaveDataManager::destroyInstance();
     KavoUtils::Data::SettingsFactory::reset();
     KavoUtils::Interface::StartupServices::installSettings();
-    EXPECT_FLOAT_EQ(KavoUtils::Data::SettingsFactory::Settings()->MovieVolume(), 0.8f) << "kept in the save file";
+    EXPECT_FLOAT_EQ(KavoUtils::Data::SettingsFactory::Settings()->MovieVolume(), 0.8f)
+        << "kept in the save file";
 }
 
 TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
@@ -460,7 +497,8 @@ TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
     auto click = [&](const char* name) {
         Object* o = Object::find(name);
         ASSERT_NE(o, nullptr);
-        const Vec2 at = Camera::main()->worldToScreen({o->transform().position().x, o->transform().position().y});
+        const Vec2 at =
+            Camera::main()->worldToScreen({o->transform().position().x, o->transform().position().y});
         Input::injectMousePosition(at);
         runtime->step();
         Input::injectMouseButton(0, true);
@@ -480,8 +518,44 @@ TEST_F(PlayerTest, BackAndSkipAreClickedOnTheirObjectsOnce) {
     Navigator::getInstance().LoadLevel("VideoPlayer");
     ASSERT_TRUE(pump([&] { return playing() && player()->sceneLoadFinished; }));
     click("BackButton");
-    EXPECT_EQ(Navigator::getInstance().sceneToLoad(), "Interface_Capitol") << "back goes to the previous scene";
+    EXPECT_EQ(Navigator::getInstance().sceneToLoad(), "Interface_Capitol")
+        << "back goes to the previous scene";
     ASSERT_TRUE(pump([&] { return inScene("Interface_Capitol"); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, AlternativeLoadersFindTheMovieOrFallBackToTheResources) {
+    introRequest();
+    SceneManager::loadScene("VideoPlayer");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    FullscreenPlayer* p = player();
+
+    // In the data folder's "Video" folder.
+    fs::create_directories(Paths::persistentDataPath() + "/Video");
+    const std::string inData = Paths::persistentDataPath() + "/Video/lesson.mp4";
+    fs::copy_file(Movies::get().folder + "/intro.mp4", inData);
+    p->UnloadCurrentVideo();
+    p->LoadFromPersistentData("lesson.mp4");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    EXPECT_EQ(fs::path(p->video->path()), fs::path(inData));
+
+    // Not there: the resource of the same name is copied to a temporary movie.
+    p->UnloadCurrentVideo();
+    p->LoadFromPersistentData("cap1part2.mp4");
+    ASSERT_TRUE(pump([&] { return playing(); }));
+    ASSERT_EQ(tempFiles().size(), 1u);
+    EXPECT_EQ(p->video->path(), tempFiles()[0]);
+    EXPECT_EQ(fs::file_size(tempFiles()[0]), fs::file_size(Movies::get().folder + "/cap1part2.mp4"));
+
+    // Neither in the working folder nor among the resources: reported, and the scene still opens.
+    p->UnloadCurrentVideo();
+    console.clear();
+    p->LoadFromWorkingFolder("nowhere.mp4");
+    EXPECT_TRUE(console.contains("VideoPlayer: no movie resource nowhere"));
+    EXPECT_TRUE(p->SceneInitMonitor->IsInitDone());
 }
 
 }  // namespace
