@@ -56,7 +56,7 @@ void ScoreKeeper::CleanUp() { instance.reset(); }
 ScoreKeeper::~ScoreKeeper() = default;
 
 void ScoreKeeper::openFile(bool forceNew) {
-    saveFile = std::make_unique<Data::SaveFile>(saveFolder(), fileNameOf(profileName), /*encrypted=*/true, forceNew,
+    saveFile = std::make_unique<::KavoUtils::Data::SaveFile>(saveFolder(), fileNameOf(profileName), /*encrypted=*/true, forceNew,
                                                 std::nullopt, /*debug=*/false);
     (*saveFile)["profile"] = profileName;
     saveFile->Flush();

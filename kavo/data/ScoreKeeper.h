@@ -46,7 +46,7 @@ public:
     std::string profileName;
     bool highScoreOnly = false;
     std::shared_ptr<ISceneNameHandler> sceneNameHandler;
-    std::unique_ptr<Data::SaveFile> saveFile;
+    std::unique_ptr<::KavoUtils::Data::SaveFile> saveFile;
 
     /// The file name of a profile's scores.
     static std::string fileNameOf(const std::string& profileName) { return profileName + "_points.sav"; }
