@@ -1,0 +1,157 @@
+// The connect game scene played headless: a child's win, the computer's win, a full board,
+// ignored clicks, and one exchange of moves with the pieces falling into their columns.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "kavo/games/connect/ConnectGame.h"
+#include "kavo/games/connect/ConnectGameScene.h"
+#include "kavo/interface/ActionList.h"
+#include "kavo/shell/Navigator.h"
+#include "kavo/sound/SoundManager.h"
+#include "kavo/video/MovieConfig.h"
+#include "support/Headless.h"
+
+using namespace KavoUtils::Games::Connect;
+using namespace KavoUtils::Interface::InterfacePlayList;
+using KavoUtils::Events::MouseEventType;
+using KavoUtils::Interface::Navigation::Navigator;
+using KavoUtils::Interface::Video::MovieConfig;
+using engine::Object;
+using engine::SceneManager;
+
+namespace {
+
+class ConnectGameTest : public kavotest::HeadlessSceneTest {
+protected:
+    void SetUp() override {
+        HeadlessSceneTest::SetUp();
+        for (const char* name : {"VideoPlayer", "Interface_Capitol"})
+            SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
+        registerConnectGame("cap1game1");
+        ActionList::clearChapters();
+        ActionList::AddCapitol({std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1gameintro1",
+                                                                  ActionSubType::GAME_INTRO),
+                                std::make_shared<InterfaceAction>(ActionType::GAME, "cap1game1"),
+                                std::make_shared<InterfaceAction>(ActionType::NONE, "")});
+        ActionList::currentChapterIndex = 0;
+        ActionList::currentChapter()->currentIndex = 1;
+        while (MovieConfig::Consume()) {
+        }
+        SceneManager::loadScene("cap1game1");
+        runtime->stepFrames(2);
+        game = Object::find("ConnectGame")->getComponent<ConnectGame>();
+        ASSERT_NE(game, nullptr);
+        console.clear();
+    }
+    void TearDown() override {
+        ActionList::clearChapters();
+        ActionList::currentChapterIndex = -1;
+        Navigator::resetForTests();
+        KavoUtils::Sound::SoundManager::reset();
+        HeadlessSceneTest::TearDown();
+    }
+    Object* zone(int c) { return game->selectZone[static_cast<std::size_t>(c)].get(); }
+    /// Puts pieces straight into a column list (for setting up a position), bottom first.
+    void fill(int c, const std::string& owners) {
+        for (char o : owners) {
+            Object* piece = Object::create(o == 'P' ? "candy_bop(Clone)" : "candy_com(Clone)");
+            piece->addComponent<engine::SpriteRenderer>();
+            game->allCol[static_cast<std::size_t>(c)]->push_back(piece->handle());
+        }
+        if (game->allCol[static_cast<std::size_t>(c)]->size() == kRows) game->clickedAlready.push_back(zone(c)->handle());
+    }
+    static bool negative(const ConnectGame::Piece& p) {
+        return p && p->getComponent<engine::SpriteRenderer>()->effects.negative;
+    }
+    std::string outro() {
+        auto request = MovieConfig::Consume();
+        return request ? request->targetMovie : "";
+    }
+
+    ConnectGame* game = nullptr;
+};
+
+TEST_F(ConnectGameTest, FourStackedByTheChildWin) {
+    fill(2, "PPP");
+    game->placeThePlayerCandy(zone(2), MouseEventType::CLICK);
+    EXPECT_FALSE(game->canClick);
+    runtime->stepSeconds(0.4f);
+    EXPECT_TRUE(console.contains("win: candy_bop"));
+    EXPECT_TRUE(console.contains("good outro"));
+    ASSERT_EQ(game->winCandies.size(), 4u);
+    EXPECT_FALSE(negative(game->winCandies[3])) << "the highlight comes a second later";
+    runtime->stepSeconds(1.05f);
+    for (const auto& p : game->winCandies) EXPECT_TRUE(negative(p));
+    EXPECT_FALSE(game->isGameDead());
+    runtime->stepSeconds(1.05f);
+    EXPECT_TRUE(game->isGameDead());
+    EXPECT_EQ(outro(), "c1o1g.mp4");
+    runtime->stepFrames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
+    EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
+}
+
+TEST_F(ConnectGameTest, TheComputersFourLose) {
+    fill(0, "CCC");
+    fill(3, "P");
+    game->allCol[0]->push_back(game->currentComputerCandy);  // the computer's glide has ended on col0
+    game->dropItComp();
+    EXPECT_TRUE(console.contains("win: checkCol candy_com"));
+    EXPECT_TRUE(console.contains("bad outro"));
+    runtime->stepSeconds(1.05f);
+    EXPECT_FALSE(game->isGameDead());
+    runtime->stepSeconds(1.05f);
+    EXPECT_TRUE(game->isGameDead());
+    EXPECT_EQ(outro(), "c1o1b.mp4");
+}
+
+TEST_F(ConnectGameTest, AFullBoardWithoutALineLoses) {
+    const char* columns[kColumns] = {"CPPCC", "PCCCP", "CCPCC", "PPCPC", "PCPPP", "PCCCP"};
+    for (int c = 0; c < kColumns; ++c) fill(c, columns[c]);
+    runtime->step();
+    EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 1);
+    EXPECT_TRUE(game->isEnd);
+    runtime->stepSeconds(2.1f);
+    EXPECT_TRUE(game->isGameDead());
+    EXPECT_EQ(outro(), "c1o1b.mp4");
+    EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 1) << "the end starts once";
+}
+
+TEST_F(ConnectGameTest, ClicksOutOfTurnOrOnFullColumnsAreIgnored) {
+    fill(4, "PCPCP");
+    game->placeThePlayerCandy(zone(4), MouseEventType::CLICK);
+    EXPECT_TRUE(game->canClick) << "a full column";
+    game->placeThePlayerCandy(zone(1), MouseEventType::DOWN);
+    EXPECT_TRUE(game->canClick) << "only clicks move";
+    game->placeThePlayerCandy(zone(1), MouseEventType::CLICK);
+    EXPECT_FALSE(game->canClick);
+    game->placeThePlayerCandy(zone(2), MouseEventType::CLICK);
+    EXPECT_EQ(game->col1.size(), 1u);
+    EXPECT_TRUE(game->col2.empty()) << "the computer's turn";
+}
+
+TEST_F(ConnectGameTest, OneExchangeOfMoves) {
+    game->placeThePlayerCandy(zone(0), MouseEventType::CLICK);
+    runtime->stepSeconds(0.4f);
+    ASSERT_EQ(game->playerPlacedCandy.size(), 1u);
+    EXPECT_NEAR(game->lastPosX, zone(0)->transform().position().x, 1e-3);
+    runtime->stepSeconds(1.5f + 0.4f);
+    int pieces = 0;
+    for (auto* column : game->allCol) pieces += static_cast<int>(column->size());
+    EXPECT_EQ(pieces, 2) << "the computer answered";
+    EXPECT_FALSE(game->canClick);
+    runtime->stepSeconds(1.6f);
+    EXPECT_TRUE(game->canClick);
+    EXPECT_TRUE(negative(game->currentComputerCandy)) << "the computer waits with its effect on";
+    // The child's piece fell to the bottom of column 0.
+    Object* piece = game->playerPlacedCandy[0].get();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_LT(piece->transform().position().y, -2.5f);
+    EXPECT_NEAR(piece->transform().position().x, zone(0)->transform().position().x, 0.1f);
+    EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
+}
+
+}  // namespace
