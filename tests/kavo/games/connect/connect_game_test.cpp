@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "kavo/games/connect/ConnectGame.h"
 #include "kavo/games/connect/ConnectGameScene.h"
@@ -152,6 +156,33 @@ TEST_F(ConnectGameTest, OneExchangeOfMoves) {
     EXPECT_LT(piece->transform().position().y, -2.5f);
     EXPECT_NEAR(piece->transform().position().x, zone(0)->transform().position().x, 0.1f);
     EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int channelDistance(unsigned a, unsigned b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+    return d;
+}
+
+TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
+    const std::string path = dataRoot.str() + "/connect.png";
+    runtime->stepFrames(2);
+    ASSERT_TRUE(runtime->screenshot(path));
+    const kavotest::Image image = kavotest::readPng(path);
+    ASSERT_FALSE(image.empty());
+    auto pixelAt = [&](engine::Vec2 world) {
+        const engine::Vec2 p = engine::Camera::main()->worldToScreen(world);
+        // Screen points count from the bottom, image rows from the top.
+        return image.rgb(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
+    };
+    // Just inside each piece's rim, clear of the pattern in its middle.
+    EXPECT_LE(channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24) << "the child's piece as drawn";
+    EXPECT_LE(channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24) << "the computer's piece inverted";
+    EXPECT_LE(channelDistance(pixelAt({0, 5.2f}), 0x9bd7f0), 24) << "the sky above the board";
 }
 
 }  // namespace
