@@ -10,9 +10,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "kavo/data/ScoreStarsHelper.h"
+#include "kavo/events/MouseEventSystem.h"
 #include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/DificultySelector.h"
 #include "kavo/gameutil/GameCloseButton.h"
+#include "kavo/gameutil/GameControl.h"
 #include "kavo/gameutil/GenericMainGameScript.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/MainGameScript.h"
@@ -330,6 +332,46 @@ TEST_F(GameScriptTest, ThreeHeartsDisappearFromTheLast) {
     EXPECT_EQ(life.decreaseLifes(), 0);
     EXPECT_EQ(console.count(engine::LogType::Error, "Lives tryed to diip below 0. Bug?"), 1);
     EXPECT_EQ(element.lost, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameScriptTest, ResultScreenContinuesToTheChapterOrRestartsTheGame) {
+    struct Case {
+        bool restart;
+        const char* scene;
+    };
+    for (const Case& c : {Case{false, "Interface_Capitol"}, Case{true, "cap2game7"}}) {
+        SCOPED_TRACE(c.scene);
+        Navigator::resetForTests();
+        SceneManager::loadScene("Outro");
+        runtime->step();
+        GameControl::lastOutroCapIndex = 2;
+        GameControl::lastOutroGameIndex = 7;
+        auto& control = engine::Object::create("Result")->addComponent<GameControl>();
+        engine::Object* next = engine::Object::create("continue");
+        engine::Object* again = engine::Object::create("restart");
+        control.continueButton = next->handle();
+        control.restartButton = again->handle();
+        runtime->step();
+        ASSERT_NE(next->getComponent<KavoUtils::Events::MouseEventSystem>(), nullptr);
+        ASSERT_NE(again->getComponent<KavoUtils::Events::MouseEventSystem>(), nullptr);
+        auto press = [&](engine::Object* target, MouseEventType type) {
+            if (c.restart)
+                control.doRestartClick(target, type);
+            else
+                control.doContinueClick(target, type);
+        };
+        engine::Object* button = c.restart ? again : next;
+        press(button, MouseEventType::UP);
+        EXPECT_EQ(settle(), "Outro") << "only a click acts";
+        press(button, MouseEventType::CLICK);
+        EXPECT_EQ(settle(), c.scene);
+    }
+    GameControl::lastOutroCapIndex = 0;
+    GameControl::lastOutroGameIndex = 0;
 }
 
 }  // namespace
