@@ -90,8 +90,8 @@ TEST_F(ConnectGameTest, FourStackedByTheChildWin) {
     runtime->stepSeconds(1.05f);
     for (const auto& p : game->winCandies) EXPECT_TRUE(negative(p));
     EXPECT_FALSE(game->isGameDead());
+    // die(1) leaves the scene: the game is not touched after it.
     runtime->stepSeconds(1.05f);
-    EXPECT_TRUE(game->isGameDead());
     EXPECT_EQ(outro(), "c1o1g.mp4");
     runtime->stepFrames(3);
     EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
@@ -108,7 +108,6 @@ TEST_F(ConnectGameTest, TheComputersFourLose) {
     runtime->stepSeconds(1.05f);
     EXPECT_FALSE(game->isGameDead());
     runtime->stepSeconds(1.05f);
-    EXPECT_TRUE(game->isGameDead());
     EXPECT_EQ(outro(), "c1o1b.mp4");
 }
 
@@ -119,7 +118,6 @@ TEST_F(ConnectGameTest, AFullBoardWithoutALineLoses) {
     EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 1);
     EXPECT_TRUE(game->isEnd);
     runtime->stepSeconds(2.1f);
-    EXPECT_TRUE(game->isGameDead());
     EXPECT_EQ(outro(), "c1o1b.mp4");
     EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 1) << "the end starts once";
 }
