@@ -19,7 +19,8 @@ namespace {
 constexpr int kMaxGameNumber = 10000;
 
 std::string saveFolder() {
-    if (auto* config = KavoUtils::Interface::ProductConfig::getInstance()) return config->SAVEFILE_FOLDER_NAME;
+    if (auto* config = KavoUtils::Interface::ProductConfig::getInstance())
+        return config->SAVEFILE_FOLDER_NAME;
     engine::Console::warning("ScoreKeeper: no product configuration, the score file goes to \"UNDEFINED\"");
     return "UNDEFINED";
 }
@@ -51,13 +52,15 @@ ScoreKeeper& ScoreKeeper::getInstance() {
     return *instance;
 }
 
-void ScoreKeeper::CleanUp() { instance.reset(); }
+void ScoreKeeper::CleanUp() {
+    instance.reset();
+}
 
 ScoreKeeper::~ScoreKeeper() = default;
 
 void ScoreKeeper::openFile(bool forceNew) {
-    saveFile = std::make_unique<::KavoUtils::Data::SaveFile>(saveFolder(), fileNameOf(profileName), /*encrypted=*/true, forceNew,
-                                                std::nullopt, /*debug=*/false);
+    saveFile = std::make_unique<::KavoUtils::Data::SaveFile>(
+        saveFolder(), fileNameOf(profileName), /*encrypted=*/true, forceNew, std::nullopt, /*debug=*/false);
     (*saveFile)["profile"] = profileName;
     saveFile->Flush();
 }
@@ -90,7 +93,8 @@ std::vector<float> ScoreKeeper::getScoresStartingWith(const std::string& startWi
             continue;
         }
         if (game < 1 || game > kMaxGameNumber) {
-            engine::Console::warning("ScoreKeeper: skipped the score key \"" + key + "\": no such game number");
+            engine::Console::warning("ScoreKeeper: skipped the score key \"" + key +
+                                     "\": no such game number");
             continue;
         }
         const auto index = static_cast<std::size_t>(game - 1);

@@ -18,10 +18,16 @@ std::shared_ptr<IStarsScoreGeter> StarsScoreHelper::iGeter() {
     return g_geter;
 }
 
-void StarsScoreHelper::setIGeter(std::shared_ptr<IStarsScoreGeter> geter) { g_geter = std::move(geter); }
+void StarsScoreHelper::setIGeter(std::shared_ptr<IStarsScoreGeter> geter) {
+    g_geter = std::move(geter);
+}
 
-void StarsScoreHelper::ResetScoreGeter() { g_geter.reset(); }
+void StarsScoreHelper::ResetScoreGeter() {
+    g_geter.reset();
+}
 
-int StarsScoreHelper::GetScore() { return iGeter()->GetScore(LastScore); }
+int StarsScoreHelper::GetScore() {
+    return iGeter()->GetScore(LastScore);
+}
 
 }  // namespace KavoUtils::Interface

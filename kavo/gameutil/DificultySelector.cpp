@@ -22,7 +22,8 @@ void DificultySelector::start() {
 }
 
 void DificultySelector::dificultySelect(engine::Object* target, MouseEventType type) {
-    if (type != MouseEventType::CLICK || !Navigation::Navigator::getInstance().sceneToLoad().empty() || clicked)
+    if (type != MouseEventType::CLICK || !Navigation::Navigator::getInstance().sceneToLoad().empty() ||
+        clicked)
         return;
     clicked = true;
     DificultyLevel::SelectedDifficulty = (target && target == medieButton.get()) ? 0 : 1;

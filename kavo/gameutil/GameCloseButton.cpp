@@ -50,8 +50,9 @@ void GameCloseButton::doExit() {
         engine::Console::warning("GameCloseButton: no open chapter, leaving the game anyway", &object());
     }
 
-    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(NavigationEventParams::Create(
-        NavigationEventParams::EventType::START, NavigationEventParams::NavigationTargetType::CAPITOL, ""));
+    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
+        NavigationEventParams::Create(NavigationEventParams::EventType::START,
+                                      NavigationEventParams::NavigationTargetType::CAPITOL, ""));
 }
 
 }  // namespace KavoUtils::Interface

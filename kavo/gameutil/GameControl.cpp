@@ -14,7 +14,8 @@ using Navigation::Navigator;
 namespace {
 void backToChapter() {
     Navigator& nav = Navigator::getInstance();
-    if (nav.currentNavParam) nav.currentNavParam->targetType = Events::NavigationEventParams::NavigationTargetType::CAPITOL;
+    if (nav.currentNavParam)
+        nav.currentNavParam->targetType = Events::NavigationEventParams::NavigationTargetType::CAPITOL;
 }
 }  // namespace
 

@@ -45,8 +45,9 @@ void MainGameScript::die(int state) {
                                /*useActionListForNavigation=*/true, Video::MovieConfig::MovieType::NORMAL,
                                /*hideBackButton=*/false);
 
-    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(NavigationEventParams::Create(
-        NavigationEventParams::EventType::START, NavigationEventParams::NavigationTargetType::MOVIE, ""));
+    Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
+        NavigationEventParams::Create(NavigationEventParams::EventType::START,
+                                      NavigationEventParams::NavigationTargetType::MOVIE, ""));
 
     // The chapter holds a NONE place-holder after each game, so this leaves the outro waiting.
     ActionList* chapter = nullptr;

@@ -17,7 +17,8 @@ std::int32_t StarsGameScore::percent(std::int32_t good, std::int32_t total) {
 void StarsGameScore::finish(std::int32_t good, std::int32_t total) {
     if (good > total) {
         engine::Console::error(
-            "Something went wrong! Correct answer count cannot be bigger than the number of questions asked!");
+            "Something went wrong! Correct answer count cannot be bigger than the number of questions "
+            "asked!");
         return;
     }
     StarsScoreHelper::LastScore = percent(good, total);

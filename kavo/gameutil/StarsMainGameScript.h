@@ -57,7 +57,8 @@ public:
             badAnswers->push_back(answer);
             return true;
         }
-        engine::Console::warning("Did not register good answer, since one was already registered for this question!");
+        engine::Console::warning(
+            "Did not register good answer, since one was already registered for this question!");
         return false;
     }
     bool IsUniqueBadAnswer(const AnswerType& answer) const {

@@ -35,7 +35,8 @@ void ConnectGame::start() {
     bgClip = sManager->addSound(bg ? bg : engine::AudioClip::silent("bg"), SoundManager::BACKGROUND);
     goodFXClip = sManager->addSound(goodFX ? goodFX : engine::AudioClip::silent("goodFX"), SoundManager::SFX);
     badFXClip = sManager->addSound(badFX ? badFX : engine::AudioClip::silent("badFX"), SoundManager::SFX);
-    clickFXClip = sManager->addSound(clickFX ? clickFX : engine::AudioClip::silent("clickFX"), SoundManager::SFX);
+    clickFXClip =
+        sManager->addSound(clickFX ? clickFX : engine::AudioClip::silent("clickFX"), SoundManager::SFX);
     if (auto layer = sManager->getLayerByName(SoundManager::BACKGROUND)) layer->setVolume(0.126f);
     if (auto music = sManager->Play(bgClip)) music->setLoop(true);
 
@@ -45,7 +46,8 @@ void ConnectGame::start() {
     for (auto& zone : selectZone)
         if (engine::Object* z = zone.get())
             z->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](engine::Object* target, MouseEventType type) { placeThePlayerCandy(target, type); }, this);
+                [this](engine::Object* target, MouseEventType type) { placeThePlayerCandy(target, type); },
+                this);
 
     allCol = {&col0, &col1, &col2, &col3, &col4, &col5};
 }
@@ -112,13 +114,14 @@ void ConnectGame::doGameComputer() {
     const int r1 = Randomizer(0, 2, false).getRandom();
     const int r2 = Randomizer(0, 1, false).getRandom();
     Randomizer columns(0, kColumns - 1, false);
-    const ComputerMove move = chooseComputerMove(counts, closed, zoneX, curColIndex, lastPosX, r1, r2, [&columns] {
-        try {
-            return columns.getRandom();
-        } catch (const std::exception&) {
-            return -1;  // every column was tried
-        }
-    });
+    const ComputerMove move =
+        chooseComputerMove(counts, closed, zoneX, curColIndex, lastPosX, r1, r2, [&columns] {
+            try {
+                return columns.getRandom();
+            } catch (const std::exception&) {
+                return -1;  // every column was tried
+            }
+        });
     // The child filled the board: the full-board end is already under way.
     if (move.column < 0) return;
 
@@ -169,8 +172,12 @@ void ConnectGame::badEffect() {
     invoke("endGameBad", kEndPause, [this] { endGameBad(); });
 }
 
-void ConnectGame::endGameGood() { die(1); }
-void ConnectGame::endGameBad() { die(0); }
+void ConnectGame::endGameGood() {
+    die(1);
+}
+void ConnectGame::endGameBad() {
+    die(0);
+}
 
 void ConnectGame::update() {
     if (clickedAlready.size() == kColumns && !isEnd) {
@@ -224,7 +231,8 @@ std::string ConnectGame::checkDiag() {
 
 // ---- pieces and zones
 
-ConnectGame::Piece ConnectGame::spawn(const engine::Handle<engine::Object>& templ, engine::Vec3 at, bool negative) {
+ConnectGame::Piece ConnectGame::spawn(const engine::Handle<engine::Object>& templ, engine::Vec3 at,
+                                      bool negative) {
     engine::Object* original = templ.get();
     if (!original) {
         engine::Console::error("ConnectGame: a piece template is missing", &object());
@@ -232,7 +240,8 @@ ConnectGame::Piece ConnectGame::spawn(const engine::Handle<engine::Object>& temp
     }
     engine::Object* piece = engine::Object::instantiate(*original, at);
     piece->setActive(true);
-    if (auto* body = piece->getComponent<engine::Rigidbody2D>()) body->setBodyType(engine::RigidbodyType2D::Kinematic);
+    if (auto* body = piece->getComponent<engine::Rigidbody2D>())
+        body->setBodyType(engine::RigidbodyType2D::Kinematic);
     Piece handle = piece->handle();
     setNegative(handle, negative);
     return handle;
@@ -245,7 +254,8 @@ void ConnectGame::setNegative(const Piece& piece, bool on) {
 
 void ConnectGame::fall(const Piece& piece) {
     if (engine::Object* p = piece.get())
-        if (auto* body = p->getComponent<engine::Rigidbody2D>()) body->setBodyType(engine::RigidbodyType2D::Dynamic);
+        if (auto* body = p->getComponent<engine::Rigidbody2D>())
+            body->setBodyType(engine::RigidbodyType2D::Dynamic);
 }
 
 void ConnectGame::glide(const Piece& piece, float x, void (ConnectGame::*then)()) {

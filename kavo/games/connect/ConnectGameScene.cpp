@@ -66,8 +66,8 @@ void buildConnect(engine::Scene& scene) {
           Color::hex(0xf6e3b4), 0);
     wall(scene, "floor", {0, kFloorY - 0.15f}, {kColumns * 1.83f + 0.6f, 0.3f});
     for (int i = 0; i <= kColumns; ++i)
-        wall(scene, "wall" + std::to_string(i), {kFirstColumnX - 0.915f + i * 1.83f, kFloorY + boardHeight / 2},
-             {0.08f, boardHeight});
+        wall(scene, "wall" + std::to_string(i),
+             {kFirstColumnX - 0.915f + i * 1.83f, kFloorY + boardHeight / 2}, {0.08f, boardHeight});
 
     Object* gameObject = scene.createObject("ConnectGame");
     auto& game = gameObject->addComponent<ConnectGame>();
@@ -84,7 +84,8 @@ void buildConnect(engine::Scene& scene) {
 
     Object* effect = scene.createObject("effect");
     effect->setActive(false);
-    effect->addComponent<engine::SpriteRenderer>().setSprite(engine::Resources::loadSprite("games/connect/sparkle"));
+    effect->addComponent<engine::SpriteRenderer>().setSprite(
+        engine::Resources::loadSprite("games/connect/sparkle"));
     game.effect = effect->handle();
 
     // The product ships no sounds for this game yet: silent clips keep the sound paths working.
@@ -100,6 +101,8 @@ void buildConnect(engine::Scene& scene) {
 
 }  // namespace
 
-void registerConnectGame(const std::string& sceneName) { engine::SceneManager::registerScene(sceneName, buildConnect); }
+void registerConnectGame(const std::string& sceneName) {
+    engine::SceneManager::registerScene(sceneName, buildConnect);
+}
 
 }  // namespace KavoUtils::Games::Connect

@@ -46,11 +46,15 @@ std::vector<Cell> parseLine(const char* text) {
     return cells;
 }
 
-bool isFull(const std::array<int, kColumns>& counts, int column) { return counts[static_cast<std::size_t>(column)] >= kRows; }
+bool isFull(const std::array<int, kColumns>& counts, int column) {
+    return counts[static_cast<std::size_t>(column)] >= kRows;
+}
 
 }  // namespace
 
-std::string ownerOf(const std::string& name) { return name.substr(0, kOwnerLength); }
+std::string ownerOf(const std::string& name) {
+    return name.substr(0, kOwnerLength);
+}
 
 const std::array<const char*, 12>& diagonalTable() {
     static const std::array<const char*, 12> table = {
@@ -99,9 +103,10 @@ LineCheck checkLines(const Board& board) {
     return {};
 }
 
-ComputerMove chooseComputerMove(const std::array<int, kColumns>& counts, const std::array<bool, kColumns>& closed,
-                                const std::array<float, kColumns>& zoneX, int curColIndex, float lastPosX, int r1,
-                                int r2, const std::function<int()>& drawColumn) {
+ComputerMove chooseComputerMove(const std::array<int, kColumns>& counts,
+                                const std::array<bool, kColumns>& closed,
+                                const std::array<float, kColumns>& zoneX, int curColIndex, float lastPosX,
+                                int r1, int r2, const std::function<int()>& drawColumn) {
     const bool childColumnKnown = curColIndex >= 0 && curColIndex < kColumns;
     const bool nearPossible = childColumnKnown && !isFull(counts, curColIndex) &&
                               !(curColIndex >= 1 && isFull(counts, curColIndex - 1)) &&

@@ -71,8 +71,9 @@ inline constexpr float kRightmostFrom = 2.75f;
 /// neighbour (1: left when lastPosX lies in the rightmost column, else right) or the child's
 /// own column (0). Otherwise `drawColumn` is called (each call a new column 0..5, -1 when none
 /// is left) until it gives one whose zone is not `closed`.
-ComputerMove chooseComputerMove(const std::array<int, kColumns>& counts, const std::array<bool, kColumns>& closed,
-                                const std::array<float, kColumns>& zoneX, int curColIndex, float lastPosX, int r1,
-                                int r2, const std::function<int()>& drawColumn);
+ComputerMove chooseComputerMove(const std::array<int, kColumns>& counts,
+                                const std::array<bool, kColumns>& closed,
+                                const std::array<float, kColumns>& zoneX, int curColIndex, float lastPosX,
+                                int r1, int r2, const std::function<int()>& drawColumn);
 
 }  // namespace KavoUtils::Games::Connect

@@ -55,7 +55,8 @@ TEST_F(ScoreKeeperTest, ProfileNameMustBeAPlainFileName) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ScoreKeeper::createInstance(bad, false), std::invalid_argument);
     }
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(engine::Paths::documentsPath()) / "evil_points.sav.sav"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(engine::Paths::documentsPath()) /
+                                         "evil_points.sav.sav"));
     EXPECT_NO_THROW(ScoreKeeper::createInstance("Ana_1-b", false));
 }
 
@@ -92,11 +93,28 @@ TEST_F(ScoreKeeperTest, ScoresOfAChapterByGameNumber) {
     };
     const std::vector<Case> cases = {
         {"games 1 and 3 of five", 2, 5, {{"cap2game1", 10}, {"cap2game3", 30}}, {10, 0, 30, 0, 0}, 0, 0},
-        {"game 7 extends the list", 2, 5, {{"cap2game1", 10}, {"cap2game7", 70}}, {10, 0, 0, 0, 0, 0, 70}, 1, 0},
-        {"chapter 1 is not chapter 12", 1, 2, {{"cap1game2", 20}, {"cap12game1", 99}, {"cap10game2", 98}},
-         {0, 20}, 0, 0},
+        {"game 7 extends the list",
+         2,
+         5,
+         {{"cap2game1", 10}, {"cap2game7", 70}},
+         {10, 0, 0, 0, 0, 0, 70},
+         1,
+         0},
+        {"chapter 1 is not chapter 12",
+         1,
+         2,
+         {{"cap1game2", 20}, {"cap12game1", 99}, {"cap10game2", 98}},
+         {0, 20},
+         0,
+         0},
         {"chapter 12 alone", 12, 1, {{"cap1game2", 20}, {"cap12game1", 99}}, {99}, 0, 0},
-        {"a damaged key is skipped", 3, 2, {{"cap3gamex", 5}, {"cap3game2", 20}, {"cap3game0", 4}}, {0, 20}, 0, 2},
+        {"a damaged key is skipped",
+         3,
+         2,
+         {{"cap3gamex", 5}, {"cap3game2", 20}, {"cap3game0", 4}},
+         {0, 20},
+         0,
+         2},
         {"nothing stored", 4, 3, {}, {0, 0, 0}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -106,8 +124,9 @@ TEST_F(ScoreKeeperTest, ScoresOfAChapterByGameNumber) {
         for (const auto& [game, score] : c.stored) keeper.setScore(game, score);
         console.clear();
         EXPECT_EQ(keeper.getScoresForCap(c.cap, c.expected), c.result);
-        EXPECT_EQ(console.count(engine::LogType::Warning, "Saved scores count and expectedCount do not match!"),
-                  c.warnings);
+        EXPECT_EQ(
+            console.count(engine::LogType::Warning, "Saved scores count and expectedCount do not match!"),
+            c.warnings);
         EXPECT_EQ(console.count(engine::LogType::Warning, "skipped the score key"), c.skipped);
         EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
     }

@@ -28,13 +28,13 @@
 
 using namespace KavoUtils::Interface;
 using namespace KavoUtils::Interface::InterfacePlayList;
+using engine::SceneManager;
 using KavoUtils::Events::MouseEventType;
 using KavoUtils::GameUtil::LifeHUD;
 using KavoUtils::GameUtil::LifeHUDElement;
 using KavoUtils::Interface::Navigation::Navigator;
 using KavoUtils::Interface::Video::MovieConfig;
 using KavoUtils::Sound::SoundManager;
-using engine::SceneManager;
 
 namespace {
 
@@ -119,7 +119,8 @@ TEST_F(GameScriptTest, DieStopsAllSounds) {
     ASSERT_TRUE(engine::AudioDevice::openLoopback(48000, 1));
     MainGameScript& game = openGame(0, "cap1game3");
     auto manager = SoundManager::getInstance();
-    auto clip = manager->addSound(engine::AudioClip::fromSamples("hum", std::vector<float>(48000, 0.5f), 1, 48000));
+    auto clip =
+        manager->addSound(engine::AudioClip::fromSamples("hum", std::vector<float>(48000, 0.5f), 1, 48000));
     ASSERT_TRUE(manager->Play(clip));
     ASSERT_TRUE(manager->IsPlaying(clip));
     game.die(1);
@@ -219,8 +220,17 @@ TEST(StarsGameScoreTest, PercentRoundsHalvesToEven) {
 
 TEST(StarsScoreHelperTest, StarScoreBands) {
     StarsScoreHelper::ResetScoreGeter();
-    for (auto [score, stars] : std::initializer_list<std::pair<int, int>>{
-             {-5, 0}, {0, 0}, {16, 0}, {17, 50}, {49, 50}, {50, 75}, {62, 75}, {67, 75}, {82, 75}, {83, 100}, {100, 100}}) {
+    for (auto [score, stars] : std::initializer_list<std::pair<int, int>>{{-5, 0},
+                                                                          {0, 0},
+                                                                          {16, 0},
+                                                                          {17, 50},
+                                                                          {49, 50},
+                                                                          {50, 75},
+                                                                          {62, 75},
+                                                                          {67, 75},
+                                                                          {82, 75},
+                                                                          {83, 100},
+                                                                          {100, 100}}) {
         SCOPED_TRACE(score);
         StarsScoreHelper::LastScore = score;
         EXPECT_EQ(StarsScoreHelper::GetScore(), stars);
@@ -311,7 +321,8 @@ TEST_F(GameScriptTest, ThreeHeartsDisappearFromTheLast) {
     std::vector<engine::SpriteRenderer*> sprites;
     auto& life = hud->addComponent<LifeHUD>();
     for (int i = 0; i < 3; ++i) {
-        auto& s = engine::Object::create("heart" + std::to_string(i), hud)->addComponent<engine::SpriteRenderer>();
+        auto& s =
+            engine::Object::create("heart" + std::to_string(i), hud)->addComponent<engine::SpriteRenderer>();
         sprites.push_back(&s);
         life.hearts.push_back(s.handle<engine::SpriteRenderer>());
     }

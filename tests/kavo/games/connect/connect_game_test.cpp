@@ -20,11 +20,11 @@
 
 using namespace KavoUtils::Games::Connect;
 using namespace KavoUtils::Interface::InterfacePlayList;
+using engine::Object;
+using engine::SceneManager;
 using KavoUtils::Events::MouseEventType;
 using KavoUtils::Interface::Navigation::Navigator;
 using KavoUtils::Interface::Video::MovieConfig;
-using engine::Object;
-using engine::SceneManager;
 
 namespace {
 
@@ -65,7 +65,8 @@ protected:
             piece->addComponent<engine::SpriteRenderer>();
             game->allCol[static_cast<std::size_t>(c)]->push_back(piece->handle());
         }
-        if (game->allCol[static_cast<std::size_t>(c)]->size() == kRows) game->clickedAlready.push_back(zone(c)->handle());
+        if (game->allCol[static_cast<std::size_t>(c)]->size() == kRows)
+            game->clickedAlready.push_back(zone(c)->handle());
     }
     static bool negative(const ConnectGame::Piece& p) {
         return p && p->getComponent<engine::SpriteRenderer>()->effects.negative;
@@ -162,7 +163,9 @@ namespace {
 
 int channelDistance(unsigned a, unsigned b) {
     int d = 0;
-    for (int shift : {0, 8, 16}) d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+    for (int shift : {0, 8, 16})
+        d = std::max(d,
+                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
     return d;
 }
 
@@ -179,7 +182,8 @@ TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
     };
     // Just inside each piece's rim, clear of the pattern in its middle.
     EXPECT_LE(channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24) << "the child's piece as drawn";
-    EXPECT_LE(channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24) << "the computer's piece inverted";
+    EXPECT_LE(channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24)
+        << "the computer's piece inverted";
     EXPECT_LE(channelDistance(pixelAt({0, 5.2f}), 0x9bd7f0), 24) << "the sky above the board";
 }
 

@@ -35,24 +35,57 @@ TEST(ConnectRulesTest, LinesOnBoards) {
         std::vector<Cell> cells;
     };
     const std::vector<Case> cases = {
-        {"four stacked", {"", "", "PPPP", "", "", ""}, LineKind::COLUMN, 2, kPlayerPrefix,
+        {"four stacked",
+         {"", "", "PPPP", "", "", ""},
+         LineKind::COLUMN,
+         2,
+         kPlayerPrefix,
          {{2, 0}, {2, 1}, {2, 2}, {2, 3}}},
-        {"four on top of another", {"CPPPP", "", "", "", "", ""}, LineKind::COLUMN, 0, kPlayerPrefix,
+        {"four on top of another",
+         {"CPPPP", "", "", "", "", ""},
+         LineKind::COLUMN,
+         0,
+         kPlayerPrefix,
          {{0, 1}, {0, 2}, {0, 3}, {0, 4}}},
         {"broken column", {"PPCPP", "", "", "", "", ""}, LineKind::NONE, -1, "", {}},
-        {"row 0 across columns 2 to 5", {"C", "C", "P", "P", "P", "P"}, LineKind::ROW, 0, kPlayerPrefix,
+        {"row 0 across columns 2 to 5",
+         {"C", "C", "P", "P", "P", "P"},
+         LineKind::ROW,
+         0,
+         kPlayerPrefix,
          {{2, 0}, {3, 0}, {4, 0}, {5, 0}}},
         {"a gap breaks a row", {"P", "P", "", "P", "P", "P"}, LineKind::NONE, -1, "", {}},
-        {"a short column breaks a higher row", {"CP", "CP", "P", "CP", "CP", "CP"}, LineKind::NONE, -1, "", {}},
-        {"row 1 of the computer", {"PC", "PC", "CC", "PC", "", ""}, LineKind::ROW, 1, kComputer,
+        {"a short column breaks a higher row",
+         {"CP", "CP", "P", "CP", "CP", "CP"},
+         LineKind::NONE,
+         -1,
+         "",
+         {}},
+        {"row 1 of the computer",
+         {"PC", "PC", "CC", "PC", "", ""},
+         LineKind::ROW,
+         1,
+         kComputer,
          {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
-        {"diagonal rising right", {"P", "CP", "CCP", "CCCP", "", ""}, LineKind::DIAGONAL, 0, kPlayerPrefix,
+        {"diagonal rising right",
+         {"P", "CP", "CCP", "CCCP", "", ""},
+         LineKind::DIAGONAL,
+         0,
+         kPlayerPrefix,
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-        {"diagonal rising left", {"", "", "PCPC", "PPC", "PC", "C"}, LineKind::DIAGONAL, 0, kComputer,
+        {"diagonal rising left",
+         {"", "", "PCPC", "PPC", "PC", "C"},
+         LineKind::DIAGONAL,
+         0,
+         kComputer,
          {{5, 0}, {4, 1}, {3, 2}, {2, 3}}},
         {"a diagonal with a hole", {"P", "CP", "CC", "CCCP", "", ""}, LineKind::NONE, -1, "", {}},
-        {"full board without a line", {"CPPCC", "PCCCP", "CCPCC", "PPCPC", "PCPPP", "PCCCP"}, LineKind::NONE, -1,
-         "", {}},
+        {"full board without a line",
+         {"CPPCC", "PCCCP", "CCPCC", "PPCPC", "PCPPP", "PCCCP"},
+         LineKind::NONE,
+         -1,
+         "",
+         {}},
         {"empty board", {"", "", "", "", "", ""}, LineKind::NONE, -1, "", {}},
     };
     for (const Case& c : cases) {
@@ -86,7 +119,8 @@ TEST(ConnectRulesTest, DiagonalTableHoldsAllTwelveDiagonals) {
                 Board b;
                 for (int i = 0; i < 4; ++i) {
                     auto& col = b[static_cast<std::size_t>(c + i * dir)];
-                    while (static_cast<int>(col.size()) < r + i) col.push_back(kComputer + std::to_string(col.size()));
+                    while (static_cast<int>(col.size()) < r + i)
+                        col.push_back(kComputer + std::to_string(col.size()));
                     col.push_back(kPlayerPrefix);
                 }
                 SCOPED_TRACE(std::to_string(c) + " " + std::to_string(r) + " " + std::to_string(dir));
@@ -101,7 +135,8 @@ const std::array<float, kColumns> kZoneX = {-4.575f, -2.745f, -0.915f, 0.915f, 2
 ComputerMove choose(std::array<int, kColumns> counts, int cur, float lastX, int r1, int r2,
                     std::deque<int> draws = {}) {
     std::array<bool, kColumns> closed{};
-    for (int c = 0; c < kColumns; ++c) closed[static_cast<std::size_t>(c)] = counts[static_cast<std::size_t>(c)] >= kRows;
+    for (int c = 0; c < kColumns; ++c)
+        closed[static_cast<std::size_t>(c)] = counts[static_cast<std::size_t>(c)] >= kRows;
     return chooseComputerMove(counts, closed, kZoneX, cur, lastX, r1, r2, [&draws] {
         if (draws.empty()) return -1;
         const int d = draws.front();
@@ -124,15 +159,50 @@ TEST(ConnectRulesTest, ComputerMoves) {
     };
     const float step = kColumnStep;
     const std::vector<Case> cases = {
-        {"rightmost column: neighbour on the left", {0, 0, 0, 0, 1, 1}, 5, 4.575f, 1, 1, {}, 4, 4.575f - step, true},
-        {"any other column: neighbour on the right", {0, 0, 1, 0, 0, 0}, 2, -0.915f, 2, 1, {}, 3, -0.915f + step, true},
+        {"rightmost column: neighbour on the left",
+         {0, 0, 0, 0, 1, 1},
+         5,
+         4.575f,
+         1,
+         1,
+         {},
+         4,
+         4.575f - step,
+         true},
+        {"any other column: neighbour on the right",
+         {0, 0, 1, 0, 0, 0},
+         2,
+         -0.915f,
+         2,
+         1,
+         {},
+         3,
+         -0.915f + step,
+         true},
         {"the child's own column", {0, 0, 1, 0, 0, 0}, 2, -0.915f, 1, 0, {}, 2, -0.915f, true},
         {"r1 of 0 is random", {0, 0, 1, 0, 0, 0}, 2, -0.915f, 0, 1, {4}, 4, 2.745f, false},
-        {"own column full: random into a free one", {0, 0, 5, 0, 0, 0}, 2, -0.915f, 2, 1, {2, 0}, 0, -4.575f, false},
+        {"own column full: random into a free one",
+         {0, 0, 5, 0, 0, 0},
+         2,
+         -0.915f,
+         2,
+         1,
+         {2, 0},
+         0,
+         -4.575f,
+         false},
         {"left neighbour full: random", {0, 5, 1, 0, 0, 0}, 2, -0.915f, 1, 0, {1, 5}, 5, 4.575f, false},
         {"right neighbour full: random", {0, 0, 1, 5, 0, 0}, 2, -0.915f, 1, 1, {3, 2}, 2, -0.915f, false},
         {"no free column: no move", {5, 5, 5, 5, 5, 5}, 2, -0.915f, 1, 1, {0, 1, 2, 3, 4, 5}, -1, 0, false},
-        {"leftmost column has no left neighbour to check", {1, 0, 0, 0, 0, 0}, 0, -4.575f, 1, 1, {}, 1, -4.575f + step,
+        {"leftmost column has no left neighbour to check",
+         {1, 0, 0, 0, 0, 0},
+         0,
+         -4.575f,
+         1,
+         1,
+         {},
+         1,
+         -4.575f + step,
          true},
         // Another layout with the edge column left of 2.75 must not name a seventh column.
         {"edge column in another layout", {0, 0, 0, 0, 0, 1}, 5, 1.0f, 1, 1, {}, 4, 1.0f - step, true},
