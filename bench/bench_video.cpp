@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/Object.h"
+#include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/video/MediaPlayer.h"
 
@@ -70,16 +71,22 @@ void BM_MoviePlayback(benchmark::State& state) {
         config.headless = true;
         engine::Runtime runtime(config);
         auto& player = engine::Object::create("screen")->addComponent<engine::MediaPlayer>();
-        bool done = false;
-        player.finished.add([&] { done = true; });
-        player.error.add([&](engine::MediaError, const std::string&) { done = true; });
+        // Played as the app plays it: the paced loop, frame by frame at the wall clock's rate.
+        player.finished.add([&] { runtime.quit(0); });
+        player.error.add([&](engine::MediaError, const std::string&) { runtime.quit(1); });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        engine::FrameHooks::add(engine::FramePhase::BeforeUpdate, [&] {
+            if (std::chrono::steady_clock::now() > end) runtime.quit(2);
+        });
         const double before = cpuSeconds(RUSAGE_SELF);
         player.open(movie());
         player.play();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done && std::chrono::steady_clock::now() < end) runtime.step();
+        runtime.run();
         playerCpu = cpuSeconds(RUSAGE_SELF) - before;
         state.counters["frames"] = static_cast<double>(player.frameCount());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
     state.counters["player_cpu_s"] = playerCpu;
     state.counters["ffmpeg_cpu_s"] = ffmpegCpu;

@@ -10,7 +10,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev openssl curl
   nlohmann-json3-dev libutf8proc-dev libtweeny-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
-  fonts-liberation fonts-dejavu-core ffmpeg espeak-ng sox librsvg2-bin
+  fonts-liberation fonts-dejavu-core ffmpeg espeak-ng sox librsvg2-bin python3
   xvfb xauth xdg-user-dirs xdg-utils
   libunwind8
 )

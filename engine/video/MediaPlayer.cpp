@@ -91,6 +91,10 @@ struct MediaPlayer::Impl {
         opt("keep-open", "yes");
         opt("pause", "yes");
         opt("hwdec", "no");
+        // Frames are handed over at their display time rather than early, so drawing one never
+        // has to wait for that time on the main loop (see renderFrame) and sound and picture
+        // stay together.
+        opt("video-timing-offset", "0");
         opt("config", "no");
         opt("load-scripts", "no");
         opt("ytdl", "no");
@@ -232,10 +236,13 @@ struct MediaPlayer::Impl {
         int size[2] = {width, height};
         char format[] = "rgb0";
         std::size_t stride = static_cast<std::size_t>(pitch);
+        // Never wait here for the frame's display time: it would hold the whole main loop.
+        int noBlock = 0;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
                                      {MPV_RENDER_PARAM_SW_FORMAT, format},
                                      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                      {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noBlock},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
         if (mpv_render_context_render(render, params) < 0) return;
         // "rgb0" leaves the fourth byte undefined; callers get opaque RGBA.

@@ -62,13 +62,13 @@ public:
 protected:
     void awake() override {
         MouseEventProccessor::Instance();
-        if (engine::Collider2D* c = object().getComponent<engine::Collider2D>())
+        if (engine::Collider2D* c = object().template getComponent<engine::Collider2D>())
             spriteCollider = c->handle<engine::Collider2D>();
         else
             engine::Console::warning("2D Collider not found(" + object().name() + ")!", &object());
         if constexpr (std::is_same_v<T, engine::Object>)
             actualTarget = object().handle();
-        else if (T* t = object().getComponent<T>())
+        else if (T* t = object().template getComponent<T>())
             actualTarget = t->template handle<T>();
     }
     void onDestroy() override { _canProces = false; }

@@ -24,7 +24,8 @@ public:
     bool currentActionIsBlockingGame() override {
         ActionList* c = chapter();
         InterfaceAction* action = c ? c->CurrentAction() : nullptr;
-        return action && action->type == ActionType::GAME && action->subType != ActionSubType::NONE_BLOCKING_OUTRO;
+        return action && action->type == ActionType::GAME &&
+               action->subType != ActionSubType::NONE_BLOCKING_OUTRO;
     }
     void ProccessAction(bool advanceBeforeProccess) override {
         if (ActionList* c = chapter()) c->ProccessAction(advanceBeforeProccess);
@@ -136,12 +137,14 @@ void ActionList::Proccess(InterfaceAction& action) {
                                         ? NavigationEventParams::NavigationTargetType::GAME_DIFICULTY
                                         : NavigationEventParams::NavigationTargetType::GAME;
             NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
-                NavigationEventParams::Create(NavigationEventParams::EventType::START, targetType, action.target));
+                NavigationEventParams::Create(NavigationEventParams::EventType::START, targetType,
+                                              action.target));
             return;
         }
         default: {
-            MovieConfig::Create(action.target + ".mp4", "", "", true, true, action.subType == ActionSubType::PART,
-                                false, true, MovieConfig::MovieType::NORMAL, false);
+            MovieConfig::Create(action.target + ".mp4", "", "", true, true,
+                                action.subType == ActionSubType::PART, false, true,
+                                MovieConfig::MovieType::NORMAL, false);
             const std::string& scene = engine::SceneManager::activeSceneName();
             if (scene == "VideoPlayer" || scene == "AndroidVideoPlayer") {
                 if (playRequestInPlace) {
@@ -153,8 +156,9 @@ void ActionList::Proccess(InterfaceAction& action) {
                     return;
                 }
             }
-            NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(NavigationEventParams::Create(
-                NavigationEventParams::EventType::START, NavigationEventParams::NavigationTargetType::MOVIE, ""));
+            NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
+                NavigationEventParams::Create(NavigationEventParams::EventType::START,
+                                              NavigationEventParams::NavigationTargetType::MOVIE, ""));
             return;
         }
     }

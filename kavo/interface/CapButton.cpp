@@ -13,18 +13,20 @@
 
 namespace KavoUtils::Interface::CapitolInterface {
 
-using KavoUtils::Events::MouseEventType;
 using Interface::Events::NavigationEventParams;
 using InterfacePlayList::ActionList;
+using KavoUtils::Events::MouseEventType;
 
 void CapButton::start() {
     if (object().getComponentInChildren<engine::SpriteRenderer>()) {
         auto& events = mouseEvents();
         mouseEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
-        events.MouseEvent.add([this](engine::Object* target, MouseEventType type) {
-            handleMouse(target, type);
-            if (type == MouseEventType::CLICK) openCap();
-        }, this);
+        events.MouseEvent.add(
+            [this](engine::Object* target, MouseEventType type) {
+                handleMouse(target, type);
+                if (type == MouseEventType::CLICK) openCap();
+            },
+            this);
     } else if (auto* button = object().getComponent<engine::Button>()) {
         button->onClick.add([this] { openCap(); }, this);
     }
@@ -41,7 +43,8 @@ void CapButton::openCap() {
             number = std::stoi(name.substr(3), &used);
             if (used != name.size() - 3) throw std::invalid_argument(name);
         } catch (const std::exception&) {
-            engine::Console::error("CapButton: \"" + name + "\" is neither \"intro\" nor \"cap\" and a chapter number");
+            engine::Console::error("CapButton: \"" + name +
+                                   "\" is neither \"intro\" nor \"cap\" and a chapter number");
             return;
         }
         if (number < 1 || static_cast<std::size_t>(number) > ActionList::chapters().size()) {

@@ -17,7 +17,8 @@ using CapitolInterface::Element;
 void CapButtonResolver::awake() {
     std::vector<std::pair<long long, engine::Object*>> numbered;
     for (const auto& child : object().children())
-        if (Common::StringUtils::isInt(child->name())) numbered.push_back({std::stoll(child->name()), child.get()});
+        if (Common::StringUtils::isInt(child->name()))
+            numbered.push_back({std::stoll(child->name()), child.get()});
     Component::destroy(this);
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

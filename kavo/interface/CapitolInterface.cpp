@@ -9,21 +9,27 @@
 
 namespace KavoUtils::Interface::CapitolInterface {
 
-using KavoUtils::Events::MouseEventSystem;
-using KavoUtils::Events::MouseEventType;
 using InterfacePlayList::ActionList;
 using InterfacePlayList::ActionSubType;
+using KavoUtils::Events::MouseEventSystem;
+using KavoUtils::Events::MouseEventType;
 
 namespace {
 void subscribe(engine::Object* object, CapitolInterface* owner,
                void (CapitolInterface::*handler)(engine::Object*, MouseEventType)) {
     if (!object) return;
     object->getOrAddComponent<MouseEventSystem>().MouseEvent.add(
-        [owner, handler](engine::Object* target, MouseEventType type) { (owner->*handler)(target, type); }, owner);
+        [owner, handler](engine::Object* target, MouseEventType type) { (owner->*handler)(target, type); },
+        owner);
 }
 }  // namespace
 
 void CapitolInterface::start() {
+    // Started directly (a tester's --scene), with no chapter chosen: the first chapter, from its start.
+    if (ActionList::currentChapterIndex == -1 && !capitols.empty() && !ActionList::chapters().empty()) {
+        ActionList::currentChapterIndex = 0;
+        ActionList::chapters().front()->Reset();
+    }
     const int index = ActionList::currentChapterIndex;
     if (index < 0 || static_cast<std::size_t>(index) >= capitols.size() || !capitols[index].get()) {
         // Reached without an open chapter: nothing can be shown, so go back to the menu.
@@ -36,7 +42,8 @@ void CapitolInterface::start() {
     for (const auto& child : chapter->children()) {
         auto* element = child->getComponent<Element>();
         if (!element) continue;
-        (element->type == CapElementType::GAME ? gameElements : lessonElements).push_back(element->handle<Element>());
+        (element->type == CapElementType::GAME ? gameElements : lessonElements)
+            .push_back(element->handle<Element>());
         child->getOrAddComponent<MouseEventSystem>().hasDoubleClick = true;
         subscribe(child.get(), this, &CapitolInterface::doElementClick);
         _currentCapitolElements.push_back(element->handle<Element>());

@@ -19,7 +19,8 @@ void Element::update() {
 void Element::resolveFromName() {
     std::string name = object().name();
     std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower.find("lesson") != std::string::npos || lower.find("part") != std::string::npos) {
         type = CapElementType::LESSON;
         object().addComponent<engine::BoxCollider2D>();

@@ -2,6 +2,8 @@
 
 namespace KavoUtils::Interface::CapitolInterface {
 
-const char* toString(CapElementType type) { return type == CapElementType::LESSON ? "LESSON" : "GAME"; }
+const char* toString(CapElementType type) {
+    return type == CapElementType::LESSON ? "LESSON" : "GAME";
+}
 
 }  // namespace KavoUtils::Interface::CapitolInterface

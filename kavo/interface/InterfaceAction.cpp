@@ -41,14 +41,19 @@ bool actionSubTypeFromName(std::string_view name, ActionSubType& out) {
 }
 
 InterfaceAction::InterfaceAction(ActionType type, std::string target, ActionSubType subType)
-    : type(type), subType(subType), target(std::move(target)), _parser(std::make_shared<InterfaceActionNameParser>()) {}
+    : type(type),
+      subType(subType),
+      target(std::move(target)),
+      _parser(std::make_shared<InterfaceActionNameParser>()) {}
 
 IInterfaceActionNameParser& InterfaceAction::parser() {
     if (!_parser) _parser = std::make_shared<InterfaceActionNameParser>();
     return *_parser;
 }
 
-std::shared_ptr<CapitolInterface::IElement> InterfaceAction::parseName() { return parser().parse(*this); }
+std::shared_ptr<CapitolInterface::IElement> InterfaceAction::parseName() {
+    return parser().parse(*this);
+}
 
 std::string InterfaceAction::toString() const {
     return target + " - " + InterfacePlayList::toString(type) + " - " + InterfacePlayList::toString(subType);

@@ -31,19 +31,23 @@ void InterfaceButton::awake() {
     if (object().getComponent<engine::Image>()) return;
     auto& events = mouseEvents();
     mEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { handleMouse(target, type); }, this);
+    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { handleMouse(target, type); },
+                          this);
 }
 
 void InterfaceButton::handleMouse(engine::Object*, MouseEventType type) {
     switch (type) {
-        case MouseEventType::EXIT: engine::Cursor::resetToDefault(); return;
+        case MouseEventType::EXIT:
+            engine::Cursor::resetToDefault();
+            return;
         case MouseEventType::CLICK:
         case MouseEventType::DOUBLE_CLICK:
         case MouseEventType::OVER:
         case MouseEventType::ENTER:
         case MouseEventType::DOWN:
         case MouseEventType::PRESSED:
-        case MouseEventType::UP: return;
+        case MouseEventType::UP:
+            return;
     }
     throw std::out_of_range("type");
 }
@@ -51,9 +55,11 @@ void InterfaceButton::handleMouse(engine::Object*, MouseEventType type) {
 void InterfaceCloseButton::start() {
     auto& events = mouseEvents();
     mouseEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add([](engine::Object*, MouseEventType type) {
-        if (type == MouseEventType::CLICK) engine::Application::quit();
-    }, this);
+    events.MouseEvent.add(
+        [](engine::Object*, MouseEventType type) {
+            if (type == MouseEventType::CLICK) engine::Application::quit();
+        },
+        this);
 }
 
 void InterfaceCloseButton::update() {
@@ -62,15 +68,18 @@ void InterfaceCloseButton::update() {
 
 void SceneLoaderButton::start() {
     if (sceneToLoad.find_first_not_of(" \t\r\n") == std::string::npos) sceneToLoad = object().name();
-    mouseEvents().MouseEvent.add([this](engine::Object*, MouseEventType type) {
-        if (type != MouseEventType::CLICK) return;
-        // A scene this build does not have would leave the loading screen up for good.
-        if (!engine::SceneManager::hasScene(sceneToLoad)) {
-            engine::Console::log("SceneLoaderButton: there is no scene \"" + sceneToLoad + "\" in this build");
-            return;
-        }
-        Navigation::Navigator::getInstance().LoadLevel(sceneToLoad);
-    }, this);
+    mouseEvents().MouseEvent.add(
+        [this](engine::Object*, MouseEventType type) {
+            if (type != MouseEventType::CLICK) return;
+            // A scene this build does not have would leave the loading screen up for good.
+            if (!engine::SceneManager::hasScene(sceneToLoad)) {
+                engine::Console::log("SceneLoaderButton: there is no scene \"" + sceneToLoad +
+                                     "\" in this build");
+                return;
+            }
+            Navigation::Navigator::getInstance().LoadLevel(sceneToLoad);
+        },
+        this);
 }
 
 std::string FolderButton::folderPath() const {
@@ -82,7 +91,8 @@ std::string FolderButton::folderPath() const {
 void FolderButton::start() {
     object().setActive(false);
     auto& events = object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { doOpenFolder(target, type); }, this);
+    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { doOpenFolder(target, type); },
+                          this);
 }
 
 void FolderButton::doOpenFolder(engine::Object*, MouseEventType type) {
@@ -106,14 +116,16 @@ void SiteButton::start() {
     object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
         [this](engine::Object*, MouseEventType type) {
             if (type == MouseEventType::CLICK) engine::Application::openURL(url);
-        }, this);
+        },
+        this);
 }
 
 void PlayStoreButton::start() {
     object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
         [](engine::Object*, MouseEventType type) {
             if (type == MouseEventType::CLICK) engine::Application::openURL(publisherPage("PLAY_STORE_PAGE"));
-        }, this);
+        },
+        this);
 }
 
 }  // namespace KavoUtils::Interface

@@ -9,7 +9,7 @@
 namespace engine {
 class Canvas;
 class Object;
-}
+}  // namespace engine
 
 namespace KavoUtils::Interface::UI {
 

@@ -33,6 +33,8 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"CHAPTER", {"Capitolul {0}", "Chapter {0}"}},
         {"LESSONS", {"{0} lecții", "{0} lessons"}},
         {"GAMES", {"{0} jocuri", "{0} games"}},
+        {"LESSONS_ONE", {"{0} lecție", "{0} lesson"}},
+        {"GAMES_ONE", {"{0} joc", "{0} game"}},
         {"SUPPORT",
          {"Ai nevoie de ajutor? Scrie-ne pe <link=SUPPORT_LINK_ID>pagina de asistență</link>.",
           "Need help? Write to us on the <link=SUPPORT_LINK_ID>support page</link>."}},

@@ -19,6 +19,7 @@
 #include "kavo/interface/InterfaceTexts.h"
 #include "kavo/interface/SettingsCanvas.h"
 #include "kavo/interface/VersionDisplayUtility.h"
+#include "kavo/net/VideoDownloader.h"
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
@@ -29,13 +30,15 @@
 
 namespace KavoUtils::Interface {
 
+using InterfacePlayList::ActionList;
 using KavoUtils::Data::SettingsType;
 using KavoUtils::Events::MouseEventType;
-using InterfacePlayList::ActionList;
 using Navigation::Navigator;
 using UI::MessageBox;
 
-std::string MainInterface::resolutionQuestion() { return InterfaceTexts::get("RESOLUTION_QUESTION"); }
+std::string MainInterface::resolutionQuestion() {
+    return InterfaceTexts::get("RESOLUTION_QUESTION");
+}
 
 void MainInterface::awake() {
     CapitolInterface::CapButton::isIntroOffline = introIsOffline;
@@ -44,7 +47,8 @@ void MainInterface::awake() {
     if (auto* config = ProductConfig::getInstance(); config && config->showVersionText)
         UI::VersionDisplayUtility::ShowAppVersion();
     if (settings)
-        settingsSubscription_ = settings->SettingsChanged().add([this](SettingsType t) { settingsChange(t); }, this);
+        settingsSubscription_ =
+            settings->SettingsChanged().add([this](SettingsType t) { settingsChange(t); }, this);
     else
         engine::Console::error("MainInterface: the settings are not installed");
 }
@@ -63,9 +67,11 @@ void MainInterface::start() {
         openIntro();
         return;
     }
-    auto subscribe = [this](engine::Object* o, void (MainInterface::*handler)(engine::Object*, MouseEventType)) {
+    auto subscribe = [this](engine::Object* o,
+                            void (MainInterface::*handler)(engine::Object*, MouseEventType)) {
         o->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this, handler](engine::Object* target, MouseEventType type) { (this->*handler)(target, type); }, this);
+            [this, handler](engine::Object* target, MouseEventType type) { (this->*handler)(target, type); },
+            this);
     };
     auto closed = [this](UI::InterfaceCanvasElement* element) { uiElementClosed(element); };
     if (settingsButton.get() && settingsCanvas.get()) {
@@ -96,9 +102,9 @@ void MainInterface::openIntro() {
                                false);
     if (settings) settings->setPlayedIntro(true);
     Interface::Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
-        Interface::Events::NavigationEventParams::Create(Interface::Events::NavigationEventParams::EventType::START,
-                                                         Interface::Events::NavigationEventParams::NavigationTargetType::MOVIE,
-                                                         "intro"));
+        Interface::Events::NavigationEventParams::Create(
+            Interface::Events::NavigationEventParams::EventType::START,
+            Interface::Events::NavigationEventParams::NavigationTargetType::MOVIE, "intro"));
 }
 
 void MainInterface::settingsChange(SettingsType type) {
@@ -107,10 +113,17 @@ void MainInterface::settingsChange(SettingsType type) {
         if (auto l = manager->getLayerByName(layer)) l->setVolume(volume);
     };
     switch (type) {
-        case SettingsType::BACKGROUND_VOLUME: set(Sound::SoundManager::BACKGROUND, settings->backgroundVolume()); break;
-        case SettingsType::SFX_VOLUME: set(Sound::SoundManager::SFX, settings->sfxVolume()); break;
-        case SettingsType::VOICE_VOLUME: set(Sound::SoundManager::VOICE, settings->voiceVolume()); break;
-        default: break;
+        case SettingsType::BACKGROUND_VOLUME:
+            set(Sound::SoundManager::BACKGROUND, settings->backgroundVolume());
+            break;
+        case SettingsType::SFX_VOLUME:
+            set(Sound::SoundManager::SFX, settings->sfxVolume());
+            break;
+        case SettingsType::VOICE_VOLUME:
+            set(Sound::SoundManager::VOICE, settings->voiceVolume());
+            break;
+        default:
+            break;
     }
 }
 
@@ -157,10 +170,13 @@ void MainInterface::resolutionAnswer(MessageBox::MessageBoxButton pressed) {
         return;
     }
     engine::Screen::setResolution(oldResolution.width, oldResolution.height, settings->isFullScreen());
-    if (auto* cam = Common::KAVOCam::Instance.get()) cam->updateAspect(oldResolution.width, oldResolution.height);
+    if (auto* cam = Common::KAVOCam::Instance.get())
+        cam->updateAspect(oldResolution.width, oldResolution.height);
 }
 
-void MainInterface::uiElementClosed(UI::InterfaceCanvasElement*) { startRoutine(captureBackLater()); }
+void MainInterface::uiElementClosed(UI::InterfaceCanvasElement*) {
+    startRoutine(captureBackLater());
+}
 
 engine::Routine MainInterface::captureBackLater() {
     // Two frames, so the click that closed the panel is not dispatched to the buttons below it.
@@ -168,11 +184,12 @@ engine::Routine MainInterface::captureBackLater() {
     co_await engine::endOfFrame();
     KavoUtils::Events::MouseEventProccessor::Instance().setCaptureEvents(true);
     activeCanvas = {};
-    if (settings && settings->OfflineVideoStorage() && videoCheckNotRun && videoCheckNotRun())
+    if (settings && settings->OfflineVideoStorage() &&
+        Android::VideoDownloader::VideoState == Android::VideoDownloader::State::CEHCK_NOT_RUN)
         if (MessageBox* box = messageBox.get()) {
             activeCanvas = box->handle<UI::InterfaceCanvasElement>();
-            box->Activate(MessageBox::MessageBoxType::OK, LanguageProvider::currentLanguage().getText("VIDEO_CEHCK_NOT_RUN"),
-                          0);
+            box->Activate(MessageBox::MessageBoxType::OK,
+                          LanguageProvider::currentLanguage().getText("VIDEO_CEHCK_NOT_RUN"), 0);
         }
 }
 

@@ -3,7 +3,6 @@
 // the table of contents, keeps the sound layers in step with the settings, and asks the user to
 // confirm a new screen resolution.
 
-#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -34,8 +33,6 @@ public:
     static std::string resolutionQuestion();
     /// Seconds the resolution question waits before it answers no.
     static constexpr int RESOLUTION_TIMEOUT = 15;
-    /// True while the video list download has not run yet (set by the video list download).
-    static inline std::function<bool()> videoCheckNotRun;
 
     bool hasIntro = false;
     bool introIsOffline = false;

@@ -70,6 +70,8 @@ engine::Routine MessageBox::raiseAnswer(MessageBoxButton button) {
     setVisible(false);
 }
 
-void MessageBox::closeMe() { engine::Console::warning("Messagebox cannot be force closed!"); }
+void MessageBox::closeMe() {
+    engine::Console::warning("Messagebox cannot be force closed!");
+}
 
 }  // namespace KavoUtils::Interface::UI

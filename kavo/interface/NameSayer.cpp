@@ -14,15 +14,18 @@ using KavoUtils::Events::MouseEventType;
 void NameSayer::start() {
     sManager = Sound::SoundManager::getInstance();
     if (auto* settings = KavoUtils::Data::SettingsFactory::Settings())
-        if (auto layer = sManager->getLayerByName(Sound::SoundManager::VOICE)) layer->setVolume(settings->voiceVolume());
+        if (auto layer = sManager->getLayerByName(Sound::SoundManager::VOICE))
+            layer->setVolume(settings->voiceVolume());
     object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
         [this](engine::Object* target, MouseEventType t) { handleMouse(target, t); }, this);
     KavoUtils::Events::MouseEventProccessor::Instance().captureMouseMouveEvents = true;
 }
 
 void NameSayer::handleMouse(engine::Object*, MouseEventType t) {
-    if (t == MouseEventType::ENTER) sayName();
-    else if (t == MouseEventType::EXIT) stopSaying();
+    if (t == MouseEventType::ENTER)
+        sayName();
+    else if (t == MouseEventType::EXIT)
+        stopSaying();
 }
 
 void NameSayer::sayName() {

@@ -4,7 +4,9 @@
 
 namespace KavoUtils::Interface {
 
-void ScalePulser::awake() { oldScale = transform().localScale(); }
+void ScalePulser::awake() {
+    oldScale = transform().localScale();
+}
 
 void ScalePulser::startPulsating(engine::Vec3 scaleAmount, float duration) {
     if (isShaking) return;

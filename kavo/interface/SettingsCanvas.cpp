@@ -23,9 +23,12 @@ const std::vector<std::string> kLanguageNames = {"Română", "English"};
 
 std::string SettingsCanvas::MapPlayBackModeToString(int mode) {
     switch (mode) {
-        case 0: return LanguageProvider::currentLanguage().getText("MOBILE_VIDEO_PLAYBACK_MODE_STREAMING_ASSETS");
-        case 1: return LanguageProvider::currentLanguage().getText("MOBILE_VIDEO_PLAYBACK_MODE_FILE");
-        default: throw std::out_of_range("mode");
+        case 0:
+            return LanguageProvider::currentLanguage().getText("MOBILE_VIDEO_PLAYBACK_MODE_STREAMING_ASSETS");
+        case 1:
+            return LanguageProvider::currentLanguage().getText("MOBILE_VIDEO_PLAYBACK_MODE_FILE");
+        default:
+            throw std::out_of_range("mode");
     }
 }
 
@@ -38,7 +41,8 @@ void SettingsCanvas::firstActivation() {
         reset->onClick.add([] {}, this);
         reset->object().setActive(false);
     }
-    if (auto* mode = VideoPlaybackModeOption.get()) mode->SetOptions({MapPlayBackModeToString(0), MapPlayBackModeToString(1)});
+    if (auto* mode = VideoPlaybackModeOption.get())
+        mode->SetOptions({MapPlayBackModeToString(0), MapPlayBackModeToString(1)});
     if (auto* apply = ApplyButton.get()) apply->onClick.add([this] { ApplySettings(); }, this);
     if (auto* close = CloseButton.get()) close->onClick.add([this] { closeMe(); }, this);
     // The background volume has no visible control.
@@ -57,9 +61,12 @@ void SettingsCanvas::firstActivation() {
         resolution->SetOptions(options);
     }
     if (auto* button = ResolutionButton.get())
-        button->onClick.add([this] {
-            if (auto* resolution = ResolutionOption.get()) ResolutionChangeRequested.invoke(resolution->TextOption());
-        }, this);
+        button->onClick.add(
+            [this] {
+                if (auto* resolution = ResolutionOption.get())
+                    ResolutionChangeRequested.invoke(resolution->TextOption());
+            },
+            this);
     if (auto* language = LanguageOption.get()) language->SetOptions(kLanguageNames);
     Settings = KavoUtils::Data::SettingsFactory::Settings();
     InitDone = true;
@@ -76,8 +83,10 @@ void SettingsCanvas::Activate() {
     if (auto* mode = VideoPlaybackModeOption.get()) {
         const int saved = std::clamp(Settings->MobileVideoPlaybackMode(), 0, 1);
         // A hidden selector still holds the saved mode, so applying does not reset it.
-        if (mode->object().activeInHierarchy()) mode->setCurrentOptionIndex(saved);
-        else mode->SetOptionWithoutEvent(saved);
+        if (mode->object().activeInHierarchy())
+            mode->setCurrentOptionIndex(saved);
+        else
+            mode->SetOptionWithoutEvent(saved);
     }
     if (auto* music = MusicVolumeSlider.get()) {
         music->onValueChanged.clear();
@@ -89,7 +98,8 @@ void SettingsCanvas::Activate() {
     if (auto* resolution = ResolutionOption.get()) {
         const std::string current =
             std::to_string(engine::Screen::width()) + "x" + std::to_string(engine::Screen::height());
-        if (std::find(resolution->Options.begin(), resolution->Options.end(), current) != resolution->Options.end())
+        if (std::find(resolution->Options.begin(), resolution->Options.end(), current) !=
+            resolution->Options.end())
             resolution->SetOptionWithoutEvent(current);
     }
     if (auto* language = LanguageOption.get()) {
@@ -107,7 +117,8 @@ void SettingsCanvas::ApplySettings() {
             Settings->setQualityLevel(q->CurrentOptionIndex());
             engine::QualitySettings::setLevel(q->CurrentOptionIndex());
         }
-    if (auto* mode = VideoPlaybackModeOption.get()) Settings->setMobileVideoPlaybackMode(mode->CurrentOptionIndex());
+    if (auto* mode = VideoPlaybackModeOption.get())
+        Settings->setMobileVideoPlaybackMode(mode->CurrentOptionIndex());
     if (auto* sfx = SFXVolumeSlider.get()) Settings->setSfxVolume(sfx->value());
     if (auto* music = MusicVolumeSlider.get()) Settings->setBackgroundVolume(music->value());
     if (auto* voice = VoiceVolumeSlider.get()) Settings->setVoiceVolume(voice->value());

@@ -16,7 +16,8 @@ void TextOptionsUI::start() {
 
 void TextOptionsUI::VerifyOptionIndex(int index) const {
     if (index < 0 || index >= static_cast<int>(Options.size()))
-        throw std::invalid_argument("Invalid option index, must be between 0 and " + std::to_string(Options.size()));
+        throw std::invalid_argument("Invalid option index, must be between 0 and " +
+                                    std::to_string(Options.size()));
 }
 
 void TextOptionsUI::setCurrentOptionIndex(int index) {
@@ -50,7 +51,8 @@ void TextOptionsUI::SetOptionWithoutEvent(const std::string& text) {
 
 void TextOptionsUI::ButtonClick(int direction) {
     if (Options.empty()) return;
-    setCurrentOptionIndex(std::clamp(_CurrentOptionIndex + direction, 0, static_cast<int>(Options.size()) - 1));
+    setCurrentOptionIndex(
+        std::clamp(_CurrentOptionIndex + direction, 0, static_cast<int>(Options.size()) - 1));
 }
 
 void TextOptionsUI::RenderOption() {

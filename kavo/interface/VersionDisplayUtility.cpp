@@ -21,7 +21,8 @@ engine::Object* VersionDisplayUtility::ShowAppVersion() {
     canvas.renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
     if (auto* cam = Common::KAVOCam::Instance.get())
         if (auto* camera = cam->attachedCamera.get()) canvas.worldCamera = camera->handle<engine::Camera>();
-    if (!engine::SortingLayers::names().empty()) canvas.sortingLayerName = engine::SortingLayers::names().back();
+    if (!engine::SortingLayers::names().empty())
+        canvas.sortingLayerName = engine::SortingLayers::names().back();
     canvas.sortingOrder = 9999;
 
     engine::Object* textObject = engine::Object::create("VersionText", canvasObject);
@@ -39,16 +40,25 @@ engine::Object* VersionDisplayUtility::ShowAppVersion() {
     text.text = "v" + engine::Application::version();
 
     using A = VersionDisplayAlignment;
-    const A alignment = ProductConfig::getInstance() ? ProductConfig::getInstance()->versionDisplayAlignment
-                                                     : A::BottomRight;
+    const A alignment =
+        ProductConfig::getInstance() ? ProductConfig::getInstance()->versionDisplayAlignment : A::BottomRight;
     engine::Vec2 corner{1, 1};
     engine::TextAlignment textAlignment = engine::TextAlignment::TopRight;
     switch (alignment) {
-        case A::TopLeft: corner = {0, 1}, textAlignment = engine::TextAlignment::TopLeft; break;
-        case A::TopRight: corner = {1, 1}, textAlignment = engine::TextAlignment::TopRight; break;
-        case A::BottomLeft: corner = {0, 0}, textAlignment = engine::TextAlignment::BottomLeft; break;
-        case A::BottomRight: corner = {1, 0}, textAlignment = engine::TextAlignment::BottomRight; break;
-        default: break;
+        case A::TopLeft:
+            corner = {0, 1}, textAlignment = engine::TextAlignment::TopLeft;
+            break;
+        case A::TopRight:
+            corner = {1, 1}, textAlignment = engine::TextAlignment::TopRight;
+            break;
+        case A::BottomLeft:
+            corner = {0, 0}, textAlignment = engine::TextAlignment::BottomLeft;
+            break;
+        case A::BottomRight:
+            corner = {1, 0}, textAlignment = engine::TextAlignment::BottomRight;
+            break;
+        default:
+            break;
     }
     text.alignment = textAlignment;
     text.rectTransform().set(corner, corner, corner, {0, 0}, {240, 32});

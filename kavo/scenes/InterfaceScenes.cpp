@@ -84,8 +84,10 @@ Object* spriteButton(Object* parent, const std::string& name, const std::string&
                      bool round) {
     auto& r = W::sprite(parent, name, art, at, {size, size}, 10);
     Object* o = &r.object();
-    if (round) o->addComponent<engine::CircleCollider2D>().setRadius(size / 2);
-    else o->addComponent<engine::BoxCollider2D>().setSize({size, size});
+    if (round)
+        o->addComponent<engine::CircleCollider2D>().setRadius(size / 2);
+    else
+        o->addComponent<engine::BoxCollider2D>().setSize({size, size});
     o->addComponent<NameSayer>();
     pulseOnHover(o);
     return o;
@@ -114,38 +116,40 @@ UI::SettingsCanvas& buildSettings(engine::Scene& scene) {
         W::text(r, name + "Label", caption, {-390, 0}, {540, 96}, 38, kInk, engine::TextAlignment::Right);
         return r;
     };
-    panel.QualityTextOption = W::optionSelector(row("QualityRow", InterfaceTexts::get("QUALITY"), 280), "QualityOption",
-                                                {250, 0}, 620)
+    panel.QualityTextOption = W::optionSelector(row("QualityRow", InterfaceTexts::get("QUALITY"), 280),
+                                                "QualityOption", {250, 0}, 620)
                                   .handle<UI::TextOptionsUI>();
     panel.VideoPlaybackModeOption =
-        W::optionSelector(row("PlaybackRow", InterfaceTexts::get("PLAYBACK"), 170), "PlaybackOption", {250, 0}, 620)
+        W::optionSelector(row("PlaybackRow", InterfaceTexts::get("PLAYBACK"), 170), "PlaybackOption",
+                          {250, 0}, 620)
             .handle<UI::TextOptionsUI>();
     panel.SFXVolumeSlider =
         W::slider(row("SfxRow", InterfaceTexts::get("SFX"), 60), "SFXVolumeSlider", {250, 0}, {560, 40})
             .handle<engine::Slider>();
-    panel.VoiceVolumeSlider =
-        W::slider(row("VoiceRow", InterfaceTexts::get("VOICE"), -40), "VoiceVolumeSlider", {250, 0}, {560, 40})
-            .handle<engine::Slider>();
+    panel.VoiceVolumeSlider = W::slider(row("VoiceRow", InterfaceTexts::get("VOICE"), -40),
+                                        "VoiceVolumeSlider", {250, 0}, {560, 40})
+                                  .handle<engine::Slider>();
     // The background volume has no visible control: the panel hides this row.
-    panel.MusicVolumeSlider =
-        W::slider(row("MusicRow", InterfaceTexts::get("MUSIC"), -40), "MusicVolumeSlider", {250, 0}, {560, 40})
-            .handle<engine::Slider>();
+    panel.MusicVolumeSlider = W::slider(row("MusicRow", InterfaceTexts::get("MUSIC"), -40),
+                                        "MusicVolumeSlider", {250, 0}, {560, 40})
+                                  .handle<engine::Slider>();
     Object* resolution = row("ResolutionRow", InterfaceTexts::get("RESOLUTION"), -150);
-    panel.ResolutionOption = W::optionSelector(resolution, "ResolutionOption", {150, 0}, 420).handle<UI::TextOptionsUI>();
-    panel.ResolutionButton = W::button(resolution, "ResolutionButton", InterfaceTexts::get("CHANGE"), {500, 0},
-                                       {240, 96}, Color::hex(0x457b9d))
+    panel.ResolutionOption =
+        W::optionSelector(resolution, "ResolutionOption", {150, 0}, 420).handle<UI::TextOptionsUI>();
+    panel.ResolutionButton = W::button(resolution, "ResolutionButton", InterfaceTexts::get("CHANGE"),
+                                       {500, 0}, {240, 96}, Color::hex(0x457b9d))
                                  .handle<engine::Button>();
     panel.LanguageOption = W::optionSelector(row("LanguageRow", InterfaceTexts::get("LANGUAGE"), -260),
                                              "LanguageOption", {250, 0}, 620)
                                .handle<UI::TextOptionsUI>();
-    panel.ApplyButton =
-        W::button(p, "ApplyButton", InterfaceTexts::get("APPLY"), {-220, -385}, {340, 110}, Color::hex(0x2dc653))
-            .handle<engine::Button>();
-    panel.CloseButton =
-        W::button(p, "SettingsCloseButton", InterfaceTexts::get("CLOSE"), {220, -385}, {340, 110}, Color::hex(0xe63946))
-            .handle<engine::Button>();
-    panel.ResetProgressButton = W::button(p, "ResetProgressButton", InterfaceTexts::get("RESET_PROGRESS"), {0, -385},
-                                          {340, 110}, Color::hex(0x6c757d))
+    panel.ApplyButton = W::button(p, "ApplyButton", InterfaceTexts::get("APPLY"), {-220, -385}, {340, 110},
+                                  Color::hex(0x2dc653))
+                            .handle<engine::Button>();
+    panel.CloseButton = W::button(p, "SettingsCloseButton", InterfaceTexts::get("CLOSE"), {220, -385},
+                                  {340, 110}, Color::hex(0xe63946))
+                            .handle<engine::Button>();
+    panel.ResetProgressButton = W::button(p, "ResetProgressButton", InterfaceTexts::get("RESET_PROGRESS"),
+                                          {0, -385}, {340, 110}, Color::hex(0x6c757d))
                                     .handle<engine::Button>();
     if (auto* config = ProductConfig::getInstance()) panel.Version = config->VERSION_STRING;
     return panel;
@@ -157,7 +161,8 @@ UI::CuprinsCanvas& buildCuprins(engine::Scene& scene) {
     Object* p = dialogFrame(canvas, panel, "Cuprins", {1400, 940});
     W::text(p, "CuprinsTitle", InterfaceTexts::get("CONTENTS_TITLE"), {0, 390}, {1000, 90}, 64, kInk);
     const auto* config = ProductConfig::getInstance();
-    const Color colours[] = {Color::hex(0xe63946), Color::hex(0x1d70b8), Color::hex(0x6a4c93), Color::hex(0xe76f51)};
+    const Color colours[] = {Color::hex(0xe63946), Color::hex(0x1d70b8), Color::hex(0x6a4c93),
+                             Color::hex(0xe76f51)};
     for (std::size_t c = 0; c < ActionList::chapters().size(); ++c) {
         std::set<int> lessons, games;
         for (const auto& action : ActionList::chapters()[c]->actions)
@@ -167,10 +172,11 @@ UI::CuprinsCanvas& buildCuprins(engine::Scene& scene) {
         std::string line = format("CHAPTER", static_cast<int>(c) + 1);
         if (config && !config->chapterTitle(c, LanguageProvider::currentLanguageCode()).empty())
             line += ": " + config->chapterTitle(c, LanguageProvider::currentLanguageCode());
-        line += " - " + format("LESSONS", static_cast<int>(lessons.size()));
-        if (!games.empty()) line += ", " + format("GAMES", static_cast<int>(games.size()));
+        const int lessonCount = static_cast<int>(lessons.size()), gameCount = static_cast<int>(games.size());
+        line += " - " + format(lessonCount == 1 ? "LESSONS_ONE" : "LESSONS", lessonCount);
+        if (gameCount > 0) line += ", " + format(gameCount == 1 ? "GAMES_ONE" : "GAMES", gameCount);
         const float y = 250 - 120.f * static_cast<float>(c);
-        W::image(p, "CuprinsDot" + std::to_string(c + 1), {-560, y}, {70, 70}, colours[c % 4], "badge");
+        W::image(p, "CuprinsDot" + std::to_string(c + 1), {-560, y}, {70, 70}, colours[c % 4], "dot");
         W::text(p, "CuprinsChapter" + std::to_string(c + 1), line, {80, y}, {1180, 90}, 40, kInk,
                 engine::TextAlignment::Left);
     }
@@ -178,9 +184,9 @@ UI::CuprinsCanvas& buildCuprins(engine::Scene& scene) {
                             Color::hex(0x457b9d));
     support.raycastTarget = true;
     support.object().addComponent<UI::TextLinkHandler>();
-    panel.closeButton =
-        W::button(p, "CuprinsCloseButton", InterfaceTexts::get("CLOSE"), {0, -385}, {340, 110}, Color::hex(0xe63946))
-            .handle<engine::Button>();
+    panel.closeButton = W::button(p, "CuprinsCloseButton", InterfaceTexts::get("CLOSE"), {0, -385},
+                                  {340, 110}, Color::hex(0xe63946))
+                            .handle<engine::Button>();
     return panel;
 }
 
@@ -189,18 +195,23 @@ UI::MessageBox& buildMessageBox(engine::Scene& scene) {
     auto& box = canvas.object().addComponent<UI::MessageBox>();
     Object* p = dialogFrame(canvas, box, "MessageBox", {1200, 560});
     box.textField = W::text(p, "MessageText", "", {0, 70}, {1080, 300}, 44, kInk).handle<engine::Text>();
-    box.yesButton = W::button(p, "YesButton", InterfaceTexts::get("YES"), {-220, -170}, {320, 110}, Color::hex(0x2dc653))
-                        .handle<engine::Button>();
-    box.noButton = W::button(p, "NoButton", InterfaceTexts::get("NO"), {220, -170}, {320, 110}, Color::hex(0xe63946))
-                       .handle<engine::Button>();
-    box.okButton = W::button(p, "OkButton", InterfaceTexts::get("OK"), {0, -170}, {320, 110}, Color::hex(0x457b9d))
-                       .handle<engine::Button>();
+    box.yesButton =
+        W::button(p, "YesButton", InterfaceTexts::get("YES"), {-220, -170}, {320, 110}, Color::hex(0x2dc653))
+            .handle<engine::Button>();
+    box.noButton =
+        W::button(p, "NoButton", InterfaceTexts::get("NO"), {220, -170}, {320, 110}, Color::hex(0xe63946))
+            .handle<engine::Button>();
+    box.okButton =
+        W::button(p, "OkButton", InterfaceTexts::get("OK"), {0, -170}, {320, 110}, Color::hex(0x457b9d))
+            .handle<engine::Button>();
     return box;
 }
 
 }  // namespace
 
-std::string voiceFolder() { return engine::Paths::contentsPath() + "/voices/" + LanguageProvider::currentLanguageCode(); }
+std::string voiceFolder() {
+    return engine::Paths::contentsPath() + "/voices/" + LanguageProvider::currentLanguageCode();
+}
 
 void buildMainInterfaceScene(engine::Scene& scene) {
     addCamera(scene, Color::hex(0x87ceeb));
@@ -215,14 +226,15 @@ void buildMainInterfaceScene(engine::Scene& scene) {
     for (std::size_t i = 0; i < chapterCount; ++i) {
         const std::string name = "cap" + std::to_string(i + 1);
         const float x = -6.3f + 4.2f * static_cast<float>(i);
-        Object* button = spriteButton(nullptr, name, "chapter" + std::to_string(i + 1), {x, 0.3f}, 3.4f, false);
+        Object* button =
+            spriteButton(nullptr, name, "chapter" + std::to_string(i + 1), {x, 0.3f}, 3.4f, false);
         button->addComponent<CapitolInterface::CapButton>();
         W::sprite(button, name + "Badge", "badge", {1.35f, 1.35f}, {1.1f, 1.1f}, 12);
         W::label(button, name + "Number", std::to_string(i + 1), {1.35f, 1.35f}, 8, kWhite, {1.1f, 1.1f}, 13);
         std::string title = format("CHAPTER", static_cast<int>(i) + 1);
         if (config && !config->chapterTitle(i, LanguageProvider::currentLanguageCode()).empty())
             title = config->chapterTitle(i, LanguageProvider::currentLanguageCode());
-        W::label(button, name + "Title", title, {0, -2.3f}, 5.5f, kWhite, {4, 0.8f});
+        W::label(button, name + "Title", title, {0, -2.3f}, 5.f, kWhite, {4.2f, 0.8f});
         voices.push_back(name);
     }
     Object* intro = spriteButton(nullptr, "intro", "intro", {-7.6f, -3.7f}, 2.0f, true);
@@ -235,7 +247,8 @@ void buildMainInterfaceScene(engine::Scene& scene) {
     Object* cuprinsButton = spriteButton(nullptr, "cuprinsButton", "cuprins", {6.7f, 4.4f}, 1.5f, true);
     Object* close = spriteButton(nullptr, "closeButton", "close", {-8.5f, 4.4f}, 1.4f, true);
     close->addComponent<InterfaceCloseButton>();
-    for (const char* n : {"intro", "Revista", "settingsButton", "cuprinsButton", "closeButton"}) voices.push_back(n);
+    for (const char* n : {"intro", "Revista", "settingsButton", "cuprinsButton", "closeButton"})
+        voices.push_back(n);
 
     auto& settings = buildSettings(scene);
     auto& cuprins = buildCuprins(scene);
@@ -290,7 +303,8 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
             if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
         }
         // Up to seven on one path; more share both paths, the second walked back right to left.
-        const std::size_t perRow = seen.size() <= 7 ? std::max<std::size_t>(seen.size(), 1) : (seen.size() + 1) / 2;
+        const std::size_t perRow =
+            seen.size() <= 7 ? std::max<std::size_t>(seen.size(), 1) : (seen.size() + 1) / 2;
         const float spacing = perRow > 1 ? std::min(2.88f, 15.f / static_cast<float>(perRow - 1)) : 0.f;
         for (std::size_t i = 0; i < seen.size(); ++i) {
             const auto [kind, id] = seen[i];
@@ -302,14 +316,17 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
             const float y = row == 0 ? 1.9f : -1.7f;
             auto& r = W::sprite(chapter, name, game ? "game" : "lesson", {x, y}, {1.8f, 1.8f}, 10);
             Object* o = &r.object();
-            if (game) o->addComponent<engine::CircleCollider2D>().setRadius(0.9f);
-            else o->addComponent<engine::BoxCollider2D>().setSize({1.8f, 1.8f});
+            if (game)
+                o->addComponent<engine::CircleCollider2D>().setRadius(0.9f);
+            else
+                o->addComponent<engine::BoxCollider2D>().setSize({1.8f, 1.8f});
             auto& element = o->addComponent<CapitolInterface::Element>();
             element.type = kind;
             element.ElementID = id;
             o->addComponent<NameSayer>();
             W::label(o, name + "Number", std::to_string(id), {0.62f, -0.62f}, 6, kWhite, {0.8f, 0.8f}, 12);
-            W::label(o, name + "Title", format(game ? "GAME" : "LESSON", id), {0, -1.25f}, 4.2f, kWhite, {3, 0.6f}, 12);
+            W::label(o, name + "Title", format(game ? "GAME" : "LESSON", id), {0, -1.25f}, 4.2f, kWhite,
+                     {3, 0.6f}, 12);
             if (voiced.insert(name).second) voices.push_back(name);
         }
         chapter->setActive(false);
@@ -318,11 +335,14 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
 
     Object* indicatorObject = scene.createObject("Indicator");
     auto& indicator = indicatorObject->addComponent<CapitolInterface::InterfaceIndicator>();
-    indicator.indicators[0] = W::sprite(indicatorObject, "lessonIndicator", "indicator_lesson", {0, 0}, {2.4f, 2.4f}, 5)
-                                  .object()
-                                  .handle();
+    indicator.indicators[0] =
+        W::sprite(indicatorObject, "lessonIndicator", "indicator_lesson", {0, 0}, {2.4f, 2.4f}, 5)
+            .object()
+            .handle();
     indicator.indicators[1] =
-        W::sprite(indicatorObject, "gameIndicator", "indicator_game", {0, 0.1f}, {2.6f, 2.6f}, 5).object().handle();
+        W::sprite(indicatorObject, "gameIndicator", "indicator_game", {0, 0.1f}, {2.6f, 2.6f}, 5)
+            .object()
+            .handle();
     W::sprite(indicatorObject, "indicatorArrow", "arrow_down", {0, 1.55f}, {0.8f, 0.8f}, 15);
     indicator.indicators[1]->setActive(false);
     ci.indicator = indicator.handle<CapitolInterface::Indicator>();

@@ -40,8 +40,9 @@ engine::SpriteRenderer& sprite(engine::Object* parent, const std::string& name, 
     return r;
 }
 
-engine::TextRenderer& label(engine::Object* parent, const std::string& name, const std::string& value, engine::Vec2 at,
-                            float fontSize, engine::Color color, engine::Vec2 box, int order) {
+engine::TextRenderer& label(engine::Object* parent, const std::string& name, const std::string& value,
+                            engine::Vec2 at, float fontSize, engine::Color color, engine::Vec2 box,
+                            int order) {
     engine::Object* o = make(parent, name);
     o->transform().setLocalPosition({at.x, at.y, 0});
     auto& t = o->addComponent<engine::TextRenderer>();
@@ -66,7 +67,8 @@ engine::Canvas& canvas(engine::Scene& scene, const std::string& name, int sortin
     return c;
 }
 
-engine::Object* panelObject(engine::Object* parent, const std::string& name, engine::Vec2 centre, engine::Vec2 size) {
+engine::Object* panelObject(engine::Object* parent, const std::string& name, engine::Vec2 centre,
+                            engine::Vec2 size) {
     engine::Object* o = make(parent, name);
     place(o, centre, size);
     return o;
@@ -82,8 +84,9 @@ engine::Image& image(engine::Object* parent, const std::string& name, engine::Ve
     return img;
 }
 
-engine::Text& text(engine::Object* parent, const std::string& name, const std::string& value, engine::Vec2 centre,
-                   engine::Vec2 size, int fontSize, engine::Color color, engine::TextAlignment alignment) {
+engine::Text& text(engine::Object* parent, const std::string& name, const std::string& value,
+                   engine::Vec2 centre, engine::Vec2 size, int fontSize, engine::Color color,
+                   engine::TextAlignment alignment) {
     engine::Object* o = make(parent, name);
     auto& t = o->addComponent<engine::Text>();
     place(o, centre, size);
@@ -106,7 +109,8 @@ engine::Button& button(engine::Object* parent, const std::string& name, const st
     return b;
 }
 
-engine::Slider& slider(engine::Object* parent, const std::string& name, engine::Vec2 centre, engine::Vec2 size) {
+engine::Slider& slider(engine::Object* parent, const std::string& name, engine::Vec2 centre,
+                       engine::Vec2 size) {
     // The pointer area is as tall as a finger (96 px); the bar drawn inside it is thinner.
     auto& area = image(parent, name, centre, {size.x, 96}, engine::Color::clear());
     auto& s = area.object().addComponent<engine::Slider>();
@@ -125,11 +129,14 @@ engine::Slider& slider(engine::Object* parent, const std::string& name, engine::
     return s;
 }
 
-UI::TextOptionsUI& optionSelector(engine::Object* parent, const std::string& name, engine::Vec2 centre, float width) {
+UI::TextOptionsUI& optionSelector(engine::Object* parent, const std::string& name, engine::Vec2 centre,
+                                  float width) {
     engine::Object* o = panelObject(parent, name, centre, {width, 100});
     auto& options = o->addComponent<UI::TextOptionsUI>();
-    auto& left = button(o, name + "Left", "<", {-width / 2 + 50, 0}, {100, 100}, engine::Color::hex(0x457b9d));
-    auto& right = button(o, name + "Right", ">", {width / 2 - 50, 0}, {100, 100}, engine::Color::hex(0x457b9d));
+    auto& left =
+        button(o, name + "Left", "<", {-width / 2 + 50, 0}, {100, 100}, engine::Color::hex(0x457b9d));
+    auto& right =
+        button(o, name + "Right", ">", {width / 2 - 50, 0}, {100, 100}, engine::Color::hex(0x457b9d));
     auto& value = text(o, name + "Value", "", {0, 0}, {width - 220, 90}, 40, engine::Color::hex(0x1d3557));
     options.LeftButton = left.handle<engine::Button>();
     options.RightButton = right.handle<engine::Button>();

@@ -22,6 +22,7 @@
 #include "kavo/data/SettingsFactory.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
+#include "kavo/scenes/MagazineScenes.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/LanguageProvider.h"
@@ -117,6 +118,7 @@ void registerShellScenes(const std::string& productFile) {
     engine::SceneManager::registerScene("Init", buildInit);
     registerPlayerScenes();
     registerInterfaceScenes();
+    registerMagazineScenes();
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }
@@ -171,6 +173,7 @@ std::string setSetting(const std::string& name, const std::string& text) {
 }  // namespace
 
 void registerScriptCommands() {
+    registerMagazineScriptCommands();
     engine::ScriptDriver::addCommand("set-setting", 2, 2, [](const std::vector<std::string>& args) -> std::string {
         if (!ProductConfig::getInstance()) return "the settings are not there before the product is loaded";
         StartupServices::installSettings();

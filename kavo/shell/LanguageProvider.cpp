@@ -40,11 +40,15 @@ std::string LanguageProvider::currentLanguageCode() {
 
 void LanguageProvider::chooseLanguage(const std::string& explicitCode, const std::string& savedCode) {
     const std::string code = !explicitCode.empty() ? explicitCode : savedCode;
-    if (code == "en") setCurrentLanguage(std::make_unique<EnglishLanguageProvider>());
-    else setCurrentLanguage(std::make_unique<RomanianLanguageProvider>());
+    if (code == "en")
+        setCurrentLanguage(std::make_unique<EnglishLanguageProvider>());
+    else
+        setCurrentLanguage(std::make_unique<RomanianLanguageProvider>());
     engine::Console::log("Language: " + currentLanguageCode());
 }
 
-void LanguageProvider::resetForTests() { g_current.reset(); }
+void LanguageProvider::resetForTests() {
+    g_current.reset();
+}
 
 }  // namespace KavoUtils::Interface

@@ -70,8 +70,9 @@ bool readChapters(const nlohmann::json& doc, const std::string& path,
                 return false;
             }
             ActionSubType subType = ActionSubType::NONE;
-            if (item.contains("subType") && (!item["subType"].is_string() ||
-                                             !actionSubTypeFromName(item["subType"].get<std::string>(), subType))) {
+            if (item.contains("subType") &&
+                (!item["subType"].is_string() ||
+                 !actionSubTypeFromName(item["subType"].get<std::string>(), subType))) {
                 error = file + at +
                         "\"subType\" must be NONE, PART, GAME_INTRO, GAME_DIFICULTY, NON_VISUAL or "
                         "NONE_BLOCKING_OUTRO";
@@ -102,7 +103,9 @@ bool readChapters(const nlohmann::json& doc, const std::string& path,
 }
 }  // namespace
 
-ProductConfig* ProductConfig::getInstance() { return g_instance; }
+ProductConfig* ProductConfig::getInstance() {
+    return g_instance;
+}
 
 void ProductConfig::awake() {
     engine::Console::log("VERSION:" + VERSION_STRING);
@@ -151,7 +154,8 @@ void ProductConfig::registerChapters() {
         // place-holder, so the chapter plays on past it instead of stopping at a missing scene.
         std::vector<int> missingGames;
         for (const auto& action : chapters[c].elements)
-            if (action && action->type == ActionType::GAME && !engine::SceneManager::hasScene(action->target)) {
+            if (action && action->type == ActionType::GAME &&
+                !engine::SceneManager::hasScene(action->target)) {
                 engine::Console::log("ProductConfig: chapter " + std::to_string(c + 1) + " leaves out " +
                                      action->target + ", which is not in this build");
                 missingGames.push_back(InterfaceActionNameParser::trailingNumber(action->target));
@@ -275,17 +279,16 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         }
         return true;
     };
-    const bool ok = readString("PRODUCT_NAME", parsed.PRODUCT_NAME) &&
-                    readString("PACKAGE_NAME", parsed.PACKAGE_NAME) &&
-                    readString("PRODUCT_ID", parsed.PRODUCT_ID) &&
-                    readString("VERSION_STRING", parsed.VERSION_STRING) &&
-                    readString("SAVEFILE_FOLDER_NAME", parsed.SAVEFILE_FOLDER_NAME) &&
-                    readString("SETTINGS_FILE_NAME", parsed.SETTINGS_FILE_NAME) &&
-                    readString("STREAMING_URL_BASE", parsed.STREAMING_URL_BASE) &&
-                    readString("DOWNLOAD_URL_BASE", parsed.DOWNLOAD_URL_BASE) &&
-                    readString("CRASH_REPORTING_UUID", parsed.CRASH_REPORTING_UUID) &&
-                    readString("UPDATER_PACKAGE_SUFFIX", parsed.UPDATER_PACKAGE_SUFFIX) &&
-                    readMap("keys", parsed.keys) && readMap("publisher", parsed.publisher);
+    const bool ok =
+        readString("PRODUCT_NAME", parsed.PRODUCT_NAME) && readString("PACKAGE_NAME", parsed.PACKAGE_NAME) &&
+        readString("PRODUCT_ID", parsed.PRODUCT_ID) && readString("VERSION_STRING", parsed.VERSION_STRING) &&
+        readString("SAVEFILE_FOLDER_NAME", parsed.SAVEFILE_FOLDER_NAME) &&
+        readString("SETTINGS_FILE_NAME", parsed.SETTINGS_FILE_NAME) &&
+        readString("STREAMING_URL_BASE", parsed.STREAMING_URL_BASE) &&
+        readString("DOWNLOAD_URL_BASE", parsed.DOWNLOAD_URL_BASE) &&
+        readString("CRASH_REPORTING_UUID", parsed.CRASH_REPORTING_UUID) &&
+        readString("UPDATER_PACKAGE_SUFFIX", parsed.UPDATER_PACKAGE_SUFFIX) && readMap("keys", parsed.keys) &&
+        readMap("publisher", parsed.publisher);
     if (!ok) return false;
     for (const char* flag : {"isDebugConfig", "showVersionText"}) {
         if (doc.contains(flag) && !doc[flag].is_boolean()) {
@@ -303,7 +306,8 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         parsed.versionDisplayAlignment = kAlignments.at(a.get<std::string>());
     }
 
-    if (!readChapters(doc, path, parsed.chapters, parsed.chapterTitles, parsed.chapterTitlesEn, error)) return false;
+    if (!readChapters(doc, path, parsed.chapters, parsed.chapterTitles, parsed.chapterTitlesEn, error))
+        return false;
     if (!readMap("games", parsed.games)) return false;
 
     PRODUCT_NAME = parsed.PRODUCT_NAME;

@@ -11,21 +11,30 @@ namespace KavoUtils::Interface::Video {
 using Navigation::Navigator;
 
 namespace {
-engine::Routine loadWhenIdle(std::string levelName) {
+engine::Routine loadOnceIdle(std::string levelName) {
     co_await engine::until([] { return !Navigator::getInstance().isLoading(); });
     Navigator::getInstance().LoadLevel(levelName);
 }
 }  // namespace
 
-void DefaultVideoPlayerNavigator::LoadLevelWhenIdle(engine::Component& host, const std::string& levelName) {
+bool DefaultVideoPlayerNavigator::LoadLevelWhenIdle(engine::Component& host, const std::string& levelName) {
     // A movie can end, fail or time out while the loading screen that uncovers the player is
     // still fading out; the Navigator would refuse the change then and leave the child on a
     // black screen.
     if (!Navigator::getInstance().isLoading()) {
         Navigator::getInstance().LoadLevel(levelName);
-        return;
+        return false;
     }
-    host.startRoutine(loadWhenIdle(levelName));
+    host.startRoutine(loadOnceIdle(levelName));
+    return true;
+}
+
+void DefaultVideoPlayerNavigator::loadWhenIdle(const std::string& levelName) {
+    if (LoadLevelWhenIdle(*this, levelName)) waitingToLoad_ = true;
+}
+
+bool DefaultVideoPlayerNavigator::leaving() const {
+    return waitingToLoad_ || (directLoad_ && !directLoad_->isDone());
 }
 
 bool DefaultVideoPlayerNavigator::useActionList() const {
@@ -55,7 +64,7 @@ void DefaultVideoPlayerNavigator::doSkip() {
         chapter.ProccessAction(true);
         return;
     }
-    LoadLevelWhenIdle(*this, sceneOrInterface(config ? config->targetScene : std::string()));
+    loadWhenIdle(sceneOrInterface(config ? config->targetScene : std::string()));
 }
 
 void DefaultVideoPlayerNavigator::goBack() {
@@ -72,7 +81,7 @@ void DefaultVideoPlayerNavigator::goBack() {
 void DefaultVideoPlayerNavigator::doRestart() {
     const std::string prev = config ? config->prevScene : std::string();
     if (!prev.empty()) {
-        LoadLevelWhenIdle(*this, prev);
+        loadWhenIdle(prev);
         return;
     }
     IChapterNavigation& chapter = ChapterNavigation::get();
@@ -88,7 +97,7 @@ void DefaultVideoPlayerNavigator::doRestart() {
 void DefaultVideoPlayerNavigator::loadScene(const std::string& levelName) {
     const std::string scene = sceneOrInterface(levelName);
     if (config && config->useLoadingScreen) {
-        LoadLevelWhenIdle(*this, scene);
+        loadWhenIdle(scene);
         return;
     }
     // One way out: a second end (a timeout after the end, a key in the same frame) changes nothing.

@@ -24,15 +24,18 @@ public:
     /// With the request's loading screen through the Navigator; otherwise a direct background
     /// load without one. An empty name means the main interface.
     void loadScene(const std::string& levelName) override;
+    bool leaving() const override;
 
     /// Loads `levelName` through the Navigator, at once or, while another scene change runs,
-    /// as soon as it has finished (the wait ends with `host`).
-    static void LoadLevelWhenIdle(engine::Component& host, const std::string& levelName);
+    /// as soon as it has finished (the wait ends with `host`). True when it has to wait.
+    static bool LoadLevelWhenIdle(engine::Component& host, const std::string& levelName);
 
 private:
     bool useActionList() const;
     std::string sceneOrInterface(const std::string& name) const;
+    void loadWhenIdle(const std::string& levelName);
     std::shared_ptr<engine::SceneLoad> directLoad_;
+    bool waitingToLoad_ = false;
 };
 
 }  // namespace KavoUtils::Interface::Video

@@ -404,7 +404,18 @@ void FullscreenPlayer::doRestart() {
 void FullscreenPlayer::doContinue() {
     if (!controlsMayAct()) return;
     canClick = false;
+    const auto before = config;
     if (VideoPlayerNavigator* nav = navigator.get()) nav->doContinue();
+    keepControlsWhenNothingHappened(before);
+}
+
+void FullscreenPlayer::keepControlsWhenNothingHappened(const std::shared_ptr<MovieConfig>& before) {
+    // After the outro of a game that is followed by another game, the end of the movie and
+    // continue lead nowhere; they must not use up the restart button, the only way on from
+    // the last frame. A scene change or a new movie played in place has happened otherwise.
+    const VideoPlayerNavigator* nav = navigator.get();
+    if (config == before && !Navigator::getInstance().isLoading() && !(nav && nav->leaving()))
+        canClick = true;
 }
 
 void FullscreenPlayer::doNavComplete(const Events::NavigationParamsPtr&) {
@@ -420,7 +431,9 @@ void FullscreenPlayer::update() {
     if (config && config->skipable && sceneLoadFinished && !Navigator::getInstance().isLoading() &&
         (Input::getKeyDown(Key::Escape) || (Input::getKeyDown(Key::Return) && canClick))) {
         canClick = false;
+        const auto before = config;
         videoDone();
+        keepControlsWhenNothingHappened(before);
         return;
     }
     engine::Slider* bar = seekBar.get();

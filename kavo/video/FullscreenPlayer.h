@@ -143,6 +143,7 @@ protected:
 
 private:
     bool controlsMayAct() const;
+    void keepControlsWhenNothingHappened(const std::shared_ptr<MovieConfig>& before);
     bool tempFilesFromFileSystem() const;
     void reportReady();
     static void show(engine::Component* c, bool visible);

@@ -26,6 +26,8 @@ public:
     virtual void loadScene(const std::string& levelName) = 0;
     /// The movie ended (or counts as played).
     virtual void videoDone() = 0;
+    /// A scene change this navigator started (or is waiting to start) that has not happened yet.
+    virtual bool leaving() const { return false; }
 };
 
 }  // namespace KavoUtils::Interface::Video

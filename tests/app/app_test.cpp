@@ -83,10 +83,14 @@ TEST(AppTest, ScriptRunsStartUpToTheMenuAndTakesAScreenshot) {
                                            "expect-scene VideoPlayer 5\n"
                                            "expect-log \"Loading:VideoPlayer\"\n"
                                            "expect-scene Interface 10\n"
+                                           "expect-scene VideoPlayer 10\n"  // the intro of a first run
                                            "wait 1\n"
-                                           "expect-object Capitol1 active\n"
+                                           "click SkipButton\n"
+                                           "expect-scene Interface 10\n"
+                                           "wait 1\n"
+                                           "expect-object cap1 active\n"
                                            "screenshot " + shot + "\n"
-                                           "click Capitol2\n"
+                                           "click cap2\n"
                                            "key Escape\n"
                                            "frames 2\n");
     auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", script, "--log-stdout"});
@@ -104,8 +108,8 @@ TEST(AppTest, ScriptRunsStartUpToTheMenuAndTakesAScreenshot) {
     auto image = kavotest::readPng(shot);
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.width, 1280);
-    EXPECT_EQ(image.rgb(640, 100), 0x87ceebu) << "the sky of the menu, not the loading screen";
-    EXPECT_EQ(image.rgb(280, 360), 0xe63946u) << "the first chapter's button";
+    EXPECT_EQ(image.rgb(40, 300), 0x87ceebu) << "the sky of the menu, not the loading screen";
+    EXPECT_EQ(image.rgb(220, 417), 0xe63946u) << "the first chapter's button";
     EXPECT_EQ(image.rgb(640, 700), 0x6abf4bu) << "the ground";
 }
 
@@ -117,7 +121,7 @@ TEST(AppTest, FailingExpectationExitsNonZeroNamingTheLine) {
     for (const Case& c : {Case{"expect-scene Interface 10\nexpect-scene Nowhere 0.5\n",
                                "script.txt:2: expect-scene: the active scene is 'Interface', not 'Nowhere'"},
                           Case{"expect-log \"never said\" 0.3\n", "script.txt:1: expect-log: no log message matched"},
-                          Case{"expect-scene Interface 10\nexpect-object Capitol9\n", "script.txt:2: expect-object: no object named"},
+                          Case{"expect-scene Interface 10\nexpect-object cap9\n", "script.txt:2: expect-object: no object named"},
                           Case{"expect-scene Interface 10\nclick Nobody\n", "script.txt:2: click: no active object named 'Nobody'"}}) {
         SCOPED_TRACE(c.message);
         auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", writeScript(dir, c.script)});
@@ -129,7 +133,7 @@ TEST(AppTest, FailingExpectationExitsNonZeroNamingTheLine) {
 TEST(AppTest, SceneOptionStartsInTheNamedScene) {
     TempDir dir;
     auto r = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Interface", "--script",
-                      writeScript(dir, "expect-scene Interface 3\nexpect-object Sun\n")});
+                      writeScript(dir, "expect-scene Interface 3\nexpect-object cap1\n")});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     r = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Atlantis"});
     EXPECT_EQ(r.exitCode, 2);

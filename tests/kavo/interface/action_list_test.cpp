@@ -13,10 +13,10 @@
 #include "support/Headless.h"
 
 using namespace KavoUtils::Interface::InterfacePlayList;
+using engine::SceneManager;
 using KavoUtils::Interface::CapitolInterface::CapElementType;
 using KavoUtils::Interface::Navigation::Navigator;
 using KavoUtils::Interface::Video::MovieConfig;
-using engine::SceneManager;
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST(InterfaceActionNameParserTest, ElementKindAndNumberComeFromTheAction) {
     for (const Case& c : {
              Case{ActionType::MOVIE, ActionSubType::PART, "cap1part2", true, CapElementType::LESSON, 2},
              Case{ActionType::GAME, ActionSubType::NONE, "cap1game12", true, CapElementType::GAME, 12},
-             Case{ActionType::MOVIE, ActionSubType::GAME_INTRO, "cap2gameintro3", true, CapElementType::GAME, 3},
+             Case{ActionType::MOVIE, ActionSubType::GAME_INTRO, "cap2gameintro3", true, CapElementType::GAME,
+                  3},
              Case{ActionType::JUMPER, ActionSubType::NONE, "Revista7", true, CapElementType::GAME, 7},
              Case{ActionType::MOVIE, ActionSubType::NONE, "intro", true, CapElementType::GAME, -1},
              Case{ActionType::MOVIE, ActionSubType::PART, "lesson007", true, CapElementType::LESSON, 7},
@@ -78,8 +79,8 @@ class ActionListTest : public kavotest::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        for (const char* name : {"Start", "Interface", "Interface_Capitol", "VideoPlayer", "DifficultySelector",
-                                 "cap1game1", "cap1game2"})
+        for (const char* name : {"Start", "Interface", "Interface_Capitol", "VideoPlayer",
+                                 "DifficultySelector", "cap1game1", "cap1game2"})
             SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
         SceneManager::loadScene("Start");
         runtime->step();
@@ -131,7 +132,8 @@ TEST_F(ActionListTest, IndexMovesWithinTheList) {
 
 TEST_F(ActionListTest, ElementsFindTheirFirstAction) {
     ActionList& c = chapter();
-    VirtualElement lesson1(CapElementType::LESSON, 1), game1(CapElementType::GAME, 1), game2(CapElementType::GAME, 2);
+    VirtualElement lesson1(CapElementType::LESSON, 1), game1(CapElementType::GAME, 1),
+        game2(CapElementType::GAME, 2);
     EXPECT_EQ(c.getActionFromElement(&lesson1).target, "cap1intro1");
     EXPECT_EQ(c.getActionFromElement(&game1).target, "cap1gameintro1");
     c.setCurrentActionFromElement(&game2);

@@ -1,10 +1,11 @@
 // The chapter buttons, the chapter interface and its elements, and the small interface buttons.
 
 #include "InterfaceFixture.h"
-
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/CapButton.h"
 #include "kavo/interface/CapButtonResolver.h"
@@ -74,9 +75,10 @@ TEST_F(CapitolInterfaceTest, ComingBackFromAGameSelectsThatGame) {
 TEST_F(CapitolInterfaceTest, NonVisualActionSelectsTheNextVisualElement) {
     ActionList::currentChapterIndex = 0;
     auto& actions = chapter1().actions;
-    actions.insert(actions.begin() + indexOf("cap1part2"),
-                   {std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song", ActionSubType::NON_VISUAL),
-                    std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song2", ActionSubType::NON_VISUAL)});
+    actions.insert(
+        actions.begin() + indexOf("cap1part2"),
+        {std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song", ActionSubType::NON_VISUAL),
+         std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1song2", ActionSubType::NON_VISUAL)});
     chapter1().currentIndex = indexOf("cap1song");
     open("Interface_Capitol");
     EXPECT_EQ(active(), "lesson2");
@@ -129,7 +131,8 @@ TEST_F(CapitolInterfaceTest, BadInputIsReportedAndNothingStarts) {
     element.ElementID = 9;
     ci()->setActiveELement(&element);
     ci()->handlePlay(nullptr, MouseEventType::CLICK);
-    EXPECT_EQ(console.count(engine::LogType::Error, "Could not find action with same definition as element!"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Error, "Could not find action with same definition as element!"),
+              1);
     EXPECT_EQ(settle(), "Interface_Capitol");
     EXPECT_FALSE(MovieConfig::Exists());
 
@@ -142,8 +145,12 @@ TEST_F(CapitolInterfaceTest, BadInputIsReportedAndNothingStarts) {
     }
     EXPECT_EQ(console.count(engine::LogType::Error, "CapButton:"), 5);
 
-    // Reached with no chapter open: back to the menu instead of a broken screen.
+    // Started with no chapter open: the first chapter; with one the product lacks: the menu.
     ActionList::currentChapterIndex = -1;
+    open("Interface_Capitol");
+    EXPECT_EQ(ActionList::currentChapterIndex, 0);
+    EXPECT_EQ(active(), "lesson1");
+    ActionList::currentChapterIndex = 7;
     engine::SceneManager::loadScene("Interface_Capitol");
     EXPECT_EQ(settle(), "Interface");
 }
@@ -266,6 +273,35 @@ TEST_F(CapitolInterfaceTest, InterfaceButtonRejectsUnknownEvents) {
     auto& button = engine::Object::create("b")->addComponent<InterfaceButton>();
     EXPECT_NO_THROW(button.handleMouse(nullptr, MouseEventType::EXIT));
     EXPECT_THROW(button.handleMouse(nullptr, static_cast<MouseEventType>(42)), std::out_of_range);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CapitolInterfaceTest, EveryPointerTargetIsAtLeastAFingerWide) {
+    for (const char* scene : {"Interface", "Interface_Capitol"}) {
+        SCOPED_TRACE(scene);
+        ActionList::currentChapterIndex = 0;
+        open(scene);
+        int targets = 0;
+        for (auto* events :
+             engine::SceneManager::activeScene().findComponents<KavoUtils::Events::MouseEventSystem>()) {
+            auto* collider = events->object().getComponent<engine::Collider2D>();
+            ASSERT_NE(collider, nullptr) << events->object().name();
+            const engine::Rect r = collider->bounds();
+            // 96 px of the 1920 x 1080 reference view are 0.96 world units.
+            EXPECT_GE(std::min(r.w, r.h), 0.96f) << events->object().name();
+            ++targets;
+        }
+        for (auto* control : engine::SceneManager::activeScene().findComponents<engine::Selectable>(true)) {
+            auto* rect = control->object().getComponent<engine::RectTransform>();
+            ASSERT_NE(rect, nullptr);
+            EXPECT_GE(std::min(rect->sizeDelta.x, rect->sizeDelta.y), 96.f) << control->object().name();
+            ++targets;
+        }
+        EXPECT_GT(targets, 8);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // settings panel, the table of contents, the option selector and the version label.
 
 #include "InterfaceFixture.h"
-
 #include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,8 +13,10 @@
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
 #include "kavo/interface/SettingsCanvas.h"
+#include "kavo/interface/TextLinkHandler.h"
 #include "kavo/interface/TextOptionsUI.h"
 #include "kavo/interface/VersionDisplayUtility.h"
+#include "kavo/net/VideoDownloader.h"
 #include "kavo/sound/SoundLayer.h"
 
 using namespace KavoUtils::Interface;
@@ -212,7 +213,8 @@ TEST_F(DialogsTest, VersionLabelSitsInTheProductsCorner) {
         bool right, top;
     };
     auto* config = ProductConfig::getInstance();
-    for (const Case& c : {Case{0, false, true}, Case{2, false, false}, Case{3, true, false}, Case{9, true, true}}) {
+    for (const Case& c :
+         {Case{0, false, true}, Case{2, false, false}, Case{3, true, false}, Case{9, true, true}}) {
         SCOPED_TRACE(c.alignment);
         config->versionDisplayAlignment = static_cast<VersionDisplayAlignment>(c.alignment);
         engine::Object* canvasObject = UI::VersionDisplayUtility::ShowAppVersion();
@@ -226,6 +228,59 @@ TEST_F(DialogsTest, VersionLabelSitsInTheProductsCorner) {
         EXPECT_NEAR(c.top ? r.y + r.h : r.y, c.top ? size.y : 0, 0.5f);
         engine::Object::destroy(canvasObject);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, ClosingAPanelBeforeTheVideoCheckRanTellsTheUser) {
+    settings->setOfflineVideoStorage(true);
+    ASSERT_EQ(Android::VideoDownloader::VideoState, Android::VideoDownloader::State::CEHCK_NOT_RUN);
+    auto* cuprins = component<UI::CuprinsCanvas>();
+    main->cuprinsClicked(nullptr, MouseEventType::CLICK);
+    cuprins->closeMe();
+    runtime->stepSeconds(0.3f);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(main->activeCanvas.get(), box);
+    EXPECT_EQ(boxText(), "Vă rugăm să reporniți aplicația pentru a descărca animațiile.");
+    EXPECT_TRUE(box->okButton->object().activeInHierarchy());
+    EXPECT_FALSE(box->yesButton->object().activeInHierarchy());
+    box->okButton->click();
+    runtime->stepFrames(2);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(capture());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DialogsTest, SupportLinkOpensTheSupportPage) {
+    main->cuprinsClicked(nullptr, MouseEventType::CLICK);
+    runtime->stepFrames(2);
+    engine::Object* support = find("SupportText");
+    ASSERT_NE(support, nullptr);
+    auto* handler = support->getComponent<UI::TextLinkHandler>();
+    auto* text = support->getComponent<engine::Text>();
+    ASSERT_TRUE(handler && text);
+    EXPECT_EQ(handler->URL, ProductConfig::getInstance()->publisherAddress("SUPPORT_PAGE"));
+    // Find a pixel on the link and one on the plain words before it.
+    auto* canvas = text->canvas();
+    const engine::Rect r = text->canvasRect();
+    engine::Vec2 onLink{-1, -1}, offLink{-1, -1};
+    for (float x = r.x; x < r.x + r.w; x += 4) {
+        const engine::Vec2 screen = canvas->canvasToScreen({x, r.y + r.h / 2});
+        const bool isLink = !text->linkAt(screen).empty();
+        if (isLink && onLink.x < 0) onLink = screen;
+        if (!isLink && onLink.x < 0 && text->containsScreenPoint(screen)) offLink = screen;
+    }
+    ASSERT_GE(onLink.x, 0) << "the link was laid out";
+    ASSERT_GE(offLink.x, 0);
+    EXPECT_FALSE(handler->clickAt(offLink));
+    EXPECT_TRUE(handler->clickAt(onLink));
+    handler->LinkID = "OTHER";
+    EXPECT_FALSE(handler->clickAt(onLink)) << "only links whose id starts with LinkID";
 }
 
 }  // namespace

@@ -36,14 +36,15 @@ TEST(InterfaceAppTest, FirstRunThenAChapterPlayedToItsEnd) {
         "expect-scene VideoPlayer 10\n";
     // Skip through the chapter: its intro and the six lessons (this build has none of its games).
     for (const char* next : {"cap1part1", "cap1part2", "cap1part3", "cap1part4", "cap1part5", "cap1part6"})
-        script += std::string("wait 1.5\nclick SkipButton\nexpect-log \"Processing:") + next + " - MOVIE - PART\" 5\n";
+        script += std::string("wait 1.5\nclick SkipButton\nexpect-log \"Processing:") + next +
+                  " - MOVIE - PART\" 5\n";
     // The last lesson plays to its end, and the end of the chapter opens the menu.
     script +=
         "expect-log \"Chapter over; it rests on action 6 \\(cap1part6 - MOVIE - PART\\)\" 15\n"
         "expect-scene Interface 10\n"
         "expect-object cap1 active\n";
-    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", writeScript(dir, "chapter.txt", script),
-                      "--log-stdout"},
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script",
+                      writeScript(dir, "chapter.txt", script), "--log-stdout"},
                      120);
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 6000 ? r.output.size() - 6000 : 0);
     EXPECT_EQ(r.output.find("Could not find action"), std::string::npos);
@@ -79,7 +80,8 @@ TEST(InterfaceAppTest, SettingsChangedInThePanelAreThereInTheNextRun) {
                                            "expect-scene Interface\n"
                                            "click settingsButton\n"
                                            "wait 0.5\n"
-                                           "screenshot " + shot + "\n");
+                                           "screenshot " +
+                                               shot + "\n");
     r = runKavo({"--headless", "--data-root", dir.str(), "--script", second, "--log-stdout"}, 60);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("SFX_VOLUME=0.5"), std::string::npos);

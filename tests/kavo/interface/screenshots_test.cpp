@@ -2,31 +2,36 @@
 // the resolution question and a chapter. The pictures are kept in screenshots/ of the build
 // folder for people to look at; the test checks pixels at known points.
 
-#include "InterfaceFixture.h"
-
 #include <filesystem>
 
+#include "InterfaceFixture.h"
 #include "engine/ui/Text.h"
 #include "kavo/events/MouseEventProccessor.h"
+#include "kavo/interface/CuprinsCanvas.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/SettingsCanvas.h"
 
 using namespace KavoUtils::Interface;
-using KavoUtils::Events::MouseEventType;
 using InterfacePlayList::ActionList;
+using KavoUtils::Events::MouseEventType;
 
 namespace {
 
 struct Rgb {
     int r, g, b;
 };
-Rgb rgb(unsigned v) { return {int(v >> 16), int((v >> 8) & 0xff), int(v & 0xff)}; }
-::testing::AssertionResult near(const kavotest::Image& image, int x, int y, unsigned expected, int tolerance = 24) {
+Rgb rgb(unsigned v) {
+    return {int(v >> 16), int((v >> 8) & 0xff), int(v & 0xff)};
+}
+::testing::AssertionResult near(const kavotest::Image& image, int x, int y, unsigned expected,
+                                int tolerance = 24) {
     const Rgb a = rgb(image.rgb(x, y)), e = rgb(expected);
-    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance && std::abs(a.b - e.b) <= tolerance)
+    if (std::abs(a.r - e.r) <= tolerance && std::abs(a.g - e.g) <= tolerance &&
+        std::abs(a.b - e.b) <= tolerance)
         return ::testing::AssertionSuccess();
     char text[96];
-    std::snprintf(text, sizeof text, "pixel (%d, %d) is %06x, not about %06x", x, y, image.rgb(x, y), expected);
+    std::snprintf(text, sizeof text, "pixel (%d, %d) is %06x, not about %06x", x, y, image.rgb(x, y),
+                  expected);
     return ::testing::AssertionFailure() << text;
 }
 
@@ -65,11 +70,16 @@ TEST_P(ScreenshotsTest, MenuPanelsDialogAndChapter) {
     EXPECT_TRUE(near(settingsShot, 300, 600, 0xfffaf0)) << "the panel";
     EXPECT_LT(rgb(settingsShot.rgb(40, 300)).b, 0x80) << "the menu behind is dimmed";
 
-    component<UI::SettingsCanvas>()->closeMe();
+    component<MainInterface>()->cuprinsClicked(nullptr, MouseEventType::CLICK);
+    EXPECT_EQ(textOf("CuprinsTitle"), english() ? "Contents" : "Cuprins");
+    auto contents = shoot("contents");
+    EXPECT_TRUE(near(contents, 300, 600, 0xfffaf0)) << "the contents panel";
+    component<UI::CuprinsCanvas>()->closeMe();
     runtime->stepFrames(3);
     component<MainInterface>()->resolutionChangeRequested("1280x720");
-    EXPECT_NE(textOf("MessageText").find(english() ? "Do you want to keep this resolution?"
-                                                   : "Dorești să păstrezi această rezoluție?"),
+    EXPECT_NE(textOf("MessageText")
+                  .find(english() ? "Do you want to keep this resolution?"
+                                  : "Dorești să păstrezi această rezoluție?"),
               std::string::npos);
     auto dialog = shoot("dialog");
     EXPECT_TRUE(near(dialog, 640, 200, 0xfffaf0)) << "the dialog's panel";

@@ -31,7 +31,8 @@ TEST(LanguageTest, TextsAreExact) {
              Case{ro, "MOBILE_VIDEO_PLAYBACK_MODE_FILE", "din fi\xC8\x99ier"},
              Case{ro, "VIDEO_DOWNLOAD_CHECK", "Se verific\xC4\x83 fi\xC8\x99ierele..."},
              Case{ro, "VIDEO_CEHCK_NOT_RUN",
-                  "V\xC4\x83 rug\xC4\x83m s\xC4\x83 reporni\xC8\x9bi aplica\xC8\x9bia pentru a desc\xC4\x83rca "
+                  "V\xC4\x83 rug\xC4\x83m s\xC4\x83 reporni\xC8\x9bi aplica\xC8\x9bia pentru a "
+                  "desc\xC4\x83rca "
                   "anima\xC8\x9biile."},
              Case{ro, "UPDATE_ETA", "Timp ramas: "},
              Case{ro, "UPDATE_ERROR", "Eroarea primita: "},
@@ -46,7 +47,8 @@ TEST(LanguageTest, TextsAreExact) {
         EXPECT_EQ(c.table.getText(c.label), c.text);
     }
     const std::string complete = ro.getText("UPDATE_DOWNLOAD_COMPLETE");
-    EXPECT_NE(complete.find("(directorul Descarcari). \nVA RUGAM"), std::string::npos) << "the blank before the break";
+    EXPECT_NE(complete.find("(directorul Descarcari). \nVA RUGAM"), std::string::npos)
+        << "the blank before the break";
     EXPECT_NE(en.getText("UPDATE_DOWNLOAD_COMPLETE").find("Downloads folder. \nPLEASE"), std::string::npos);
 }
 
@@ -58,7 +60,8 @@ TEST(LanguageTest, RomanianUsesCommaBelowLettersOnly) {
         for (const char* cedilla : {"\xC5\x9F", "\xC5\x9E", "\xC5\xA3", "\xC5\xA2"})
             EXPECT_EQ(text.find(cedilla), std::string::npos) << label;
         for (const char* comma : {"\xC8\x99", "\xC8\x9B"})
-            for (auto at = text.find(comma); at != std::string::npos; at = text.find(comma, at + 1)) ++commaBelow;
+            for (auto at = text.find(comma); at != std::string::npos; at = text.find(comma, at + 1))
+                ++commaBelow;
     }
     EXPECT_GT(commaBelow, 10);
 }
@@ -74,14 +77,16 @@ TEST(LanguageTest, ChoiceBeforeTheFirstTextAndNeverAfter) {
     struct Case {
         std::string explicitCode, saved, expected;
     };
-    for (const Case& c : {Case{"", "", "ro"}, Case{"", "en", "en"}, Case{"ro", "en", "ro"}, Case{"en", "ro", "en"}}) {
+    for (const Case& c :
+         {Case{"", "", "ro"}, Case{"", "en", "en"}, Case{"ro", "en", "ro"}, Case{"en", "ro", "en"}}) {
         SCOPED_TRACE(c.explicitCode + "/" + c.saved);
         LanguageProvider::resetForTests();
         LanguageProvider::chooseLanguage(c.explicitCode, c.saved);
         EXPECT_EQ(LanguageProvider::currentLanguageCode(), c.expected);
     }
     LanguageProvider::resetForTests();
-    EXPECT_EQ(LanguageProvider::currentLanguage().getText("UPDATE_QUESTION_TITLE"), "Actualizare") << "Romanian by default";
+    EXPECT_EQ(LanguageProvider::currentLanguage().getText("UPDATE_QUESTION_TITLE"), "Actualizare")
+        << "Romanian by default";
     EXPECT_FALSE(LanguageProvider::setCurrentLanguage(std::make_unique<EnglishLanguageProvider>()));
     EXPECT_EQ(LanguageProvider::currentLanguageCode(), "ro");
     LanguageProvider::resetForTests();

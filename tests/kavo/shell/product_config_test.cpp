@@ -30,10 +30,10 @@ TEST(ProductConfigTest, UpdatePackageSuffix) {
     struct Case {
         std::optional<std::string> in, out;
     };
-    for (const Case& c : {Case{std::nullopt, std::nullopt}, Case{"", std::nullopt}, Case{"  \t ", std::nullopt},
-                          Case{"UNDEFINED", std::nullopt}, Case{"  undefined ", std::nullopt},
-                          Case{"UnDeFiNeD", std::nullopt}, Case{" _linux.tar.gz  ", "_linux.tar.gz"},
-                          Case{"x", "x"}}) {
+    for (const Case& c :
+         {Case{std::nullopt, std::nullopt}, Case{"", std::nullopt}, Case{"  \t ", std::nullopt},
+          Case{"UNDEFINED", std::nullopt}, Case{"  undefined ", std::nullopt},
+          Case{"UnDeFiNeD", std::nullopt}, Case{" _linux.tar.gz  ", "_linux.tar.gz"}, Case{"x", "x"}}) {
         SCOPED_TRACE(c.in.value_or("<none>"));
         EXPECT_EQ(ProductConfig::GetUpdatePackageSuffix(c.in), c.out);
     }
@@ -56,7 +56,8 @@ TEST_F(ProductFileTest, ChaptersAreReadInOrder) {
     ProductConfig config;
     std::string error;
     ASSERT_TRUE(config.loadFromFile(
-        write(R"([{ "title": "Unu", "actions": [ { "type": "MOVIE", "subType": "PART", "target": "cap1part1" },
+        write(
+            R"([{ "title": "Unu", "actions": [ { "type": "MOVIE", "subType": "PART", "target": "cap1part1" },
                                                   { "type": "GAME", "target": "cap1game1" }, { "type": "NONE" } ] },
                   { "actions": [ { "type": "JUMPER", "subType": "NON_VISUAL", "target": "Revista" } ] }])"),
         error))
@@ -83,7 +84,8 @@ TEST_F(ProductFileTest, BadChapterNamesTheFileThePlaceAndTheProblem) {
              Case{R"([ { "actions": [ { "type": "MOVIE", "subType": "LESSON", "target": "a1" } ] } ])",
                   "\"subType\" must be NONE, PART"},
              Case{R"([ { "actions": [ { "type": "GAME" } ] } ])", "a GAME action needs a \"target\""},
-             Case{R"([ { "actions": [ { "type": "MOVIE", "target": 12 } ] } ])", "\"target\" must be a string"},
+             Case{R"([ { "actions": [ { "type": "MOVIE", "target": 12 } ] } ])",
+                  "\"target\" must be a string"},
              Case{R"([ { "actions": [ { "type": "GAME", "target": "007" } ] } ])",
                   "the target \"007\" must begin with a non-digit character"},
          }) {
@@ -169,8 +171,9 @@ TEST_F(ProductConfigComponentTest, RegistersChaptersLeavingOutGamesThisBuildLack
     std::vector<std::string> first;
     for (const auto& a : ActionList::chapters()[0]->actions) first.push_back(a->target);
     // Only cap1game2 exists: it stays with its intro and place-holder; the other games go.
-    const std::vector<std::string> expected = {"cap1intro1", "cap1part1", "cap1part2", "cap1gameintro2", "cap1game2", "",
-                                               "cap1part3",  "cap1part4", "cap1part5", "cap1part6"};
+    const std::vector<std::string> expected = {"cap1intro1", "cap1part1", "cap1part2", "cap1gameintro2",
+                                               "cap1game2",  "",          "cap1part3", "cap1part4",
+                                               "cap1part5",  "cap1part6"};
     EXPECT_EQ(first, expected);
     EXPECT_EQ(ActionList::chapters()[3]->actions.size(), 7u) << "chapter 4: its intro and six lessons";
     EXPECT_TRUE(console.contains("VERSION:0.1.0"));
@@ -186,11 +189,12 @@ TEST_F(ProductConfigComponentTest, RegistersChaptersLeavingOutGamesThisBuildLack
 
 TEST_F(ProductConfigComponentTest, UndefinedFieldsWarnUnlessTheConfigIsADebugOne) {
     create("PRODUCT_CONFIG", [](ProductConfig&) {});
-    EXPECT_EQ(console.count(engine::LogType::Warning,
-                            "The following are/is UNDEFINED: PRODUCT_NAME,PACKAGE_NAME,PRODUCT_ID,VERSION_STRING,"
-                            "SAVEFILE_FOLDER_NAME,SETTINGS_FILE_NAME,STREAMING_URL_BASE,DOWNLOAD_URL_BASE,"
-                            "CRASH_REPORTING_UUID,UPDATER_PACKAGE_SUFFIX,chapters"),
-              1);
+    EXPECT_EQ(
+        console.count(engine::LogType::Warning,
+                      "The following are/is UNDEFINED: PRODUCT_NAME,PACKAGE_NAME,PRODUCT_ID,VERSION_STRING,"
+                      "SAVEFILE_FOLDER_NAME,SETTINGS_FILE_NAME,STREAMING_URL_BASE,DOWNLOAD_URL_BASE,"
+                      "CRASH_REPORTING_UUID,UPDATER_PACKAGE_SUFFIX,chapters"),
+        1);
     console.clear();
     create("CONFIG_DEBUG", [](ProductConfig&) {});
     EXPECT_EQ(console.count(engine::LogType::Warning, "UNDEFINED"), 0);

@@ -59,7 +59,9 @@ TEST_F(ControlsTest, MoveTakesItsShareOfTheWholeTime) {
         runtime->stepSeconds(0.55f);
         EXPECT_NEAR(e.currentPosition().y, -100, 0.01f);
         EXPECT_FALSE(e.moveTween.isActive());
-        if (!underUI) EXPECT_EQ(e.transform().position().y, -100.f);
+        if (!underUI) {
+            EXPECT_EQ(e.transform().position().y, -100.f);
+        }
     }
 }
 

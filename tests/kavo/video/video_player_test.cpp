@@ -34,6 +34,7 @@
 #include "kavo/shell/SceneInitMonitor.h"
 #include "kavo/shell/StartupServices.h"
 #include "kavo/sound/SoundManager.h"
+#include "kavo/video/ChapterNavigation.h"
 #include "kavo/video/FullscreenPlayer.h"
 #include "kavo/video/MovieConfig.h"
 #include "kavo/video/VideoControlsManager.h"
@@ -556,6 +557,52 @@ TEST_F(PlayerTest, AlternativeLoadersFindTheMovieOrFallBackToTheResources) {
     p->LoadFromWorkingFolder("nowhere.mp4");
     EXPECT_TRUE(console.contains("VideoPlayer: no movie resource nowhere"));
     EXPECT_TRUE(p->SceneInitMonitor->IsInitDone());
+}
+
+}  // namespace
+
+namespace {
+
+class Chapter : public KavoUtils::Interface::Video::IChapterNavigation {
+public:
+    bool blockingGame = true;
+    std::vector<std::string> calls;
+    bool hasCurrentChapter() override { return true; }
+    bool currentActionIsBlockingGame() override { return blockingGame; }
+    void ProccessAction(bool advance) override { calls.push_back(advance ? "next" : "again"); }
+    void moveBack() override { calls.push_back("back"); }
+};
+
+TEST_F(PlayerTest, OutroOfAGameBeforeAnotherGameWaitsForRestart) {
+    for (bool blocking : {true, false}) {
+        SCOPED_TRACE(blocking ? "another game follows" : "a place-holder follows");
+        Chapter chapter;
+        chapter.blockingGame = blocking;
+        KavoUtils::Interface::Video::ChapterNavigation::set(&chapter);
+        MovieConfig::Create("intro.mp4", "Interface_Capitol", "", true, true, false, true, true,
+                            MovieConfig::MovieType::NORMAL, false);
+        ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
+        ASSERT_TRUE(pump([&] { return playing() && player()->sceneLoadFinished; }));
+        ASSERT_TRUE(pump([&] { return player()->video->isFinished(); }));
+        runtime->stepFrames(2);
+        FullscreenPlayer* p = player();
+        if (!blocking) {
+            EXPECT_EQ(chapter.calls, (std::vector<std::string>{"next"})) << "the end moves the list on";
+        } else {
+            EXPECT_TRUE(chapter.calls.empty()) << "the last frame stays";
+            p->continueButton->click();
+            pressKey(Key::Escape);
+            EXPECT_TRUE(chapter.calls.empty());
+            EXPECT_TRUE(p->canClick) << "continue and Escape lead nowhere and leave restart usable";
+            p->restartButton->click();
+            EXPECT_EQ(chapter.calls, (std::vector<std::string>{"back", "again"}))
+                << "the game is played again";
+            EXPECT_FALSE(p->canClick);
+        }
+        KavoUtils::Interface::Video::ChapterNavigation::set(nullptr);
+        SceneManager::loadScene("Interface");
+        runtime->stepFrames(2);
+    }
 }
 
 }  // namespace

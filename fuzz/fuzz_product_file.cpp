@@ -1,0 +1,37 @@
+// The product file reader on arbitrary texts: a file is either refused with a message naming it,
+// or read into chapters whose every action has an element number that can be read.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Console.h"
+#include "kavo/shell/ProductConfig.h"
+
+using KavoUtils::Interface::ProductConfig;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    engine::Console::setOutput(engine::ConsoleOutput::None);
+    static const std::string path = "/tmp/kavo-fuzz-product-" + std::to_string(getpid()) + ".json";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    ProductConfig config;
+    std::string error;
+    if (!config.loadFromFile(path, error)) {
+        if (error.rfind("product file " + path + ": ", 0) != 0) std::abort();
+        if (!config.chapters.empty()) std::abort();
+        return 0;
+    }
+    if (config.chapterTitles.size() != config.chapters.size()) std::abort();
+    for (const auto& chapter : config.chapters)
+        for (const auto& action : chapter.elements) {
+            if (!action) std::abort();
+            (void)action->parseName();  // never throws for a file that was accepted
+        }
+    return 0;
+}
