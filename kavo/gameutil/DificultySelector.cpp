@@ -33,7 +33,7 @@ void DificultySelector::dificultySelect(engine::Object* target, MouseEventType t
     } catch (const std::exception&) {
     }
     if (!chapter) {
-        engine::Console::error("DificultySelector: no open chapter to run the game from", &object());
+        engine::Console::warning("DificultySelector: no open chapter to run the game from", &object());
         return;
     }
     chapter->ProccessAction(true);

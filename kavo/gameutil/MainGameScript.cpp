@@ -56,7 +56,7 @@ void MainGameScript::die(int state) {
     } catch (const std::exception&) {
     }
     if (!chapter) {
-        engine::Console::error("MainGameScript: no open chapter to move past the game", &object());
+        engine::Console::warning("MainGameScript: no open chapter to move past the game", &object());
         return;
     }
     chapter->ProccessAction(true);

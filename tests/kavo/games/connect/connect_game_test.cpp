@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "kavo/games/connect/ConnectGame.h"
@@ -185,6 +187,40 @@ TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
     EXPECT_LE(channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24)
         << "the computer's piece inverted";
     EXPECT_LE(channelDistance(pixelAt({0, 5.2f}), 0x9bd7f0), 24) << "the sky above the board";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectGameTest, RandomClicksOverTheBoardPlayWithoutErrors) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-5.5f, 5.5f), y(-4.f, 4.5f);
+    for (int i = 0; i < 60; ++i) {
+        engine::Input::injectMousePosition(engine::Camera::main()->worldToScreen({x(rng), y(rng)}));
+        engine::Input::injectMouseButton(0, true);
+        runtime->step();
+        engine::Input::injectMouseButton(0, false);
+        runtime->stepSeconds(0.25f);
+        if (SceneManager::activeSceneName() != "cap1game1") break;  // the game ended
+    }
+    if (SceneManager::activeSceneName() == "cap1game1") {
+        // 15 s hold four exchanges of 3.6 s: the clicks reached the zones through the pointer.
+        const int placed = static_cast<int>(game->playerPlacedCandy.size());
+        EXPECT_GE(placed, 3);
+        int onBoard = 0;
+        for (auto* column : game->allCol) {
+            EXPECT_LE(column->size(), static_cast<std::size_t>(kRows));
+            onBoard += static_cast<int>(column->size());
+        }
+        // Every child's piece was answered, give or take the move under way.
+        EXPECT_GE(onBoard, 2 * placed - 1);
+        EXPECT_LE(onBoard, 2 * placed + 1);
+    } else {
+        EXPECT_FALSE(outro().empty()) << "a game that ended left its outro";
+    }
+    EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
+    EXPECT_EQ(console.count(engine::LogType::Exception, ""), 0);
 }
 
 }  // namespace
