@@ -1,0 +1,108 @@
+#include "kavo/games/connect/ConnectGameScene.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderComponent.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "kavo/common/KAVOCam.h"
+#include "kavo/games/connect/ConnectGame.h"
+#include "kavo/gameutil/GameCloseButton.h"
+
+namespace KavoUtils::Games::Connect {
+
+namespace {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+
+// Columns 1.83 apart centred on the screen, so only the rightmost lies right of x = 2.75.
+constexpr float kFirstColumnX = -4.575f;
+constexpr float kFloorY = -4.3f;
+constexpr float kPieceRadius = 0.8f;
+constexpr float kBoardTop = kFloorY + kRows * 2 * kPieceRadius + 0.1f;
+
+Object* shape(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size, Color color, int order) {
+    Object* o = scene.createObject(name);
+    o->transform().setPosition({at.x, at.y, 0});
+    auto& s = o->addComponent<engine::ShapeRenderer>();
+    s.size = size;
+    s.color = color;
+    s.sortingOrder = order;
+    return o;
+}
+
+Object* wall(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size) {
+    Object* o = shape(scene, name, at, size, Color::hex(0x7a4a2a), 2);
+    o->addComponent<engine::BoxCollider2D>().setSize(size);
+    return o;
+}
+
+// Inactive: only its copies play.
+Object* pieceTemplate(engine::Scene& scene, const std::string& name) {
+    Object* o = scene.createObject(name);
+    o->setActive(false);
+    auto& sprite = o->addComponent<engine::SpriteRenderer>();
+    sprite.setSprite(engine::Resources::loadSprite("games/connect/" + name));
+    sprite.sortingOrder = 1;
+    o->addComponent<engine::CircleCollider2D>().setRadius(kPieceRadius * 0.97f);
+    o->addComponent<engine::Rigidbody2D>().setBodyType(engine::RigidbodyType2D::Kinematic);
+    return o;
+}
+
+void buildConnect(engine::Scene& scene) {
+    Object* camera = scene.createObject("Main Camera");
+    camera->addComponent<engine::Camera>().background = Color::hex(0x9bd7f0);
+    camera->addComponent<Common::KAVOCam>();
+
+    const float boardHeight = kBoardTop - kFloorY;
+    shape(scene, "board", {0, kFloorY + boardHeight / 2}, {kColumns * 1.83f + 0.3f, boardHeight + 0.2f},
+          Color::hex(0xf6e3b4), 0);
+    wall(scene, "floor", {0, kFloorY - 0.15f}, {kColumns * 1.83f + 0.6f, 0.3f});
+    for (int i = 0; i <= kColumns; ++i)
+        wall(scene, "wall" + std::to_string(i),
+             {kFirstColumnX - 0.915f + i * 1.83f, kFloorY + boardHeight / 2}, {0.08f, boardHeight});
+
+    Object* gameObject = scene.createObject("ConnectGame");
+    auto& game = gameObject->addComponent<ConnectGame>();
+    for (int c = 0; c < kColumns; ++c) {
+        Object* zone = scene.createObject("col" + std::to_string(c));
+        zone->transform().setPosition({kFirstColumnX + c * 1.83f, 0, 0});
+        auto& box = zone->addComponent<engine::BoxCollider2D>();
+        box.setSize({1.8f, 10.f});
+        box.setTrigger(true);  // a zone takes clicks, it does not hold pieces
+        game.selectZone[static_cast<std::size_t>(c)] = zone->handle();
+    }
+    game.playerCandy = pieceTemplate(scene, "candy_bop")->handle();
+    game.computerCandy = pieceTemplate(scene, "candy_com")->handle();
+
+    Object* effect = scene.createObject("effect");
+    effect->setActive(false);
+    effect->addComponent<engine::SpriteRenderer>().setSprite(
+        engine::Resources::loadSprite("games/connect/sparkle"));
+    game.effect = effect->handle();
+
+    // The product ships no sounds for this game yet: silent clips keep the sound paths working.
+    game.bg = engine::AudioClip::silent("connect_bg");
+    game.goodFX = engine::AudioClip::silent("connect_good");
+    game.badFX = engine::AudioClip::silent("connect_bad");
+    game.clickFX = engine::AudioClip::silent("connect_click");
+
+    Object* close = shape(scene, "close", {8.8f, -4.6f}, {0.9f, 0.9f}, Color::hex(0xd04040), 5);
+    close->addComponent<engine::BoxCollider2D>().setSize({0.9f, 0.9f});
+    close->addComponent<KavoUtils::Interface::GameCloseButton>();
+}
+
+}  // namespace
+
+void registerConnectGame(const std::string& sceneName) {
+    engine::SceneManager::registerScene(sceneName, buildConnect);
+}
+
+}  // namespace KavoUtils::Games::Connect

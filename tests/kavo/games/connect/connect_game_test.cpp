@@ -1,0 +1,226 @@
+// The connect game scene played headless: a child's win, the computer's win, a full board,
+// ignored clicks, and one exchange of moves with the pieces falling into their columns.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "kavo/games/connect/ConnectGame.h"
+#include "kavo/games/connect/ConnectGameScene.h"
+#include "kavo/interface/ActionList.h"
+#include "kavo/shell/Navigator.h"
+#include "kavo/sound/SoundManager.h"
+#include "kavo/video/MovieConfig.h"
+#include "support/Headless.h"
+
+using namespace KavoUtils::Games::Connect;
+using namespace KavoUtils::Interface::InterfacePlayList;
+using engine::Object;
+using engine::SceneManager;
+using KavoUtils::Events::MouseEventType;
+using KavoUtils::Interface::Navigation::Navigator;
+using KavoUtils::Interface::Video::MovieConfig;
+
+namespace {
+
+class ConnectGameTest : public kavotest::HeadlessSceneTest {
+protected:
+    void SetUp() override {
+        HeadlessSceneTest::SetUp();
+        for (const char* name : {"VideoPlayer", "Interface_Capitol"})
+            SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
+        registerConnectGame("cap1game1");
+        ActionList::clearChapters();
+        ActionList::AddCapitol({std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1gameintro1",
+                                                                  ActionSubType::GAME_INTRO),
+                                std::make_shared<InterfaceAction>(ActionType::GAME, "cap1game1"),
+                                std::make_shared<InterfaceAction>(ActionType::NONE, "")});
+        ActionList::currentChapterIndex = 0;
+        ActionList::currentChapter()->currentIndex = 1;
+        while (MovieConfig::Consume()) {
+        }
+        SceneManager::loadScene("cap1game1");
+        runtime->stepFrames(2);
+        game = Object::find("ConnectGame")->getComponent<ConnectGame>();
+        ASSERT_NE(game, nullptr);
+        console.clear();
+    }
+    void TearDown() override {
+        ActionList::clearChapters();
+        ActionList::currentChapterIndex = -1;
+        Navigator::resetForTests();
+        KavoUtils::Sound::SoundManager::reset();
+        HeadlessSceneTest::TearDown();
+    }
+    Object* zone(int c) { return game->selectZone[static_cast<std::size_t>(c)].get(); }
+    /// Puts pieces straight into a column list (for setting up a position), bottom first.
+    void fill(int c, const std::string& owners) {
+        for (char o : owners) {
+            Object* piece = Object::create(o == 'P' ? "candy_bop(Clone)" : "candy_com(Clone)");
+            piece->addComponent<engine::SpriteRenderer>();
+            game->allCol[static_cast<std::size_t>(c)]->push_back(piece->handle());
+        }
+        if (game->allCol[static_cast<std::size_t>(c)]->size() == kRows)
+            game->clickedAlready.push_back(zone(c)->handle());
+    }
+    static bool negative(const ConnectGame::Piece& p) {
+        return p && p->getComponent<engine::SpriteRenderer>()->effects.negative;
+    }
+    std::string outro() {
+        auto request = MovieConfig::Consume();
+        return request ? request->targetMovie : "";
+    }
+
+    ConnectGame* game = nullptr;
+};
+
+TEST_F(ConnectGameTest, FourStackedByTheChildWin) {
+    fill(2, "PPP");
+    game->placeThePlayerCandy(zone(2), MouseEventType::CLICK);
+    EXPECT_FALSE(game->canClick);
+    runtime->stepSeconds(0.4f);
+    EXPECT_TRUE(console.contains("win: candy_bop"));
+    EXPECT_TRUE(console.contains("good outro"));
+    ASSERT_EQ(game->winCandies.size(), 4u);
+    EXPECT_FALSE(negative(game->winCandies[3])) << "the highlight comes a second later";
+    runtime->stepSeconds(1.05f);
+    for (const auto& p : game->winCandies) EXPECT_TRUE(negative(p));
+    EXPECT_FALSE(game->isGameDead());
+    // die(1) leaves the scene: the game is not touched after it.
+    runtime->stepSeconds(1.05f);
+    EXPECT_EQ(outro(), "c1o1g.mp4");
+    runtime->stepFrames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
+    EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
+}
+
+TEST_F(ConnectGameTest, TheComputersFourLose) {
+    fill(0, "CCC");
+    fill(3, "P");
+    game->allCol[0]->push_back(game->currentComputerCandy);  // the computer's glide has ended on col0
+    game->dropItComp();
+    EXPECT_TRUE(console.contains("win: checkCol candy_com"));
+    EXPECT_TRUE(console.contains("bad outro"));
+    runtime->stepSeconds(1.05f);
+    EXPECT_FALSE(game->isGameDead());
+    runtime->stepSeconds(1.05f);
+    EXPECT_EQ(outro(), "c1o1b.mp4");
+}
+
+TEST_F(ConnectGameTest, AFullBoardWithoutALineLoses) {
+    const char* columns[kColumns] = {"CPPCC", "PCCCP", "CCPCC", "PPCPC", "PCPPP", "PCCCP"};
+    for (int c = 0; c < kColumns; ++c) fill(c, columns[c]);
+    runtime->step();
+    EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 1);
+    EXPECT_TRUE(game->isEnd);
+    runtime->stepSeconds(2.1f);
+    EXPECT_EQ(outro(), "c1o1b.mp4");
+    EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 1) << "the end starts once";
+}
+
+TEST_F(ConnectGameTest, ClicksOutOfTurnOrOnFullColumnsAreIgnored) {
+    fill(4, "PCPCP");
+    game->placeThePlayerCandy(zone(4), MouseEventType::CLICK);
+    EXPECT_TRUE(game->canClick) << "a full column";
+    game->placeThePlayerCandy(zone(1), MouseEventType::DOWN);
+    EXPECT_TRUE(game->canClick) << "only clicks move";
+    game->placeThePlayerCandy(zone(1), MouseEventType::CLICK);
+    EXPECT_FALSE(game->canClick);
+    game->placeThePlayerCandy(zone(2), MouseEventType::CLICK);
+    EXPECT_EQ(game->col1.size(), 1u);
+    EXPECT_TRUE(game->col2.empty()) << "the computer's turn";
+}
+
+TEST_F(ConnectGameTest, OneExchangeOfMoves) {
+    game->placeThePlayerCandy(zone(0), MouseEventType::CLICK);
+    runtime->stepSeconds(0.4f);
+    ASSERT_EQ(game->playerPlacedCandy.size(), 1u);
+    EXPECT_NEAR(game->lastPosX, zone(0)->transform().position().x, 1e-3);
+    runtime->stepSeconds(1.5f + 0.4f);
+    int pieces = 0;
+    for (auto* column : game->allCol) pieces += static_cast<int>(column->size());
+    EXPECT_EQ(pieces, 2) << "the computer answered";
+    EXPECT_FALSE(game->canClick);
+    runtime->stepSeconds(1.6f);
+    EXPECT_TRUE(game->canClick);
+    EXPECT_TRUE(negative(game->currentComputerCandy)) << "the computer waits with its effect on";
+    // The child's piece fell to the bottom of column 0.
+    Object* piece = game->playerPlacedCandy[0].get();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_LT(piece->transform().position().y, -2.5f);
+    EXPECT_NEAR(piece->transform().position().x, zone(0)->transform().position().x, 0.1f);
+    EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
+}
+
+}  // namespace
+
+namespace {
+
+int channelDistance(unsigned a, unsigned b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d,
+                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+    return d;
+}
+
+TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
+    const std::string path = dataRoot.str() + "/connect.png";
+    runtime->stepFrames(2);
+    ASSERT_TRUE(runtime->screenshot(path));
+    const kavotest::Image image = kavotest::readPng(path);
+    ASSERT_FALSE(image.empty());
+    auto pixelAt = [&](engine::Vec2 world) {
+        const engine::Vec2 p = engine::Camera::main()->worldToScreen(world);
+        // Screen points count from the bottom, image rows from the top.
+        return image.rgb(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
+    };
+    // Just inside each piece's rim, clear of the pattern in its middle.
+    EXPECT_LE(channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24) << "the child's piece as drawn";
+    EXPECT_LE(channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24)
+        << "the computer's piece inverted";
+    EXPECT_LE(channelDistance(pixelAt({0, 5.2f}), 0x9bd7f0), 24) << "the sky above the board";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConnectGameTest, RandomClicksOverTheBoardPlayWithoutErrors) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> x(-5.5f, 5.5f), y(-4.f, 4.5f);
+    for (int i = 0; i < 60; ++i) {
+        engine::Input::injectMousePosition(engine::Camera::main()->worldToScreen({x(rng), y(rng)}));
+        engine::Input::injectMouseButton(0, true);
+        runtime->step();
+        engine::Input::injectMouseButton(0, false);
+        runtime->stepSeconds(0.25f);
+        if (SceneManager::activeSceneName() != "cap1game1") break;  // the game ended
+    }
+    if (SceneManager::activeSceneName() == "cap1game1") {
+        // 15 s hold four exchanges of 3.6 s: the clicks reached the zones through the pointer.
+        const int placed = static_cast<int>(game->playerPlacedCandy.size());
+        EXPECT_GE(placed, 3);
+        int onBoard = 0;
+        for (auto* column : game->allCol) {
+            EXPECT_LE(column->size(), static_cast<std::size_t>(kRows));
+            onBoard += static_cast<int>(column->size());
+        }
+        // Every child's piece was answered, give or take the move under way.
+        EXPECT_GE(onBoard, 2 * placed - 1);
+        EXPECT_LE(onBoard, 2 * placed + 1);
+    } else {
+        EXPECT_FALSE(outro().empty()) << "a game that ended left its outro";
+    }
+    EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
+    EXPECT_EQ(console.count(engine::LogType::Exception, ""), 0);
+}
+
+}  // namespace
