@@ -22,6 +22,7 @@
 #include "kavo/data/SettingsFactory.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
+#include "kavo/games/connect/ConnectGameScene.h"
 #include "kavo/scenes/MagazineScenes.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
@@ -119,6 +120,8 @@ void registerShellScenes(const std::string& productFile) {
     registerPlayerScenes();
     registerInterfaceScenes();
     registerMagazineScenes();
+    // The mini-games built so far; each joins its chapter once its scene is registered.
+    KavoUtils::Games::Connect::registerConnectGame();
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }

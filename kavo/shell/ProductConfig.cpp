@@ -137,6 +137,12 @@ void ProductConfig::awake() {
     Sound::SoundManager::setMixer(defaultAudioMixer);
 }
 
+ProductConfig::~ProductConfig() {
+    // By key, not by id: a copy of this component (a product read for checking) holds the id too.
+    Sound::SoundManager::OnSoundManagerCreated.removeKey(this);
+    if (g_instance == this) g_instance = nullptr;
+}
+
 void ProductConfig::onDestroy() {
     Sound::SoundManager::OnSoundManagerCreated.remove(soundManagerSubscription_);
     soundManagerSubscription_ = 0;

@@ -82,6 +82,11 @@ protected:
     void awake() override;
     void onDestroy() override;
 
+public:
+    /// Also when freed without its destroy hook (a runtime torn down), the sound manager's event
+    /// must not keep calling it.
+    ~ProductConfig() override;
+
 private:
     void registerChapters();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "support/Headless.h"
 
@@ -17,8 +18,21 @@ std::string writeScript(const TempDir& dir, const std::string& name, const std::
     return path;
 }
 
+/// The demo product with chapter 1's game slot naming a scene this build lacks, so the chapter is
+/// its movies alone whatever games are built (the games have their own script tests).
+std::string productWithoutChapterOneGame(const TempDir& dir) {
+    std::ifstream in(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = text.find("\"cap1game1\"")) != std::string::npos;)
+        text.replace(at, 11, "\"cap1absentgame1\"");
+    const std::string path = dir.str() + "/product.json";
+    std::ofstream(path) << text;
+    return path;
+}
+
 TEST(InterfaceAppTest, FirstRunThenAChapterPlayedToItsEnd) {
     TempDir dir;
+    const std::string product = productWithoutChapterOneGame(dir);
     std::string script =
         "expect-scene VideoPlayer 5\n"
         "expect-scene Interface 15\n"
@@ -34,7 +48,7 @@ TEST(InterfaceAppTest, FirstRunThenAChapterPlayedToItsEnd) {
         "click playButton\n"
         "expect-log \"Processing:cap1intro1 - MOVIE - PART\" 5\n"
         "expect-scene VideoPlayer 10\n";
-    // Skip through the chapter: its intro and the six lessons (this build has none of its games).
+    // Skip through the chapter: its intro and the six lessons (its games are left out of this product).
     for (const char* next : {"cap1part1", "cap1part2", "cap1part3", "cap1part4", "cap1part5", "cap1part6"})
         script += std::string("wait 1.5\nclick SkipButton\nexpect-log \"Processing:") + next +
                   " - MOVIE - PART\" 5\n";
@@ -43,7 +57,7 @@ TEST(InterfaceAppTest, FirstRunThenAChapterPlayedToItsEnd) {
         "expect-log \"Chapter over; it rests on action 6 \\(cap1part6 - MOVIE - PART\\)\" 15\n"
         "expect-scene Interface 10\n"
         "expect-object cap1 active\n";
-    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script",
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--product", product, "--script",
                       writeScript(dir, "chapter.txt", script), "--log-stdout"},
                      120);
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 6000 ? r.output.size() - 6000 : 0);
