@@ -15,7 +15,6 @@ struct LaunchOptions {
     bool logStdout = false;
     bool help = false;
     bool version = false;
-    bool debugScenes = false;
     std::string dataRoot;
     std::string productFile;
     std::string script;
