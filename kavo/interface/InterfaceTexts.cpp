@@ -29,6 +29,7 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"YES", {"Da", "Yes"}},
         {"NO", {"Nu", "No"}},
         {"OK", {"Bine", "OK"}},
+        {"CANCEL", {"Anulează", "Cancel"}},
         {"CONTENTS_TITLE", {"Cuprins", "Contents"}},
         {"CHAPTER", {"Capitolul {0}", "Chapter {0}"}},
         {"LESSONS", {"{0} lecții", "{0} lessons"}},
