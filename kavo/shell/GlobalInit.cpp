@@ -37,7 +37,9 @@ engine::Routine GlobalInit::DoGlobalInit() {
     Navigation::Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(loadingScreenTemplate.get());
     StartupServices::applySavedQuality();
     StartupServices::applySavedVolumes();
-    versionCheckDone(VersionCheckState::OK);
+    StartupServices::checkVersion([self = handle<GlobalInit>()](int state) {
+        if (GlobalInit* init = self.get()) init->versionCheckDone(static_cast<VersionCheckState>(state));
+    });
 }
 
 void GlobalInit::versionCheckDone(VersionCheckState state) {
