@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kavo/events/MouseEventProccessor.h"
 #include "kavo/interface/InterfaceTexts.h"
 #include "kavo/scenes/InterfaceWidgets.h"
 
@@ -44,7 +45,10 @@ UpdateProgressPanel& UpdateProgressPanel::Create() {
     auto& track = W::image(p, "UpdateProgressTrack", {0, 60}, {1200, 110}, kTrack);
     track.raycastTarget = false;
     auto& slider = track.object().addComponent<engine::Slider>();
+    // A display, not a control: the pointer cannot move it, and it is not drawn washed out as a
+    // disabled control would be.
     slider.interactable = false;
+    slider.disabledColor = Color::white();
     slider.minValue = 0;
     slider.maxValue = 100;
     auto& fill = W::image(&track.object(), "UpdateProgressFill", {0, 0}, {0, 0}, kFill);
@@ -65,14 +69,21 @@ UpdateProgressPanel& UpdateProgressPanel::Create() {
 }
 
 void UpdateProgressPanel::Activate() {
-    setCapture(false);
+    // Without a mouse-event processor in the scene there is nothing to switch off, and none is
+    // made for the panel's sake.
+    using KavoUtils::Events::MouseEventProccessor;
+    if (MouseEventProccessor::exists() && !isVisible()) {
+        capturedBefore_ = MouseEventProccessor::Instance().captureEvents();
+        MouseEventProccessor::Instance().setCaptureEvents(false);
+    }
     setVisible(true);
 }
 
 void UpdateProgressPanel::closeMe() {
     if (closed_) return;
     closed_ = true;
-    setCapture(true);
+    using KavoUtils::Events::MouseEventProccessor;
+    if (capturedBefore_ && MouseEventProccessor::exists()) MouseEventProccessor::Instance().setCaptureEvents(true);
     setVisible(false);
     dispatchClosed();
     engine::Object::destroy(&object());
