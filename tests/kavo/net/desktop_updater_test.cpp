@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -246,6 +247,11 @@ TEST_F(DesktopUpdaterTest, CancelFromTheBarRemovesThePartialFileAndTheBar) {
     ASSERT_EQ(updater.step(), DesktopUpdater::Step::DOWNLOADING);
     ASSERT_NE(panel(), nullptr);
     EXPECT_FALSE(mouse.captureEvents()) << "the scene's pointer events are off under the panel";
+    // After a second of readings the detail line tells the time left.
+    EXPECT_EQ(panel()->detailText->text, "Timp ramas: se calculeaza...");
+    stepUntil([&] { return panel()->detailText->text != "Timp ramas: se calculeaza..."; }, 3000);
+    EXPECT_TRUE(std::regex_match(panel()->detailText->text, std::regex("Timp ramas: \\d{1,2}:\\d{2}:\\d{2}")))
+        << panel()->detailText->text;
 
     auto clickAt = [&](engine::Vec2 screen) {
         engine::Input::injectMousePosition(screen);
