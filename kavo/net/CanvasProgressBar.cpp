@@ -10,9 +10,13 @@ CanvasProgressBar::~CanvasProgressBar() {
     if (auto* p = panel_.get()) p->closeMe();
 }
 
-bool CanvasProgressBar::IsShowing() const { return showing_ && panel_.valid(); }
+bool CanvasProgressBar::IsShowing() const {
+    return showing_ && panel_.valid();
+}
 
-UpdateProgressPanel* CanvasProgressBar::Panel() const { return showing_ ? panel_.get() : nullptr; }
+UpdateProgressPanel* CanvasProgressBar::Panel() const {
+    return showing_ ? panel_.get() : nullptr;
+}
 
 void CanvasProgressBar::Show(const std::string& title, int total) {
     title_ = title;

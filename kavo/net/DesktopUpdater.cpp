@@ -23,7 +23,9 @@ using KavoUtils::Data::Curl::CurlState;
 using KavoUtils::Visual::Native::Helpers::NativeHelper;
 
 namespace {
-std::string text(const std::string& label) { return LanguageProvider::currentLanguage().getText(label); }
+std::string text(const std::string& label) {
+    return LanguageProvider::currentLanguage().getText(label);
+}
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -34,7 +36,8 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 /// Letters, digits, '.', '_' and '-' only, and no leading dot or dash: a plain file name.
 std::string plainName(const std::string& s) {
     std::string out;
-    for (unsigned char c : s) out += (std::isalnum(c) || c == '.' || c == '_' || c == '-') ? static_cast<char>(c) : '_';
+    for (unsigned char c : s)
+        out += (std::isalnum(c) || c == '.' || c == '_' || c == '-') ? static_cast<char>(c) : '_';
     while (!out.empty() && (out[0] == '.' || out[0] == '-')) out.erase(0, 1);
     return out;
 }
@@ -49,7 +52,8 @@ DesktopUpdater& DesktopUpdater::Start(std::function<void(VersionCheckState)> fin
     const auto* config = ProductConfig::getInstance();
     const auto running = config ? VersionNumber::Parse(config->VERSION_STRING) : std::nullopt;
     if (!running) {
-        engine::Console::warning("[UPDATE]The running version \"" + (config ? config->VERSION_STRING : std::string()) +
+        engine::Console::warning("[UPDATE]The running version \"" +
+                                 (config ? config->VERSION_STRING : std::string()) +
                                  "\" is not a version number: no version check");
         updater.state_ = VersionCheckState::ERROR;
         updater.finish();
@@ -64,7 +68,8 @@ std::string DesktopUpdater::PackagePath(const VersionNumber& version) {
     std::string product = config ? plainName(config->PRODUCT_NAME) : std::string();
     if (product.empty() || product == "UNDEFINED") product = "update";
     const auto suffix = config ? config->GetUpdatePackageSuffix() : std::nullopt;
-    const std::string name = product + "_" + version.ToString() + (suffix ? plainName(*suffix) : std::string());
+    const std::string name =
+        product + "_" + version.ToString() + (suffix ? plainName(*suffix) : std::string());
     return (fs::path(engine::Paths::downloadsPath()) / name).string();
 }
 
@@ -100,7 +105,8 @@ void DesktopUpdater::Offer(const KavoUtils::Data::API::Responses::ServerVersion&
             text("UPDATE_QUESTION_NEW_VERSION_EXISTS"), text("UPDATE_QUESTION_DOWNLOAD_NOW"),
             text("UPDATE_QUESTION_IGNORE_FOR_7_DAYS"), ignore);
         if (!yes) {
-            engine::Console::log(std::string("[UPDATE]The update was declined") + (ignore ? " for 7 days" : ""));
+            engine::Console::log(std::string("[UPDATE]The update was declined") +
+                                 (ignore ? " for 7 days" : ""));
             return finish();
         }
 
@@ -120,8 +126,8 @@ void DesktopUpdater::Offer(const KavoUtils::Data::API::Responses::ServerVersion&
             return finish();
         }
         if (free < version.Size) {
-            engine::Console::warning("[UPDATE]" + std::to_string(free) + " bytes free in " + folder.string() + ", " +
-                                     std::to_string(version.Size) + " needed");
+            engine::Console::warning("[UPDATE]" + std::to_string(free) + " bytes free in " + folder.string() +
+                                     ", " + std::to_string(version.Size) + " needed");
             dialogs.ShowErrorDialog(replaceAll(text("UPDATE_NO_DISK_SPACE_ERROR"), "{0}", folder.string()),
                                     text("UPDATE_ERROR_TITLE"));
             return finish();
@@ -211,7 +217,8 @@ void DesktopUpdater::cancel() {
     curl_->Cancel();
     closeBar();
     try {
-        NativeHelper::Instance().ShowInfoDialog(text("UPDATE_USER_CANCELLING"), text("UPDATE_QUESTION_TITLE"));
+        NativeHelper::Instance().ShowInfoDialog(text("UPDATE_USER_CANCELLING"),
+                                                text("UPDATE_QUESTION_TITLE"));
     } catch (const std::exception& e) {
         engine::Console::exception(e);
     }

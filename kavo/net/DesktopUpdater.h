@@ -42,7 +42,8 @@ public:
     /// Creates the updater on an object of its own in the active scene, subscribes `finished`
     /// to Finished and starts the check against the product's running version (ProductConfig
     /// VERSION_STRING).
-    static DesktopUpdater& Start(std::function<void(VersionCheckState)> finished, float timeout = STARTUP_TIMEOUT);
+    static DesktopUpdater& Start(std::function<void(VersionCheckState)> finished,
+                                 float timeout = STARTUP_TIMEOUT);
 
     /// Checks `running` against the server and offers a newer version's package.
     void CheckAndOffer(const KavoUtils::Data::VersionNumber& running, float timeout);

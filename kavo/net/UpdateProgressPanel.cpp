@@ -35,12 +35,15 @@ UpdateProgressPanel& UpdateProgressPanel::Create() {
     content->getComponent<engine::RectTransform>()->stretch();
     // The dimmed screen is a pointer target of its own: a press anywhere off the cancel button
     // stops here instead of reaching the scene's buttons.
-    W::image(content, "UpdateProgressDim", {0, 0}, {1920, 1080}, Color{0, 0, 0, 0.6f}).rectTransform().stretch();
+    W::image(content, "UpdateProgressDim", {0, 0}, {1920, 1080}, Color{0, 0, 0, 0.6f})
+        .rectTransform()
+        .stretch();
     // Sized for a parent holding a small tablet: large text, a thick bar, a finger-sized button.
     const engine::Vec2 size{1400, 660};
     W::image(content, "UpdateProgressFrame", {0, 0}, size, Color::white(), "panel");
     engine::Object* p = W::panelObject(content, "UpdateProgressPanel", {0, 0}, size);
-    panel.titleText = W::text(p, "UpdateProgressTitle", "", {0, 220}, {1250, 110}, 64, kInk).handle<engine::Text>();
+    panel.titleText =
+        W::text(p, "UpdateProgressTitle", "", {0, 220}, {1250, 110}, 64, kInk).handle<engine::Text>();
 
     auto& track = W::image(p, "UpdateProgressTrack", {0, 60}, {1200, 110}, kTrack);
     track.raycastTarget = false;
@@ -59,10 +62,12 @@ UpdateProgressPanel& UpdateProgressPanel::Create() {
     panel.percentText = W::text(&track.object(), "UpdateProgressPercent", "0%", {0, 0}, {1200, 110}, 64, kInk)
                             .handle<engine::Text>();
 
-    panel.detailText = W::text(p, "UpdateProgressDetail", "", {0, -70}, {1250, 80}, 44, kInk).handle<engine::Text>();
-    panel.cancelButton = W::button(p, "UpdateProgressCancel", KavoUtils::Interface::InterfaceTexts::get("CANCEL"),
-                                   {0, -215}, {460, 130}, Color::hex(0xe63946))
-                             .handle<engine::Button>();
+    panel.detailText =
+        W::text(p, "UpdateProgressDetail", "", {0, -70}, {1250, 80}, 44, kInk).handle<engine::Text>();
+    panel.cancelButton =
+        W::button(p, "UpdateProgressCancel", KavoUtils::Interface::InterfaceTexts::get("CANCEL"), {0, -215},
+                  {460, 130}, Color::hex(0xe63946))
+            .handle<engine::Button>();
     panel.content = content->handle();
     content->setActive(false);
     return panel;
@@ -83,7 +88,8 @@ void UpdateProgressPanel::closeMe() {
     if (closed_) return;
     closed_ = true;
     using KavoUtils::Events::MouseEventProccessor;
-    if (capturedBefore_ && MouseEventProccessor::exists()) MouseEventProccessor::Instance().setCaptureEvents(true);
+    if (capturedBefore_ && MouseEventProccessor::exists())
+        MouseEventProccessor::Instance().setCaptureEvents(true);
     setVisible(false);
     dispatchClosed();
     engine::Object::destroy(&object());
@@ -96,7 +102,8 @@ void UpdateProgressPanel::setTitle(const std::string& title) {
 void UpdateProgressPanel::setProgress(int value, int total) {
     const long long done = total > 0 ? std::clamp(value, 0, total) : 0;
     const long long percent = total > 0 ? done * 100 / total : 0;
-    if (auto* s = bar.get()) s->setNormalizedValue(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.f);
+    if (auto* s = bar.get())
+        s->setNormalizedValue(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.f);
     if (auto* p = percentText.get()) p->text = std::to_string(percent) + "%";
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
     bool closed_ = false;
+    bool capturedBefore_ = false;  // the scene's pointer events were on when the panel opened
 };
 
 }  // namespace KavoUtils::Visual::Native

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -6,8 +7,6 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
-
-#include <unistd.h>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/ChildProcess.h"
@@ -76,7 +75,8 @@ TEST_F(PlatformTest, ChildProcessCarriageReturnEndsALineWhenAsked) {
     // A meter redrawn in place: each reading must arrive while the program still runs.
     for (const bool ends : {true, false}) {
         SCOPED_TRACE(ends);
-        const std::string go = (std::filesystem::temp_directory_path() / ("kavo-cr-" + std::to_string(getpid()))).string();
+        const std::string go =
+            (std::filesystem::temp_directory_path() / ("kavo-cr-" + std::to_string(getpid()))).string();
         std::filesystem::remove(go);
         ChildProcess p;
         p.setCarriageReturnEndsLine(ends);
@@ -86,8 +86,9 @@ TEST_F(PlatformTest, ChildProcessCarriageReturnEndsALineWhenAsked) {
             std::lock_guard g(m);
             lines.push_back(line);
         });
-        ASSERT_TRUE(p.start("sh", {"-c", "printf '10\\r' >&2; while [ ! -e \"$0\" ]; do sleep 0.01; done; "
-                                         "printf '20\\r\\n\\n30\\r40\\n' >&2",
+        ASSERT_TRUE(p.start("sh", {"-c",
+                                   "printf '10\\r' >&2; while [ ! -e \"$0\" ]; do sleep 0.01; done; "
+                                   "printf '20\\r\\n\\n30\\r40\\n' >&2",
                                    go}));
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         auto heardFirst = [&] {
@@ -100,8 +101,8 @@ TEST_F(PlatformTest, ChildProcessCarriageReturnEndsALineWhenAsked) {
         std::ofstream(go).put('x');
         EXPECT_EQ(p.wait(), 0);
         std::filesystem::remove(go);
-        const std::vector<std::string> expected =
-            ends ? std::vector<std::string>{"10", "20", "", "30", "40"} : std::vector<std::string>{"10\r20", "", "30\r40"};
+        const std::vector<std::string> expected = ends ? std::vector<std::string>{"10", "20", "", "30", "40"}
+                                                       : std::vector<std::string>{"10\r20", "", "30\r40"};
         EXPECT_EQ(lines, expected);
     }
 }

@@ -82,7 +82,8 @@ private:
 };
 
 constexpr const char* kQuestion =
-    "Este disponibila o actualizare pentru aceasta aplicatie.|Doriti sa o descarcati acum?|Ignora actualizarea pentru 7 "
+    "Este disponibila o actualizare pentru aceasta aplicatie.|Doriti sa o descarcati acum?|Ignora "
+    "actualizarea pentru 7 "
     "zile.";
 
 class DesktopUpdaterTest : public kavotest::NetTest {
@@ -96,8 +97,8 @@ protected:
         dialogs = scripted.get();
         helper.Helper = std::move(scripted);
         // The desktop's handler stand-in: writes the arguments it was given, opens nothing.
-        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" << opened.string()
-                              << "'\n";
+        std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '"
+                              << opened.string() << "'\n";
         fs::permissions(opener, fs::perms::owner_all);
         engine::Application::setURLOpener({opener.string()});
 
@@ -121,8 +122,9 @@ protected:
         slow.chunkBytes = chunk;
         slow.chunkDelayMs = delayMs;
         service->setReply(path, slow);
-        service->setServerVersion(version, service->httpsUrl(path),
-                                  announcedSize >= 0 ? announcedSize : static_cast<std::int64_t>(package.size()));
+        service->setServerVersion(
+            version, service->httpsUrl(path),
+            announcedSize >= 0 ? announcedSize : static_cast<std::int64_t>(package.size()));
         return path;
     }
     DesktopUpdater& start() {
@@ -181,7 +183,8 @@ TEST_F(DesktopUpdaterTest, NewerVersionDownloadsWithTheBarAndShowsTheFolder) {
     std::vector<int> percents;
     bool drawnMidway = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    while (updater.step() == DesktopUpdater::Step::DOWNLOADING && std::chrono::steady_clock::now() < deadline) {
+    while (updater.step() == DesktopUpdater::Step::DOWNLOADING &&
+           std::chrono::steady_clock::now() < deadline) {
         runtime->step();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (updater.step() != DesktopUpdater::Step::DOWNLOADING) break;
@@ -218,8 +221,10 @@ TEST_F(DesktopUpdaterTest, NewerVersionDownloadsWithTheBarAndShowsTheFolder) {
     EXPECT_EQ(DesktopUpdater::PackagePath(*KavoUtils::Data::VersionNumber::Parse("0.2.0")), target);
     ASSERT_TRUE(fs::exists(target));
     EXPECT_EQ(fs::file_size(target), package.size());
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_exec, fs::perms::none) << "never made runnable";
-    EXPECT_EQ(openedArguments(), std::vector<std::string>{downloads()}) << "the handler is given only the folder";
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_exec, fs::perms::none)
+        << "never made runnable";
+    EXPECT_EQ(openedArguments(), std::vector<std::string>{downloads()})
+        << "the handler is given only the folder";
     ASSERT_EQ(kinds(), (std::vector<std::string>{"question", "info"}));
     EXPECT_EQ(dialogs->shown[1].title, "ATENTIE!");
     EXPECT_EQ(dialogs->shown[1].message.rfind("Aplicatia KAVO se va inchide si in scurt timp", 0), 0u);
@@ -233,7 +238,8 @@ TEST_F(DesktopUpdaterTest, NewerVersionDownloadsWithTheBarAndShowsTheFolder) {
 TEST_F(DesktopUpdaterTest, CancelFromTheBarRemovesThePartialFileAndTheBar) {
     auto& mouse = KavoUtils::Events::MouseEventProccessor::Instance();
     // A button of the scene's own interface, under the panel's dimmed screen.
-    auto& behind = KavoUtils::Interface::Widgets::canvas(engine::SceneManager::activeScene(), "SceneCanvas", 100);
+    auto& behind =
+        KavoUtils::Interface::Widgets::canvas(engine::SceneManager::activeScene(), "SceneCanvas", 100);
     int behindClicks = 0;
     KavoUtils::Interface::Widgets::button(&behind.object(), "SceneButton", "x", {-800, -450}, {240, 140},
                                           engine::Color::white())
@@ -295,7 +301,8 @@ TEST_F(DesktopUpdaterTest, FailuresEndWithTheirMessage) {
         {"nothing listens where the package is",
          [&] {
              service->setServerVersion(
-                 "0.2.0", "https://127.0.0.1:" + std::to_string(publisher::unusedPort()) + "/downloads/p.tar.gz",
+                 "0.2.0",
+                 "https://127.0.0.1:" + std::to_string(publisher::unusedPort()) + "/downloads/p.tar.gz",
                  4096);
          },
          {"question", "error", "yesno"},
@@ -306,10 +313,16 @@ TEST_F(DesktopUpdaterTest, FailuresEndWithTheirMessage) {
          {"question", "error", "yesno"},
          "Eroarea primita: curl: (22)",
          true},
-        {"the package is not the size announced", [&] { offer("0.2.0", package, 64 * 1024, 0, package.size() + 1); },
-         {"question", "error", "yesno"}, "65537", true},
-        {"no room for the package", [&] { offer("0.2.0", package, 64 * 1024, 0, std::int64_t{1} << 60); },
-         {"question", "error"}, "pentru a descarca actualizarea", false},
+        {"the package is not the size announced",
+         [&] { offer("0.2.0", package, 64 * 1024, 0, package.size() + 1); },
+         {"question", "error", "yesno"},
+         "65537",
+         true},
+        {"no room for the package",
+         [&] { offer("0.2.0", package, 64 * 1024, 0, std::int64_t{1} << 60); },
+         {"question", "error"},
+         "pentru a descarca actualizarea",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,7 +335,8 @@ TEST_F(DesktopUpdaterTest, FailuresEndWithTheirMessage) {
         EXPECT_EQ(kinds(), c.dialogs);
         ASSERT_GE(dialogs->shown.size(), 2u);
         EXPECT_EQ(dialogs->shown[1].title, "Eroare");
-        EXPECT_NE(dialogs->shown[1].message.find(c.errorPart), std::string::npos) << dialogs->shown[1].message;
+        EXPECT_NE(dialogs->shown[1].message.find(c.errorPart), std::string::npos)
+            << dialogs->shown[1].message;
         if (c.dialogs.size() > 2) {
             EXPECT_EQ(dialogs->shown[1].message.rfind("Descarcarea actualizarii a esuat.\n", 0), 0u);
             EXPECT_EQ(dialogs->shown[2].title, "Eroare la actualizarea automata");
@@ -350,14 +364,17 @@ TEST_F(DesktopUpdaterTest, NoAnswerNoOfferNoChange) {
     };
     const std::string package = packageBytes(16 * 1024);
     const Case cases[] = {
-        {"the user says no", [&] { offer("0.2.0", package, 16 * 1024, 0); }, false, VersionCheckState::NEWER_ON_SERVER,
-         true},
-        {"the same version", [&] { offer("0.1.0", package, 16 * 1024, 0); }, true, VersionCheckState::OK, false},
-        {"an older version", [&] { offer("0.0.9", package, 16 * 1024, 0); }, true, VersionCheckState::OK, false},
+        {"the user says no", [&] { offer("0.2.0", package, 16 * 1024, 0); }, false,
+         VersionCheckState::NEWER_ON_SERVER, true},
+        {"the same version", [&] { offer("0.1.0", package, 16 * 1024, 0); }, true, VersionCheckState::OK,
+         false},
+        {"an older version", [&] { offer("0.0.9", package, 16 * 1024, 0); }, true, VersionCheckState::OK,
+         false},
         {"newer, but no package named",
          [&] { service->setVersionReply(R"({"Status":0,"Message":"OK","Data":{"Version":"0.2.0"}})"); }, true,
          VersionCheckState::NEWER_ON_SERVER, false},
-        {"no valid answer", [&] { service->setVersionReply("{\"Status\":"); }, true, VersionCheckState::ERROR, false},
+        {"no valid answer", [&] { service->setVersionReply("{\"Status\":"); }, true, VersionCheckState::ERROR,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,13 +387,66 @@ TEST_F(DesktopUpdaterTest, NoAnswerNoOfferNoChange) {
         stepUntilDone(updater, 4000);
         EXPECT_EQ(finished, std::vector<VersionCheckState>{c.state});
         EXPECT_EQ(kinds(), c.asked ? std::vector<std::string>{"question"} : std::vector<std::string>{});
-        for (const auto& r : service->requests()) EXPECT_EQ(r.path.rfind("/downloads/", 0), std::string::npos) << r.path;
+        for (const auto& r : service->requests())
+            EXPECT_EQ(r.path.rfind("/downloads/", 0), std::string::npos) << r.path;
         EXPECT_FALSE(fs::exists(downloads()));
         EXPECT_EQ(updater.curl(), nullptr);
         EXPECT_EQ(panel(), nullptr);
         engine::Object::destroy(&updater.object());
         runtime->step();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The application itself, pointed at the local service: start-up asks before the logo, and
+// with the headless default answer (yes) downloads, shows the folder and closes.
+TEST(DesktopUpdaterAppTest, StartUpOffersTheNewerVersionAndClosesWhenItIsReady) {
+    kavotest::TempDir dir, content;
+    publisher::ServiceConfig sc;
+    sc.certificates = publisher::testCertificates();
+    sc.httpPort = -1;
+    publisher::PublisherService service(sc);
+    std::string error;
+    ASSERT_TRUE(service.start(error)) << error;
+    const std::string package(1024 * 1024, 'k');
+    publisher::Reply slow(publisher::Behaviour::Slow);
+    slow.body = package;
+    slow.chunkBytes = 16 * 1024;
+    slow.chunkDelayMs = 20;
+    service.setReply("/downloads/KAVO_0.2.0_linux.tar.gz", slow);
+    service.setServerVersion("0.2.0", service.httpsUrl("/downloads/KAVO_0.2.0_linux.tar.gz"),
+                             static_cast<std::int64_t>(package.size()));
+
+    const std::string shot = dir.str() + "/mid.png", script = dir.str() + "/script.txt";
+    std::ofstream(script) << "expect-log \"PROGRESS: Se descarca actualizarea...: [1-8]0/100\" 10\n"
+                             "screenshot "
+                          << shot
+                          << "\n"
+                             "wait 10\n";
+    const auto r =
+        kavotest::runKavo({"--headless", "--data-root", dir.str(), "--publisher-url", service.httpsUrl(""),
+                           "--ca-file", sc.certificates.caFile, "--script", script, "--log-stdout"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& said : std::vector<std::string>{
+             "[UPDATE]Server version: 0.2.0", "MESSAGE_BOX: Actualizare: Este disponibila o actualizare",
+             "APPLICATION: showing the folder " + dir.str() +
+                 "/Downloads (headless: no file explorer started)",
+             "MESSAGE_BOX: ATENTIE!: Aplicatia KAVO se va inchide"})
+        EXPECT_NE(r.output.find(said), std::string::npos) << said << "\n" << r.output;
+    EXPECT_EQ(r.output.find("Loading:VideoPlayer"), std::string::npos)
+        << "closes instead of going on to the logo";
+    const fs::path target = dir.path() / "Downloads" / "KAVO_0.2.0_linux.tar.gz";
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_EQ(fs::file_size(target), package.size());
+
+    // Mid-download the panel covers the first scene: the bar's start filled, its end not yet.
+    const auto image = kavotest::readPng(shot);
+    ASSERT_EQ(image.width, 1280);
+    EXPECT_EQ(image.rgb(246, 320), 0x2dc653u);
+    EXPECT_EQ(image.rgb(1034, 320), 0xdee2e6u);
 }
 
 }  // namespace
