@@ -44,7 +44,9 @@ std::string plainName(const std::string& s) {
 }  // namespace
 
 DesktopUpdater::DesktopUpdater() = default;
-DesktopUpdater::~DesktopUpdater() = default;
+DesktopUpdater::~DesktopUpdater() {
+    engine::Application::quitting().removeKey(this);
+}
 
 DesktopUpdater& DesktopUpdater::Start(std::function<void(VersionCheckState)> finished, float timeout) {
     auto& updater = engine::Object::create(OBJECT_NAME)->addComponent<DesktopUpdater>();
@@ -144,6 +146,8 @@ void DesktopUpdater::Offer(const KavoUtils::Data::API::Responses::ServerVersion&
             if (bar_) bar_->SetText(text("UPDATE_ETA") + eta, 1);
         });
         curl_->StateChanged.add([this](CurlHelper&) { onDownloadState(); });
+        // An unfinished file under the package's name must not be left for the user to run.
+        engine::Application::quitting().add([this] { onQuitting(); }, this);
         step_ = Step::DOWNLOADING;
         engine::Console::log("[UPDATE]Downloading version " + version.Version->ToString() + " to " + target_);
         curl_->Download(*version.URL, target_, true);
@@ -239,7 +243,17 @@ void DesktopUpdater::finish() {
     Finished.invoke(state_);
 }
 
+void DesktopUpdater::onQuitting() {
+    if (step_ != Step::DOWNLOADING || !curl_) return;
+    step_ = Step::DONE;
+    engine::Console::log(
+        "[UPDATE]The application closes during the download: its unfinished file is removed");
+    curl_->Cancel();
+    closeBar();
+}
+
 void DesktopUpdater::onDestroy() {
+    engine::Application::quitting().removeKey(this);
     if (step_ == Step::DOWNLOADING && curl_) {
         step_ = Step::DONE;
         curl_->Cancel();

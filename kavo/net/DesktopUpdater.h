@@ -65,13 +65,15 @@ public:
     ~DesktopUpdater() override;
 
 protected:
-    /// A download still running is cancelled and its partial file removed.
+    /// A download still running is cancelled and its partial file removed (so also when the
+    /// application quits during it).
     void onDestroy() override;
 
 private:
     void onChecked(VersionCheckState state);
     void onDownloadState();
     void cancel();
+    void onQuitting();
     void complete();
     void fail(const std::string& reason);
     void closeBar();

@@ -288,6 +288,18 @@ TEST_F(DesktopUpdaterTest, CancelFromTheBarRemovesThePartialFileAndTheBar) {
     EXPECT_EQ(console.count(engine::LogType::Error, ""), 0) << "a cancel is no failure";
 }
 
+TEST_F(DesktopUpdaterTest, QuittingDuringTheDownloadLeavesNoPartialPackage) {
+    offer("0.2.0", packageBytes(400 * 1024), 4 * 1024, 60);
+    auto& updater = start();
+    const std::string target = downloads() + "/KAVO_0.2.0_linux.tar.gz";
+    stepUntil([&] { return updater.curl() && fs::exists(target) && fs::file_size(target) > 0; }, 4000);
+    ASSERT_EQ(updater.step(), DesktopUpdater::Step::DOWNLOADING);
+    engine::Application::quit();
+    EXPECT_FALSE(fs::exists(target)) << "no cut file under the package's name";
+    runtime->step();
+    EXPECT_EQ(panel(), nullptr);
+}
+
 TEST_F(DesktopUpdaterTest, FailuresEndWithTheirMessage) {
     struct Case {
         const char* name;
