@@ -28,8 +28,15 @@ void OutroScreen::awake() {
     if (!LastFinishedGame::recorded) {
         // Opened without a finished game (a tester, the debug list): there is nothing to restart.
         engine::Console::log("Outro: no finished game to show; the restart button is hidden");
-        if (GameControl* control = gameControl.get())
+        if (GameControl* control = gameControl.get()) {
             if (engine::Object* restart = control->restartButton.get()) restart->setActive(false);
+            // The one button left moves to the middle.
+            if (engine::Object* next = control->continueButton.get()) {
+                engine::Vec3 at = next->transform().localPosition();
+                at.x = 0;
+                next->transform().setLocalPosition(at);
+            }
+        }
         return;
     }
     GameControl::lastOutroCapIndex = LastFinishedGame::capIndex;
