@@ -26,8 +26,8 @@ public:
     engine::Handle<engine::Button> nextButton;
     engine::Handle<engine::Text> pageText;
 
-    /// Every registered scene the list opens, sorted: all but the start-up scene (the list
-    /// stands in for it) and the list itself.
+    /// Every registered scene the list opens, sorted with numbers in order (cap1game2 before
+    /// cap1game10): all but the start-up scene (the list stands in for it) and the list itself.
     static std::vector<std::string> listedScenes();
     /// True once the list has been shown in this run: games then come back to it.
     static bool isRunning() { return running; }

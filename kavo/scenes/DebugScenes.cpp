@@ -89,9 +89,9 @@ void buildDebugScenesScene(engine::Scene& scene) {
         sceneButton(list.pages.back().get(), names[i], slot);
     }
     list.previousButton =
-        W::button(root, "PreviousPage", "<", {-300, -440}, {180, 110}, Color::hex(0x2a9d8f)).handle<engine::Button>();
+        W::button(root, "PreviousPage", "<", {-330, -440}, {300, 100}, Color::hex(0x2a9d8f)).handle<engine::Button>();
     list.nextButton =
-        W::button(root, "NextPage", ">", {300, -440}, {180, 110}, Color::hex(0x2a9d8f)).handle<engine::Button>();
+        W::button(root, "NextPage", ">", {330, -440}, {300, 100}, Color::hex(0x2a9d8f)).handle<engine::Button>();
     list.pageText = W::text(root, "PageNumber", "", {0, -440}, {300, 90}, 44, Color::white()).handle<engine::Text>();
     listObject->setActive(true);
 }

@@ -43,6 +43,9 @@ TEST_F(DebugScenesTest, AButtonPerRegisteredSceneOnPages) {
     for (const auto& name : engine::SceneManager::sceneNames())
         if (name != "Init" && name != "DebugScenes") expected.push_back(name);
     std::sort(expected.begin(), expected.end());
+    // Sorted with numbers in order, the screens before the games.
+    std::vector<std::string> ordered = {"cap1game1"};
+    for (int i = 1; i <= 24; ++i) ordered.push_back("cap9game" + std::to_string(i));
     std::vector<std::string> shown;
     for (auto* button : engine::SceneManager::activeScene().findComponents<DebugSceneButton>(true)) {
         shown.push_back(button->object().name());
@@ -50,19 +53,20 @@ TEST_F(DebugScenesTest, AButtonPerRegisteredSceneOnPages) {
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text, button->object().name());
     }
-    EXPECT_EQ(shown, expected);
-    EXPECT_EQ(DebugSceneList::listedScenes(), expected);
+    EXPECT_EQ(std::vector<std::string>(shown.end() - 25, shown.end()), ordered);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, expected) << "every scene once";
 
     auto* list = engine::SceneManager::activeScene().findComponent<DebugSceneList>();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->pages.size(), (expected.size() + 19) / 20);
     ASSERT_GE(list->pages.size(), 2u);
     EXPECT_NE(engine::Object::find("AudioPlayer"), nullptr) << "the first page shows";
-    EXPECT_EQ(engine::Object::find("cap9game9"), nullptr) << "the second page waits";
+    EXPECT_EQ(engine::Object::find("cap9game20"), nullptr) << "the second page waits";
     EXPECT_EQ(engine::Object::find("PreviousPage"), nullptr);
     click("NextPage");
     EXPECT_EQ(list->currentPage(), 1);
-    EXPECT_NE(engine::Object::find("cap9game9"), nullptr);
+    EXPECT_NE(engine::Object::find("cap9game20"), nullptr);
     EXPECT_EQ(engine::Object::find("AudioPlayer"), nullptr);
     EXPECT_EQ(list->pageText->text, "2 / " + std::to_string(list->pages.size()));
     shoot("debug_scenes_page2");
