@@ -47,7 +47,8 @@ void OutroScreen::awake() {
     engine::Console::log("Outro: " +
                          Scorekeeping::DefaultSceneNameHandler().contruct(LastFinishedGame::capIndex,
                                                                           LastFinishedGame::gameIndex) +
-                         " ended with " + std::to_string(stars) + " of 3 stars (" + (won ? "won" : "lost") + ")");
+                         " ended with " + std::to_string(stars) + " of 3 stars (" + (won ? "won" : "lost") +
+                         ")");
 }
 
 }  // namespace KavoUtils::Interface

@@ -14,7 +14,8 @@ void DebugSceneButton::awake() {
         if (auto* text = object().child(0)->getComponent<engine::Text>()) text->text = object().name();
     auto* button = object().getComponent<engine::Button>();
     if (!button) {
-        engine::Console::warning("DebugSceneButton: " + object().name() + " has no button to listen to", &object());
+        engine::Console::warning("DebugSceneButton: " + object().name() + " has no button to listen to",
+                                 &object());
         return;
     }
     button->onClick.add([this] { openScene(); }, this);

@@ -22,10 +22,10 @@
 namespace KavoUtils::Interface {
 
 namespace W = Widgets;
+using DebugUtils::DebugSceneList;
 using engine::Color;
 using engine::Object;
 using engine::Vec2;
-using DebugUtils::DebugSceneList;
 
 namespace {
 
@@ -37,16 +37,18 @@ constexpr Vec2 kButton{430, 120};
 constexpr float kColumnStep = 460;
 constexpr float kRowStep = 150;
 
-bool isGameScene(const std::string& name) { return name.rfind("cap", 0) == 0; }
+bool isGameScene(const std::string& name) {
+    return name.rfind("cap", 0) == 0;
+}
 
 void sceneButton(Object* page, const std::string& scene, int slot) {
     const int column = slot % kColumns, row = slot / kColumns;
     const Vec2 at{(static_cast<float>(column) - (kColumns - 1) / 2.f) * kColumnStep,
                   330 - static_cast<float>(row) * kRowStep};
-    auto& button =
-        W::button(page, scene, "", at, kButton, isGameScene(scene) ? Color::hex(0xe76f51) : Color::hex(0x457b9d));
-    auto& caption = W::text(&button.object(), scene + "Text", "", {0, 0}, {kButton.x - 30, kButton.y - 20}, 40,
-                            Color::white());
+    auto& button = W::button(page, scene, "", at, kButton,
+                             isGameScene(scene) ? Color::hex(0xe76f51) : Color::hex(0x457b9d));
+    auto& caption = W::text(&button.object(), scene + "Text", "", {0, 0}, {kButton.x - 30, kButton.y - 20},
+                            40, Color::white());
     caption.bestFit = true;
     caption.minSize = 18;
     caption.maxSize = 40;
@@ -82,20 +84,24 @@ void buildDebugScenesScene(engine::Scene& scene) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const int slot = static_cast<int>(i) % perPage;
         if (slot == 0) {
-            Object* page = W::panelObject(root, "Page" + std::to_string(i / perPage + 1), {0, 0}, {1920, 1080});
+            Object* page =
+                W::panelObject(root, "Page" + std::to_string(i / perPage + 1), {0, 0}, {1920, 1080});
             page->getComponent<engine::RectTransform>()->stretch();
             list.pages.push_back(page->handle());
         }
         sceneButton(list.pages.back().get(), names[i], slot);
     }
-    list.previousButton =
-        W::button(root, "PreviousPage", "<", {-330, -440}, {300, 100}, Color::hex(0x2a9d8f)).handle<engine::Button>();
-    list.nextButton =
-        W::button(root, "NextPage", ">", {330, -440}, {300, 100}, Color::hex(0x2a9d8f)).handle<engine::Button>();
-    list.pageText = W::text(root, "PageNumber", "", {0, -440}, {300, 90}, 44, Color::white()).handle<engine::Text>();
+    list.previousButton = W::button(root, "PreviousPage", "<", {-330, -440}, {300, 100}, Color::hex(0x2a9d8f))
+                              .handle<engine::Button>();
+    list.nextButton = W::button(root, "NextPage", ">", {330, -440}, {300, 100}, Color::hex(0x2a9d8f))
+                          .handle<engine::Button>();
+    list.pageText =
+        W::text(root, "PageNumber", "", {0, -440}, {300, 90}, 44, Color::white()).handle<engine::Text>();
     listObject->setActive(true);
 }
 
-void registerDebugScenes() { engine::SceneManager::registerScene(DebugSceneList::SCENE_NAME, buildDebugScenesScene); }
+void registerDebugScenes() {
+    engine::SceneManager::registerScene(DebugSceneList::SCENE_NAME, buildDebugScenesScene);
+}
 
 }  // namespace KavoUtils::Interface

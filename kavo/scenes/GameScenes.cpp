@@ -66,8 +66,8 @@ void buildDifficultySelectorScene(engine::Scene& scene) {
     W::label(nullptr, "Title", InterfaceTexts::get("DIFFICULTY_TITLE"), {0, 3.9f}, 8, kWhite, {16, 1.4f});
     Object* medie = pictureButton("medieButton", "interface/difficulty_medium", InterfaceTexts::get("MEDIUM"),
                                   {-3.6f, 0.4f}, 4.6f, false);
-    Object* mare = pictureButton("mareButton", "interface/difficulty_hard", InterfaceTexts::get("HARD"), {3.6f, 0.4f},
-                                 4.6f, false);
+    Object* mare = pictureButton("mareButton", "interface/difficulty_hard", InterfaceTexts::get("HARD"),
+                                 {3.6f, 0.4f}, 4.6f, false);
 
     Object* o = scene.createObject("DificultySelector");
     o->setActive(false);

@@ -36,7 +36,9 @@ namespace kavotest {
 class GameScenesTest : public HeadlessTest {
 protected:
     /// The product file the scenes and chapters come from.
-    virtual std::string productFile() { return std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json"; }
+    virtual std::string productFile() {
+        return std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json";
+    }
 
     void SetUp() override {
         HeadlessTest::SetUp();

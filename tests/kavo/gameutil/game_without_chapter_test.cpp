@@ -41,14 +41,17 @@ TEST_F(GameWithoutChapterTest, EndingOrLeavingGoesBackToTheListOrTheMenu) {
             runtime->step();
             engine::Input::injectKey(engine::Key::Escape, false);
         } else {
-            auto* game = engine::SceneManager::activeScene().findComponent<KavoUtils::Games::Connect::ConnectGame>();
+            auto* game =
+                engine::SceneManager::activeScene().findComponent<KavoUtils::Games::Connect::ConnectGame>();
             ASSERT_NE(game, nullptr);
             game->die(c.how == How::Won ? 1 : 0);
         }
         EXPECT_FALSE(Video::MovieConfig::Exists()) << "no outro movie without a chapter";
         EXPECT_EQ(settle(), c.scene);
         EXPECT_EQ(DebugBuildGameEndState::lastState, c.lastState);
-        EXPECT_EQ(console.count(engine::LogType::Warning, std::string("no chapter is open; back to ") + c.scene), 1);
+        EXPECT_EQ(
+            console.count(engine::LogType::Warning, std::string("no chapter is open; back to ") + c.scene),
+            1);
         EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
         EXPECT_EQ(console.count(engine::LogType::Exception, ""), 0);
     }

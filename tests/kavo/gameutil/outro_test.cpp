@@ -25,9 +25,8 @@ protected:
     void SetUp() override {
         GameScenesTest::SetUp();
         // A stand-in question game of chapter 2 (no such game ships yet).
-        engine::SceneManager::registerScene("cap2game5", [](engine::Scene& s) {
-            s.createObject("Quiz")->addComponent<QuizGame>();
-        });
+        engine::SceneManager::registerScene(
+            "cap2game5", [](engine::Scene& s) { s.createObject("Quiz")->addComponent<QuizGame>(); });
         StarsScoreHelper::ResetScoreGeter();
         GameControl::lastOutroCapIndex = 0;
         GameControl::lastOutroGameIndex = 0;

@@ -96,7 +96,8 @@ TEST_F(DebugScenesTest, MarkerIsGreenAfterAWonGameAndRedAfterALostOne) {
         SCOPED_TRACE(c.state);
         click("cap1game1");
         ASSERT_EQ(scene(), "cap1game1");
-        auto* game = engine::SceneManager::activeScene().findComponent<KavoUtils::Games::Connect::ConnectGame>();
+        auto* game =
+            engine::SceneManager::activeScene().findComponent<KavoUtils::Games::Connect::ConnectGame>();
         ASSERT_NE(game, nullptr);
         game->die(c.state);
         ASSERT_EQ(settle(), "DebugScenes");
@@ -143,7 +144,8 @@ std::string writeScript(const kavotest::TempDir& dir, const std::string& text) {
 
 TEST(DebugScenesAppTest, DebugScenesOptionStartsInTheList) {
     kavotest::TempDir dir;
-    auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--debug-scenes", "--log-stdout", "--script",
+    auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--debug-scenes", "--log-stdout",
+                                "--script",
                                 writeScript(dir,
                                             "expect-scene DebugScenes 10\n"
                                             "expect-object DebugBuildStateIndicator\n"
@@ -158,7 +160,8 @@ TEST(DebugScenesAppTest, DebugScenesOptionStartsInTheList) {
     EXPECT_NE(help.output.find("--debug-scenes"), std::string::npos);
     auto both = kavotest::runKavo({"--debug-scenes", "--scene", "Interface"});
     EXPECT_EQ(both.exitCode, 2);
-    EXPECT_NE(both.output.find("--debug-scenes cannot be combined with --scene"), std::string::npos) << both.output;
+    EXPECT_NE(both.output.find("--debug-scenes cannot be combined with --scene"), std::string::npos)
+        << both.output;
 }
 
 }  // namespace
