@@ -17,6 +17,9 @@
 #include "kavo/gameutil/GameControl.h"
 #include "kavo/gameutil/OutroScreen.h"
 #include "kavo/interface/InterfaceTexts.h"
+#include "kavo/interface/NameSayer.h"
+#include "kavo/interface/VoiceClipLoader.h"
+#include "kavo/scenes/InterfaceScenes.h"
 #include "kavo/scenes/InterfaceWidgets.h"
 
 namespace KavoUtils::Interface {
@@ -40,7 +43,8 @@ void addSkyAndMeadow(engine::Scene& scene) {
 }
 
 /// A big picture button (`art` is a sprite path such as "video/restart") with its caption under
-/// it; the pointer-event processor sends it clicks.
+/// it, spoken while the pointer is over it (for children who do not read yet); the pointer-event
+/// processor sends it clicks.
 Object* pictureButton(const std::string& name, const std::string& art, const std::string& caption, Vec2 at,
                       float size, bool round) {
     Object* o = Object::create(name);
@@ -54,6 +58,7 @@ Object* pictureButton(const std::string& name, const std::string& art, const std
         o->addComponent<engine::CircleCollider2D>().setRadius(size / 2);
     else
         o->addComponent<engine::BoxCollider2D>().setSize({size, size});
+    o->addComponent<NameSayer>();
     W::pulseOnHover(o);
     W::label(o, name + "Caption", caption, {0, -size / 2 - 0.65f}, 7, kWhite, {size + 2, 1});
     return o;
@@ -74,6 +79,9 @@ void buildDifficultySelectorScene(engine::Scene& scene) {
     auto& selector = o->addComponent<DificultySelector>();
     selector.medieButton = medie->handle();
     selector.mareButton = mare->handle();
+    auto& voices = o->addComponent<VoiceClipLoader>();
+    voices.names = {"medieButton", "mareButton"};
+    voices.folder = voiceFolder();
     o->setActive(true);
 }
 
@@ -114,6 +122,9 @@ void buildOutroScene(engine::Scene& scene) {
     screen.wonTitle = InterfaceTexts::get("OUTRO_WON");
     screen.lostTitle = InterfaceTexts::get("OUTRO_LOST");
     screen.gameControl = control.handle<GameControl>();
+    auto& voices = screenObject->addComponent<VoiceClipLoader>();
+    voices.names = {"restartButton", "continueButton"};
+    voices.folder = voiceFolder();
     screenObject->setActive(true);
 }
 

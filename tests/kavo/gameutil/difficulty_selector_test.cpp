@@ -8,6 +8,7 @@
 #include "engine/text/TextRenderer.h"
 #include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/DificultySelector.h"
+#include "kavo/sound/SoundLayer.h"
 
 using namespace KavoUtils::Interface;
 using InterfacePlayList::ActionList;
@@ -103,6 +104,12 @@ TEST_F(DifficultySelectorTest, LabelsFollowTheLanguage) {
         EXPECT_EQ(textOf("Title"), c.title);
         EXPECT_EQ(textOf("medieButtonCaption"), c.medium);
         EXPECT_EQ(textOf("mareButtonCaption"), c.hard);
+        // Spoken too, for children who do not read yet.
+        auto voice = KavoUtils::Sound::SoundManager::getInstance()->getLayerByName(
+            KavoUtils::Sound::SoundManager::VOICE);
+        ASSERT_TRUE(voice);
+        EXPECT_TRUE(voice->getSoundByName("medieButton"));
+        EXPECT_TRUE(voice->getSoundByName("mareButton"));
         shoot(std::string("difficulty_selector_") + c.lang);
     }
 }
