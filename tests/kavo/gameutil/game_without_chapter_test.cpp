@@ -1,9 +1,10 @@
 // A game scene opened on its own, with no chapter open (from the debug scene list, or with
-// --scene): it ends or is left without a crash, names no outro movie, and goes back to the list
-// when the list is running, otherwise to the main interface.
+// --scene): it ends or is left (and its difficulty is chosen) without a crash, names no outro movie, and goes
+// back to the list when the list is running, otherwise to the main interface.
 
 #include "GameScenesFixture.h"
 #include "kavo/games/connect/ConnectGame.h"
+#include "kavo/gameutil/DificultyLevel.h"
 
 using namespace KavoUtils::Interface;
 using DebugUtils::DebugBuildGameEndState;
@@ -55,6 +56,19 @@ TEST_F(GameWithoutChapterTest, EndingOrLeavingGoesBackToTheListOrTheMenu) {
         EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
         EXPECT_EQ(console.count(engine::LogType::Exception, ""), 0);
     }
+}
+
+TEST_F(GameWithoutChapterTest, DifficultyChoiceWithoutAChapterGoesBackToo) {
+    ASSERT_TRUE(navigator().LoadLevel("DifficultySelector"));
+    ASSERT_EQ(settle(), "DifficultySelector");
+    DificultyLevel::SelectedDifficulty = 0;
+    click("mareButton");
+    EXPECT_EQ(DificultyLevel::SelectedDifficulty, 1);
+    EXPECT_EQ(settle(), "Interface");
+    EXPECT_EQ(
+        console.count(engine::LogType::Warning, "DificultySelector: no chapter is open; back to Interface"),
+        1);
+    DificultyLevel::SelectedDifficulty = 0;
 }
 
 }  // namespace
