@@ -31,8 +31,8 @@ const LaunchOptions& launchOptions() { return g_options; }
 std::string usage() {
     return "usage: kavo [--headless] [--window|--fullscreen] [--data-root DIR] [--product FILE]\n"
            "            [--script FILE] [--log-stdout] [--publisher-url URL] [--ca-file FILE] [--seed N]\n"
-           "            [--lang ro|en]"
-           " [--scene NAME] [--debug-scenes] [--help] [--version] [disable_ssl] [disable_connectivity]\n"
+           "            [--lang ro|en] [--scene NAME] [--debug-scenes] [--help] [--version]\n"
+           "            [disable_ssl] [disable_connectivity]\n"
            "\n"
            "  --headless          run without a window (dummy video, software renderer, no sound card)\n"
            "  --window            run in a window even when no display is detected\n"
