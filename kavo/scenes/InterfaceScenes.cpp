@@ -29,7 +29,6 @@
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
 #include "kavo/interface/NameSayer.h"
-#include "kavo/interface/ScalePulser.h"
 #include "kavo/interface/SettingsCanvas.h"
 #include "kavo/interface/TextLinkHandler.h"
 #include "kavo/interface/TextOptionsUI.h"
