@@ -23,6 +23,7 @@
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
 #include "kavo/games/connect/ConnectGameScene.h"
+#include "kavo/games/pie_clock/PieClockScene.h"
 #include "kavo/scenes/MagazineScenes.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
@@ -122,6 +123,7 @@ void registerShellScenes(const std::string& productFile) {
     registerMagazineScenes();
     // The mini-games built so far; each joins its chapter once its scene is registered.
     KavoUtils::Games::Connect::registerConnectGame();
+    KavoUtils::Games::PieClock::registerPieClockGame();
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }
