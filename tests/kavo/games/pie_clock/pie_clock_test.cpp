@@ -110,6 +110,16 @@ protected:
         engine::Input::injectMouseButton(0, false);
         runtime->step();
     }
+    /// A finger's tap near the oven's front edge, off the door's own picture.
+    void tapDoor(int i) {
+        const engine::Vec3 p = door(i)->transform().position();
+        const engine::Vec2 at = engine::Camera::main()->worldToScreen({p.x - 1.7f, p.y + 1.6f});
+        engine::Input::injectTouch(1, engine::TouchPhase::Began, at);
+        runtime->step();
+        engine::Input::injectTouch(1, engine::TouchPhase::Ended, at);
+        runtime->step();
+        runtime->step();
+    }
     std::string outro() {
         auto request = MovieConfig::Consume();
         return request ? request->targetMovie : "";
@@ -199,7 +209,7 @@ TEST_P(PieClockLevelTest, APieIsRawBakedOrBurntByTheClock) {
     at(6.0);
     EXPECT_TRUE(game->isFix[1]);
     EXPECT_NEAR(game->minutes[1]->transform().rotation(), 0.f, 0.5f);
-    clickDoor(1);
+    tapDoor(1);
     EXPECT_EQ(logged("ok"), 1);
     EXPECT_EQ(look(1), BAKED);
     EXPECT_EQ(game->goodPiesCount, 1);
@@ -254,7 +264,11 @@ TEST_P(PieClockWinTest, TheLastBakedPieOfTheLevelWins) {
 // The tenth pie wins the easy level; the hard one goes on to the fifteenth.
 INSTANTIATE_TEST_SUITE_P(Levels, PieClockWinTest,
                          ::testing::Values(WinCase{EASY, 8, true}, WinCase{HARD, 8, false},
-                                           WinCase{HARD, 13, true}));
+                                           WinCase{HARD, 13, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.difficulty == HARD ? "Hard" : "Easy") + "After" +
+                                    std::to_string(info.param.bakedBefore);
+                         });
 
 TEST_F(PieClockTest, TheLastLifeLostEndsTheGameLostDespiteBakedPies) {
     load(EASY);
