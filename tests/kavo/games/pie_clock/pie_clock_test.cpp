@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -81,10 +83,17 @@ protected:
     /// Loads the game at `difficulty`; game time counts from the frame in which it started.
     void load(int difficulty) {
         DificultyLevel::SelectedDifficulty = difficulty;
+        // A game loaded again replaces the one before, which must not be mistaken for it.
+        const engine::Handle<Object> before = game ? game->object().handle() : engine::Handle<Object>();
+        game = nullptr;
         SceneManager::loadScene("cap3game5");
         Object* host = nullptr;
-        for (int frame = 0; frame < 10 && !host; ++frame, runtime->step()) host = Object::find("PieClock");
+        for (int frame = 0; frame < 10; ++frame, runtime->step()) {
+            host = Object::find("PieClock");
+            if (host && host != before.get()) break;
+        }
         ASSERT_NE(host, nullptr);
+        ASSERT_NE(host, before.get());
         game = host->getComponent<PieClock>();
         // The game has started once its clocks wait to grow.
         for (int frame = 0; frame < 10 && !engine::Tweens::isTweening(*game->clocks[1]); ++frame) runtime->step();
@@ -146,17 +155,31 @@ protected:
 class PieClockLevelTest : public PieClockTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PieClockLevelTest, OnlyTheOvensOfTheLevelTakePartEachWithItsOwnFace) {
+    const auto dealtFaces = [&] {
+        std::vector<unsigned> faces;
+        for (int i = 0; i < kOvens; ++i)
+            if (game->clocks[static_cast<std::size_t>(i)]->activeSelf())
+                faces.push_back(game->clocks[static_cast<std::size_t>(i)]
+                                    ->getComponent<KavoUtils::Visual::ObjectSequence>()
+                                    ->CurrentChildIndex());
+        return faces;
+    };
+    // The same seed deals the same faces (as --seed does for a whole run).
+    engine::Random::seed(42);
     load(GetParam());
-    std::set<unsigned> faces;
+    const std::vector<unsigned> first = dealtFaces();
+    engine::Random::seed(42);
+    load(GetParam());
+    EXPECT_EQ(dealtFaces(), first);
+
     for (int i = 0; i < kOvens; ++i) {
         const auto s = static_cast<std::size_t>(i);
         const bool expected = GetParam() == HARD || i == 1 || i == 2;
         for (Object* part : {game->clocks[s].get(), game->oven[s].get(), game->pies[s].get(), door(i)})
             EXPECT_EQ(part->activeSelf(), expected) << part->name();
-        if (expected)
-            faces.insert(game->clocks[s]->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex());
     }
-    EXPECT_EQ(faces.size(), GetParam() == HARD ? 4u : 2u) << "designs are dealt without repeats";
+    EXPECT_EQ(std::set<unsigned>(first.begin(), first.end()).size(), GetParam() == HARD ? 4u : 2u)
+        << "designs are dealt without repeats";
 
     // The clocks grow one after the other, oven i's at i s.
     at(0.3);
