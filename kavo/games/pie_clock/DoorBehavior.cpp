@@ -30,7 +30,8 @@ void DoorBehavior::playIdle() {
         game->rotateCounter[s] = 0;
         if (engine::Object* pie = game->pies[s].get()) {
             pie->setActive(true);
-            if (auto* looks = pie->getComponent<KavoUtils::Visual::ObjectSequence>()) looks->setCurrentChildIndex(0);
+            if (auto* looks = pie->getComponent<KavoUtils::Visual::ObjectSequence>())
+                looks->setCurrentChildIndex(0);
         }
     }
     a->play("idle_usa_cuptor");

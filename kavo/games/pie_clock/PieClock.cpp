@@ -46,13 +46,18 @@ constexpr PieClock::PerOven<Step> kNotFix{&PieClock::notFix0, &PieClock::notFix1
                                           &PieClock::notFix3};
 constexpr PieClock::PerOven<Step> kMakePieDisapear{&PieClock::makePieDisapear0, &PieClock::makePieDisapear1,
                                                    &PieClock::makePieDisapear2, &PieClock::makePieDisapear3};
-constexpr PieClock::PerOven<HandStep> kRestartMin{&PieClock::restartRoationMin0, &PieClock::restartRoationMin1,
-                                                  &PieClock::restartRoationMin2, &PieClock::restartRoationMin3};
+constexpr PieClock::PerOven<HandStep> kRestartMin{
+    &PieClock::restartRoationMin0, &PieClock::restartRoationMin1, &PieClock::restartRoationMin2,
+    &PieClock::restartRoationMin3};
 constexpr PieClock::PerOven<HandStep> kRestartHr{&PieClock::restartRoationHr0, &PieClock::restartRoationHr1,
                                                  &PieClock::restartRoationHr2, &PieClock::restartRoationHr3};
 
-std::size_t slot(int i) { return static_cast<std::size_t>(i); }
-std::string numbered(const char* family, int i) { return family + std::to_string(i); }
+std::size_t slot(int i) {
+    return static_cast<std::size_t>(i);
+}
+std::string numbered(const char* family, int i) {
+    return family + std::to_string(i);
+}
 
 }  // namespace
 
@@ -62,9 +67,13 @@ int ovenIndexIn(const std::string& name) {
     return -1;
 }
 
-int PieClock::piesToWin() const { return hard_ ? kHardPies : kEasyPies; }
+int PieClock::piesToWin() const {
+    return hard_ ? kHardPies : kEasyPies;
+}
 
-bool PieClock::inPlay(int i) const { return hard_ || i == 1 || i == 2; }
+bool PieClock::inPlay(int i) const {
+    return hard_ || i == 1 || i == 2;
+}
 
 // ---- set-up
 
@@ -125,7 +134,9 @@ void PieClock::doGame() {
 
 // ---- the clocks
 
-void PieClock::click(int i) { canClickOnOven[slot(i)] = true; }
+void PieClock::click(int i) {
+    canClickOnOven[slot(i)] = true;
+}
 
 void PieClock::turnMinuteHand(int i, float delay) {
     Object* minute = minutes[slot(i)].get();
@@ -159,7 +170,9 @@ void PieClock::restartRoationHr(int i, Object* curHr) {
         });
 }
 
-void PieClock::notFix(int i) { isFix[slot(i)] = false; }
+void PieClock::notFix(int i) {
+    isFix[slot(i)] = false;
+}
 
 // ---- the doors
 
@@ -203,7 +216,8 @@ void PieClock::openDoorAndCheck(Object* target, MouseEventType type) {
             die(0);
         }
     }
-    invoke(numbered("makePieDisapear", i), kPieShownSeconds, [this, i] { (this->*kMakePieDisapear[slot(i)])(); });
+    invoke(numbered("makePieDisapear", i), kPieShownSeconds,
+           [this, i] { (this->*kMakePieDisapear[slot(i)])(); });
 }
 
 void PieClock::makePieDisapear(int i) {
@@ -212,7 +226,8 @@ void PieClock::makePieDisapear(int i) {
 
 void PieClock::showPie(int i, int look) {
     if (Object* pie = pies[slot(i)].get())
-        if (auto* looks = pie->getComponent<KavoUtils::Visual::ObjectSequence>()) looks->setCurrentChildIndex(look);
+        if (auto* looks = pie->getComponent<KavoUtils::Visual::ObjectSequence>())
+            looks->setCurrentChildIndex(look);
 }
 
 void PieClock::spawnEffect(const engine::Handle<Object>& templ, int i) {
@@ -243,25 +258,65 @@ void PieClock::goodEnd() {
 
 // ---- the numbered families: the same steps, one oven each
 
-void PieClock::click0() { click(0); }
-void PieClock::click1() { click(1); }
-void PieClock::click2() { click(2); }
-void PieClock::click3() { click(3); }
-void PieClock::restartRoationMin0(Object* curMin) { restartRoationMin(0, curMin); }
-void PieClock::restartRoationMin1(Object* curMin) { restartRoationMin(1, curMin); }
-void PieClock::restartRoationMin2(Object* curMin) { restartRoationMin(2, curMin); }
-void PieClock::restartRoationMin3(Object* curMin) { restartRoationMin(3, curMin); }
-void PieClock::restartRoationHr0(Object* curHr) { restartRoationHr(0, curHr); }
-void PieClock::restartRoationHr1(Object* curHr) { restartRoationHr(1, curHr); }
-void PieClock::restartRoationHr2(Object* curHr) { restartRoationHr(2, curHr); }
-void PieClock::restartRoationHr3(Object* curHr) { restartRoationHr(3, curHr); }
-void PieClock::notFix0() { notFix(0); }
-void PieClock::notFix1() { notFix(1); }
-void PieClock::notFix2() { notFix(2); }
-void PieClock::notFix3() { notFix(3); }
-void PieClock::makePieDisapear0() { makePieDisapear(0); }
-void PieClock::makePieDisapear1() { makePieDisapear(1); }
-void PieClock::makePieDisapear2() { makePieDisapear(2); }
-void PieClock::makePieDisapear3() { makePieDisapear(3); }
+void PieClock::click0() {
+    click(0);
+}
+void PieClock::click1() {
+    click(1);
+}
+void PieClock::click2() {
+    click(2);
+}
+void PieClock::click3() {
+    click(3);
+}
+void PieClock::restartRoationMin0(Object* curMin) {
+    restartRoationMin(0, curMin);
+}
+void PieClock::restartRoationMin1(Object* curMin) {
+    restartRoationMin(1, curMin);
+}
+void PieClock::restartRoationMin2(Object* curMin) {
+    restartRoationMin(2, curMin);
+}
+void PieClock::restartRoationMin3(Object* curMin) {
+    restartRoationMin(3, curMin);
+}
+void PieClock::restartRoationHr0(Object* curHr) {
+    restartRoationHr(0, curHr);
+}
+void PieClock::restartRoationHr1(Object* curHr) {
+    restartRoationHr(1, curHr);
+}
+void PieClock::restartRoationHr2(Object* curHr) {
+    restartRoationHr(2, curHr);
+}
+void PieClock::restartRoationHr3(Object* curHr) {
+    restartRoationHr(3, curHr);
+}
+void PieClock::notFix0() {
+    notFix(0);
+}
+void PieClock::notFix1() {
+    notFix(1);
+}
+void PieClock::notFix2() {
+    notFix(2);
+}
+void PieClock::notFix3() {
+    notFix(3);
+}
+void PieClock::makePieDisapear0() {
+    makePieDisapear(0);
+}
+void PieClock::makePieDisapear1() {
+    makePieDisapear(1);
+}
+void PieClock::makePieDisapear2() {
+    makePieDisapear(2);
+}
+void PieClock::makePieDisapear3() {
+    makePieDisapear(3);
+}
 
 }  // namespace KavoUtils::Games::PieClock

@@ -139,10 +139,11 @@ void buildPieClock(engine::Scene& scene) {
 
     for (int i = 0; i < kOvens; ++i) {
         const auto s = static_cast<std::size_t>(i);
-        game.oven[s] = sprite(scene, nullptr, "cuptor" + std::to_string(i), "oven", {kOvenX[i], kOvenY}, 0)
-                           ->handle();
+        game.oven[s] =
+            sprite(scene, nullptr, "cuptor" + std::to_string(i), "oven", {kOvenX[i], kOvenY}, 0)->handle();
         game.pies[s] = buildPie(scene, i)->handle();
-        game.ovenDoors[s] = buildDoor(scene, game, i)->getComponent<engine::Animator>()->handle<engine::Animator>();
+        game.ovenDoors[s] =
+            buildDoor(scene, game, i)->getComponent<engine::Animator>()->handle<engine::Animator>();
         game.clocks[s] = buildClock(scene, game, i)->handle();
     }
     game.goodEffect = effectTemplate(scene, "goodEffect", "sparkle")->handle();
@@ -152,10 +153,10 @@ void buildPieClock(engine::Scene& scene) {
     hud->transform().setPosition({-7.9f, 4.6f, 0});
     auto& lives = hud->addComponent<KavoUtils::GameUtil::LifeHUD>();
     for (int h = 0; h < kLives; ++h)
-        lives.hearts.push_back(sprite(scene, hud, "heart" + std::to_string(h), "heart", {(h - 1) * 0.95f, 0},
-                                      kHudOrder)
-                                   ->getComponent<engine::SpriteRenderer>()
-                                   ->handle<engine::SpriteRenderer>());
+        lives.hearts.push_back(
+            sprite(scene, hud, "heart" + std::to_string(h), "heart", {(h - 1) * 0.95f, 0}, kHudOrder)
+                ->getComponent<engine::SpriteRenderer>()
+                ->handle<engine::SpriteRenderer>());
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
 
     game.bg = engine::AudioClip::load("Games/pie_clock/bg");

@@ -96,7 +96,8 @@ protected:
         ASSERT_NE(host, before.get());
         game = host->getComponent<PieClock>();
         // The game has started once its clocks wait to grow.
-        for (int frame = 0; frame < 10 && !engine::Tweens::isTweening(*game->clocks[1]); ++frame) runtime->step();
+        for (int frame = 0; frame < 10 && !engine::Tweens::isTweening(*game->clocks[1]); ++frame)
+            runtime->step();
         ASSERT_TRUE(engine::Tweens::isTweening(*game->clocks[1]));
         started = engine::Time::time();
     }
@@ -107,7 +108,8 @@ protected:
     Object* door(int i) { return &game->ovenDoors[static_cast<std::size_t>(i)]->object(); }
     Object* pie(int i) { return game->pies[static_cast<std::size_t>(i)].get(); }
     int look(int i) {
-        return static_cast<int>(pie(i)->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex());
+        return static_cast<int>(
+            pie(i)->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex());
     }
     int lives() { return game->lifeHUD->_currentLifes; }
     /// A press and release over the door, as a child's mouse gives it.
@@ -142,7 +144,8 @@ protected:
     /// Messages logged with exactly this text ("ok" is not "not ok").
     int logged(const std::string& text) {
         const auto all = console.messages();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
     }
     int errors() {
         return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
