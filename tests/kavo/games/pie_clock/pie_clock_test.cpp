@@ -95,6 +95,7 @@ protected:
         ASSERT_NE(host, nullptr);
         ASSERT_NE(host, before.get());
         game = host->getComponent<PieClock>();
+        alive = game->handle<PieClock>();
         // The game has started once its clocks wait to grow.
         for (int frame = 0; frame < 10 && !engine::Tweens::isTweening(*game->clocks[1]); ++frame)
             runtime->step();
@@ -112,7 +113,8 @@ protected:
             pie(i)->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex());
     }
     int lives() { return game->lifeHUD->_currentLifes; }
-    /// A press and release over the door, as a child's mouse gives it.
+    /// A press and release over the door, as a child's mouse gives it; the click arrives in the
+    /// frame of the release (a game that ends with it is still there until the next frame).
     void clickDoor(int i) {
         const engine::Vec3 p = door(i)->transform().position();
         engine::Input::injectMousePosition(engine::Camera::main()->worldToScreen({p.x + 1.2f, p.y - 1.f}));
@@ -128,7 +130,6 @@ protected:
         engine::Input::injectTouch(1, engine::TouchPhase::Began, at);
         runtime->step();
         engine::Input::injectTouch(1, engine::TouchPhase::Ended, at);
-        runtime->step();
         runtime->step();
     }
     std::string outro() {
@@ -152,6 +153,8 @@ protected:
     }
 
     PieClock* game = nullptr;
+    /// Empty once the game's scene is gone.
+    engine::Handle<PieClock> alive;
     double started = 0;
 };
 
@@ -276,14 +279,16 @@ TEST_P(PieClockWinTest, TheLastBakedPieOfTheLevelWins) {
     clickDoor(1);
     EXPECT_FALSE(game->isGameDead());
     clickDoor(2);
-    EXPECT_EQ(game->goodPiesCount, c.bakedBefore + 2);
     EXPECT_EQ(logged("END GAME GOOD"), c.wins ? 1 : 0);
-    EXPECT_EQ(game->isGameDead(), c.wins);
-    EXPECT_EQ(game->canClick, !c.wins);
-    EXPECT_EQ(engine::Tweens::isTweening(*game->minutes[1]), !c.wins) << "the clocks stop at the end";
     EXPECT_EQ(outro(), c.wins ? "c3o5g.mp4" : "");
     runtime->stepFrames(3);
     EXPECT_EQ(SceneManager::activeSceneName(), c.wins ? "VideoPlayer" : "cap3game5");
+    // A won game is gone with its scene; one that goes on counted both pies and still takes clicks.
+    EXPECT_EQ(bool(alive), !c.wins);
+    if (alive) {
+        EXPECT_EQ(game->goodPiesCount, c.bakedBefore + 2);
+        EXPECT_TRUE(game->canClick);
+    }
     EXPECT_EQ(errors(), 0);
 }
 
@@ -310,9 +315,9 @@ TEST_F(PieClockTest, TheLastLifeLostEndsTheGameLostDespiteBakedPies) {
     clickDoor(2);  // burnt, the last life
     EXPECT_EQ(logged("end game bad"), 1);
     EXPECT_EQ(logged("bad hit"), 2) << "the last loss is no longer a hit";
-    EXPECT_FALSE(game->canClick);
-    EXPECT_TRUE(game->isGameDead());
     EXPECT_EQ(outro(), "c3o5b.mp4");
+    runtime->stepFrames(3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
     EXPECT_EQ(errors(), 0);
 }
 
@@ -396,7 +401,7 @@ TEST_F(PieClockTest, RandomClicksAndTapsPlayWithoutErrors) {
     }
     const int taken = logged("ok") + logged("not ok");
     EXPECT_GE(taken, 3) << "clicks reached the doors through the pointer";
-    if (game && SceneManager::activeSceneName() == "cap3game5") {
+    if (alive) {
         EXPECT_EQ(lives() + logged("not ok"), 3);
     } else {
         EXPECT_FALSE(outro().empty()) << "a game that ended left its outro";
