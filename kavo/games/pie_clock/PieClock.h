@@ -75,6 +75,7 @@ public:
     /// Starts the ovens in play: oven i's clock grows at i s, its hands turn from 1.2 i s and
     /// its door takes clicks from 1.2 i + 0.5 s.
     void doGame();
+    /// Oven i's door takes clicks from now on.
     void click0();
     void click1();
     void click2();
@@ -90,16 +91,20 @@ public:
     void restartRoationHr1(engine::Object* curHr);
     void restartRoationHr2(engine::Object* curHr);
     void restartRoationHr3(engine::Object* curHr);
+    /// The rest on the full hour is over: oven i's pie is no longer ready.
     void notFix0();
     void notFix1();
     void notFix2();
     void notFix3();
-    /// Pointer handler of the doors.
+    /// Pointer handler of the doors: a click on a door that takes clicks opens it and takes the
+    /// pie out, baked (counted) when it is ready, else raw or, after a full hour, burnt (a life).
     void openDoorAndCheck(engine::Object* target, KavoUtils::Events::MouseEventType type);
+    /// Hides oven i's pie once it has been seen.
     void makePieDisapear0();
     void makePieDisapear1();
     void makePieDisapear2();
     void makePieDisapear3();
+    /// The game is won: no more clicks, the clocks stop, and it ends.
     void goodEnd();
 
 protected:
@@ -113,7 +118,6 @@ private:
     void notFix(int i);
     void makePieDisapear(int i);
     void turnMinuteHand(int i, float delay);
-    void turnHourHand(int i, float degrees, float delay);
     void showPie(int i, int look);
     void spawnEffect(const engine::Handle<engine::Object>& templ, int i);
 
