@@ -193,6 +193,7 @@ void FullscreenPlayer::LoadVideo(const std::shared_ptr<MovieConfig>& movie) {
     if (loader_) stopRoutine(loader_);
     loader_ = 0;
     if (!movie) return;
+    engine::Console::log("VideoPlayer: playing " + movie->targetMovie);
     loader_ = startRoutine(
         LoadFromStreamingAssets(movie->targetMovie, movie->type == MovieConfig::MovieType::FORCED_TEMP_FILE));
 }

@@ -1,10 +1,11 @@
 // Every scene of the application, started directly as a tester does (--scene), runs headless for
-// a few seconds under random clicks and keys, and logs no error or exception.
+// a few seconds (a game ten) under random clicks and keys, and logs no error or exception.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "engine/core/Scene.h"
@@ -14,12 +15,17 @@
 
 namespace {
 
-std::string randomInputScript(unsigned seed) {
+bool isGameScene(const std::string& name) {
+    return std::regex_match(name, std::regex("cap[0-9]+game[0-9]+"));
+}
+
+/// Clicks and keys for `seconds` of game time (ten clicks a second).
+std::string randomInputScript(unsigned seed, int seconds) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> x(-9.f, 9.f), y(-5.f, 5.f);
     std::ostringstream s;
     s << "frames 5\n";
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < seconds * 10; ++i) {
         s << "click " << x(rng) << " " << y(rng) << "\n";
         if (i % 10 == 9) s << "key Space\n";
         s << "wait 0.1\n";
@@ -32,7 +38,8 @@ class SmokeTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(SmokeTest, RunsUnderRandomInputWithoutErrors) {
     kavotest::TempDir dir;
     const std::string script = dir.str() + "/smoke.txt";
-    std::ofstream(script) << randomInputScript(7);
+    // A game gets long enough to reach its later rounds and, often, its end.
+    std::ofstream(script) << randomInputScript(7, isGameScene(GetParam()) ? 10 : 3);
     auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--scene", GetParam(), "--script", script,
                                 "--log-stdout", "--seed", "7"});
     EXPECT_EQ(r.exitCode, 0) << r.output;

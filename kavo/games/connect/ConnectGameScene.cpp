@@ -38,6 +38,17 @@ Object* shape(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size,
     return o;
 }
 
+Object* sprite(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size, const std::string& art,
+               int order) {
+    Object* o = scene.createObject(name);
+    o->transform().setPosition({at.x, at.y, 0});
+    auto& s = o->addComponent<engine::SpriteRenderer>();
+    s.setSprite(engine::Resources::loadSprite(art));
+    s.size = size;
+    s.sortingOrder = order;
+    return o;
+}
+
 Object* wall(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size) {
     Object* o = shape(scene, name, at, size, Color::hex(0x7a4a2a), 2);
     o->addComponent<engine::BoxCollider2D>().setSize(size);
@@ -61,9 +72,10 @@ void buildConnect(engine::Scene& scene) {
     camera->addComponent<engine::Camera>().background = Color::hex(0x9bd7f0);
     camera->addComponent<Common::KAVOCam>();
 
+    sprite(scene, "background", {0, 0}, {19.2f, 10.8f}, "games/connect/background", -10);
     const float boardHeight = kBoardTop - kFloorY;
-    shape(scene, "board", {0, kFloorY + boardHeight / 2}, {kColumns * 1.83f + 0.3f, boardHeight + 0.2f},
-          Color::hex(0xf6e3b4), 0);
+    sprite(scene, "board", {0, kFloorY + boardHeight / 2}, {kColumns * 1.83f + 0.3f, boardHeight + 0.2f},
+           "games/connect/board", 0);
     wall(scene, "floor", {0, kFloorY - 0.15f}, {kColumns * 1.83f + 0.6f, 0.3f});
     for (int i = 0; i <= kColumns; ++i)
         wall(scene, "wall" + std::to_string(i),
@@ -88,14 +100,14 @@ void buildConnect(engine::Scene& scene) {
         engine::Resources::loadSprite("games/connect/sparkle"));
     game.effect = effect->handle();
 
-    // The product ships no sounds for this game yet: silent clips keep the sound paths working.
-    game.bg = engine::AudioClip::silent("connect_bg");
-    game.goodFX = engine::AudioClip::silent("connect_good");
-    game.badFX = engine::AudioClip::silent("connect_bad");
-    game.clickFX = engine::AudioClip::silent("connect_click");
+    game.bg = engine::AudioClip::load("Games/connect/bg");
+    game.goodFX = engine::AudioClip::load("Games/connect/good");
+    game.badFX = engine::AudioClip::load("Games/connect/bad");
+    game.clickFX = engine::AudioClip::load("Games/connect/click");
 
-    Object* close = shape(scene, "close", {8.8f, -4.6f}, {0.9f, 0.9f}, Color::hex(0xd04040), 5);
-    close->addComponent<engine::BoxCollider2D>().setSize({0.9f, 0.9f});
+    // Large enough for a finger; the collider is a little larger than the art.
+    Object* close = sprite(scene, "close", {8.6f, -4.4f}, {1.1f, 1.1f}, "interface/close", 5);
+    close->addComponent<engine::BoxCollider2D>().setSize({1.3f, 1.3f});
     close->addComponent<KavoUtils::Interface::GameCloseButton>();
 }
 

@@ -134,11 +134,21 @@ TEST(DemoProductTest, FourChaptersHoldEveryGameAndEveryMovieIsMade) {
             if (action.type == ActionType::GAME) {
                 games.insert(action.target);
                 EXPECT_TRUE(config.games.count(action.target)) << action.target << " names its game";
-                // A game is preceded by its intro and followed by its place-holder.
+                // A game is preceded by its intro and followed by its place-holder; a difficulty
+                // choice stands between the intro and the game and opens the same scene.
                 ASSERT_GT(a, 0u);
                 ASSERT_LT(a + 1, chapter.Length());
-                EXPECT_EQ(chapter[a - 1]->subType, ActionSubType::GAME_INTRO);
-                EXPECT_EQ(chapter[a + 1]->type, ActionType::NONE);
+                const auto& before = *chapter[a - 1];
+                if (action.subType == ActionSubType::GAME_DIFICULTY) {
+                    EXPECT_EQ(before.subType, ActionSubType::GAME_INTRO);
+                    EXPECT_EQ(chapter[a + 1]->type, ActionType::GAME);
+                    EXPECT_EQ(chapter[a + 1]->target, action.target);
+                } else {
+                    EXPECT_TRUE(before.subType == ActionSubType::GAME_INTRO ||
+                                (before.subType == ActionSubType::GAME_DIFICULTY && before.target == action.target))
+                        << action.target;
+                    EXPECT_EQ(chapter[a + 1]->type, ActionType::NONE);
+                }
             }
         }
     }
