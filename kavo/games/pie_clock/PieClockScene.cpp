@@ -150,7 +150,7 @@ void buildPieClock(engine::Scene& scene) {
     game.burnEffect = effectTemplate(scene, "burnEffect", "smoke")->handle();
 
     Object* hud = scene.createObject("LifeHUD");
-    hud->transform().setPosition({-7.9f, 4.6f, 0});
+    hud->transform().setPosition({-7.9f, 4.5f, 0});
     auto& lives = hud->addComponent<KavoUtils::GameUtil::LifeHUD>();
     for (int h = 0; h < kLives; ++h)
         lives.hearts.push_back(
@@ -163,13 +163,14 @@ void buildPieClock(engine::Scene& scene) {
     game.goodFX = engine::AudioClip::load("Games/pie_clock/good");
     game.badFX = engine::AudioClip::load("Games/pie_clock/bad");
 
+    // Large enough for a finger; the collider is a little larger than the art.
     Object* close = scene.createObject("close");
-    close->transform().setPosition({8.85f, 4.6f, 0});
+    close->transform().setPosition({8.6f, 4.4f, 0});
     auto& art = close->addComponent<engine::SpriteRenderer>();
     art.setSprite(engine::Resources::loadSprite("interface/close"));
-    art.size = {1.f, 1.f};
+    art.size = {1.1f, 1.1f};
     art.sortingOrder = kHudOrder;
-    close->addComponent<engine::BoxCollider2D>().setSize({1.2f, 1.2f});
+    close->addComponent<engine::BoxCollider2D>().setSize({1.3f, 1.3f});
     close->addComponent<KavoUtils::Interface::GameCloseButton>();
 }
 
