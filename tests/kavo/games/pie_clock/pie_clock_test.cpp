@@ -301,6 +301,23 @@ INSTANTIATE_TEST_SUITE_P(Levels, PieClockWinTest,
                                     std::to_string(info.param.bakedBefore);
                          });
 
+TEST_F(PieClockTest, AWonGameStopsTheClocksAndTakesNoMoreClicks) {
+    load(HARD);
+    at(2.0);
+    for (int i = 0; i < kOvens; ++i)
+        ASSERT_TRUE(engine::Tweens::isTweening(*game->minutes[static_cast<std::size_t>(i)]));
+    game->goodEnd();
+    // The scene is left in a later frame; until then nothing of the game moves or listens.
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(game->canClick);
+    for (int i = 0; i < kOvens; ++i) {
+        EXPECT_FALSE(engine::Tweens::isTweening(*game->minutes[static_cast<std::size_t>(i)]));
+        EXPECT_FALSE(engine::Tweens::isTweening(*game->hours[static_cast<std::size_t>(i)]));
+    }
+    EXPECT_EQ(outro(), "c3o5g.mp4");
+    EXPECT_EQ(errors(), 0);
+}
+
 TEST_F(PieClockTest, TheLastLifeLostEndsTheGameLostDespiteBakedPies) {
     load(EASY);
     at(2.5);
