@@ -399,6 +399,7 @@ TEST_F(PieClockTest, TheEasyKitchenAsDrawn) {
 
 TEST_F(PieClockTest, RandomClicksAndTapsPlayWithoutErrors) {
     load(HARD);
+    game->lifeHUD->_currentLifes = 100;  // so the clicking goes on for a while
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> x(-9.f, 9.f), y(-5.f, 3.f);
     std::bernoulli_distribution touch(0.3);
@@ -417,9 +418,10 @@ TEST_F(PieClockTest, RandomClicksAndTapsPlayWithoutErrors) {
         runtime->stepSeconds(0.25f);
     }
     const int taken = logged("ok") + logged("not ok");
-    EXPECT_GE(taken, 3) << "clicks reached the doors through the pointer";
+    EXPECT_GE(taken, 8) << "clicks reached the doors through the pointer";
     if (alive) {
-        EXPECT_EQ(lives() + logged("not ok"), 3);
+        EXPECT_EQ(lives() + logged("not ok"), 100);
+        EXPECT_EQ(game->goodPiesCount, logged("ok"));
     } else {
         EXPECT_FALSE(outro().empty()) << "a game that ended left its outro";
     }
