@@ -45,6 +45,13 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"WELCOME", {"Alege un capitol!", "Pick a chapter!"}},
         {"LESSON", {"Lecția {0}", "Lesson {0}"}},
         {"GAME", {"Jocul {0}", "Game {0}"}},
+        {"DIFFICULTY_TITLE", {"Cât de greu să fie jocul?", "How hard should the game be?"}},
+        {"MEDIUM", {"Mediu", "Medium"}},
+        {"HARD", {"Greu", "Hard"}},
+        {"OUTRO_WON", {"Bravo!", "Well done!"}},
+        {"OUTRO_LOST", {"Mai încearcă!", "Try again!"}},
+        {"RESTART", {"Încă o dată", "Play again"}},
+        {"CONTINUE", {"Mai departe", "Go on"}},
     };
     return texts;
 }
