@@ -23,6 +23,7 @@
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
 #include "kavo/games/connect/ConnectGameScene.h"
+#include "kavo/games/pie_clock/PieClockScene.h"
 #include "kavo/scenes/DebugScenes.h"
 #include "kavo/scenes/GameScenes.h"
 #include "kavo/scenes/MagazineScenes.h"
@@ -127,6 +128,7 @@ void registerShellScenes(const std::string& productFile) {
     registerDebugScenes();
     // The mini-games built so far; each joins its chapter once its scene is registered.
     KavoUtils::Games::Connect::registerConnectGame();
+    KavoUtils::Games::PieClock::registerPieClockGame();
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }

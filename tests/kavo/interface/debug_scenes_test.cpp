@@ -44,7 +44,7 @@ TEST_F(DebugScenesTest, AButtonPerRegisteredSceneOnPages) {
         if (name != "Init" && name != "DebugScenes") expected.push_back(name);
     std::sort(expected.begin(), expected.end());
     // Sorted with numbers in order, the screens before the games.
-    std::vector<std::string> ordered = {"cap1game1"};
+    std::vector<std::string> ordered = {"cap1game1", "cap3game5"};
     for (int i = 1; i <= 24; ++i) ordered.push_back("cap9game" + std::to_string(i));
     std::vector<std::string> shown;
     for (auto* button : engine::SceneManager::activeScene().findComponents<DebugSceneButton>(true)) {
@@ -53,7 +53,10 @@ TEST_F(DebugScenesTest, AButtonPerRegisteredSceneOnPages) {
         ASSERT_NE(caption, nullptr);
         EXPECT_EQ(caption->text, button->object().name());
     }
-    EXPECT_EQ(std::vector<std::string>(shown.end() - 25, shown.end()), ordered);
+    ASSERT_GE(shown.size(), ordered.size());
+    EXPECT_EQ(
+        std::vector<std::string>(shown.end() - static_cast<std::ptrdiff_t>(ordered.size()), shown.end()),
+        ordered);
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, expected) << "every scene once";
 
