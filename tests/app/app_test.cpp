@@ -95,10 +95,9 @@ TEST(AppTest, ScriptRunsStartUpToTheMenuAndTakesAScreenshot) {
                                            "frames 2\n");
     auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", script, "--log-stdout"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    // Start-up in its order: the version, the version check (which nothing answers here), the
-    // logo requested, then the main interface.
+    // Start-up in its order: the version, the logo requested, then the main interface.
     const auto version = r.output.find("VERSION:0.1.0");
-    const auto right = r.output.find("Version check failed, move on!");
+    const auto right = r.output.find("Client has right version.");
     const auto loading = r.output.find("Loading:VideoPlayer");
     ASSERT_NE(version, std::string::npos);
     ASSERT_NE(right, std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "engine/core/Object.h"
@@ -432,6 +433,15 @@ TEST(DesktopUpdaterAppTest, StartUpOffersTheNewerVersionAndClosesWhenItIsReady) 
     service.setServerVersion("0.2.0", service.httpsUrl("/downloads/KAVO_0.2.0_linux.tar.gz"),
                              static_cast<std::int64_t>(package.size()));
 
+    // The demo product with the start-up check turned on, as a product that wants it ships.
+    std::ifstream demo(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");
+    std::string text((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+    const std::string off = "\"checkForUpdatesAtStartup\": false";
+    ASSERT_NE(text.find(off), std::string::npos);
+    text.replace(text.find(off), off.size(), "\"checkForUpdatesAtStartup\": true");
+    const std::string product = dir.str() + "/product.json";
+    std::ofstream(product) << text;
+
     const std::string shot = dir.str() + "/mid.png", script = dir.str() + "/script.txt";
     std::ofstream(script) << "expect-log \"PROGRESS: Se descarca actualizarea...: [1-8]0/100\" 10\n"
                              "screenshot "
@@ -439,7 +449,8 @@ TEST(DesktopUpdaterAppTest, StartUpOffersTheNewerVersionAndClosesWhenItIsReady) 
                           << "\n"
                              "wait 10\n";
     const auto r =
-        kavotest::runKavo({"--headless", "--data-root", dir.str(), "--publisher-url", service.httpsUrl(""),
+        kavotest::runKavo({"--headless", "--data-root", dir.str(), "--product", product, "--publisher-url",
+                           service.httpsUrl(""),
                            "--ca-file", sc.certificates.caFile, "--script", script, "--log-stdout"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     for (const std::string& said : std::vector<std::string>{

@@ -79,10 +79,8 @@ TEST_F(StartupTest, RunsInOrderToTheLogoAndTheMenu) {
         return -1L;
     };
     long previous = -1;
-    // Nothing answers at the publisher's address here: the version check fails and start-up goes on.
-    for (const char* step :
-         {"VERSION:", "Online services ready: false", "loading screen template set",
-          "Checking version number for package:", "Version check failed, move on!", "Loading:VideoPlayer"}) {
+    for (const char* step : {"VERSION:", "Online services ready: false", "loading screen template set",
+                             "Client has right version.", "Loading:VideoPlayer"}) {
         const long at = firstIndex(step);
         EXPECT_GT(at, previous) << step;
         previous = at;
