@@ -1,7 +1,6 @@
 // Each game played in the running application from its chapter's screen, to a win and to a loss,
 // by the scripts beside this file (they also run by hand: kavo --headless --seed N --script F).
-// The demo's connectivity probes and the start-up's version check have no service to reach
-// here; their failures are expected.
+// The demo's connectivity probes have no service to reach here; their failures are expected.
 
 #include <gtest/gtest.h>
 
@@ -29,17 +28,14 @@ TEST_P(GamesAppTest, ScriptPlaysThrough) {
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("Error: Test for ", 0) == 0) continue;  // a connectivity probe with nothing to reach
-        // The version check's request, with nothing to reach (its three lines).
-        if (line.rfind("Error: API request failed: ", 0) == 0 || line == "Error: API response: " ||
-            line == "Error: State: ConnectionError")
-            continue;
         for (const char* bad : {"Error: ", "Exception: ", "Assertion failed: "})
             EXPECT_NE(line.rfind(bad, 0), 0u) << GetParam().script << ": " << line;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GamesAppTest,
-                         ::testing::Values(GameRun{"connect_win.txt", "1"}, GameRun{"connect_loss.txt", "1"}),
+                         ::testing::Values(GameRun{"connect_win.txt", "1"}, GameRun{"connect_loss.txt", "1"},
+                                           GameRun{"pie_clock_win.txt", "1"}, GameRun{"pie_clock_loss.txt", "1"}),
                          [](const auto& info) {
                              std::string name = info.param.script;
                              return name.substr(0, name.find('.'));
