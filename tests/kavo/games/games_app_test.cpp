@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,8 @@ struct GameRun {
     const char* script;
     const char* seed;
 };
+
+void PrintTo(const GameRun& run, std::ostream* out) { *out << run.script << " --seed " << run.seed; }
 
 class GamesAppTest : public ::testing::TestWithParam<GameRun> {};
 
