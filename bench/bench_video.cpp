@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +94,47 @@ void BM_MoviePlayback(benchmark::State& state) {
     state.counters["ratio"] = ffmpegCpu > 0 ? playerCpu / ffmpegCpu : 0;
 }
 BENCHMARK(BM_MoviePlayback)->Iterations(1)->Unit(benchmark::kSecond);
+
+// How long opening a movie holds the main loop: the wall time of the open call and of the
+// longest frame until the movie's first picture is there, stepped at 60 frames a second.
+void BM_MovieOpenStall(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (movie().empty()) {
+        state.SkipWithError("ffmpeg could not make the movie");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double openMs = 0, longestMs = 0, firstFrameMs = 0;
+    for (auto _ : state) {
+        engine::RuntimeConfig config;
+        config.headless = true;
+        engine::Runtime runtime(config);
+        auto& player = engine::Object::create("screen")->addComponent<engine::MediaPlayer>();
+        bool first = false, failed = false;
+        player.firstFrame.add([&] { first = true; });
+        player.error.add([&](engine::MediaError, const std::string&) { failed = true; });
+        const auto start = Clock::now();
+        player.open(movie());
+        player.play();
+        openMs = ms(Clock::now() - start);
+        longestMs = 0;
+        auto next = Clock::now();
+        while (!first && !failed && Clock::now() - start < std::chrono::seconds(5)) {
+            const auto t0 = Clock::now();
+            runtime.step();
+            longestMs = std::max(longestMs, ms(Clock::now() - t0));
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+        firstFrameMs = ms(Clock::now() - start);
+        if (!first) state.SkipWithError("no first frame");
+    }
+    state.counters["open_ms"] = openMs;
+    state.counters["longest_frame_ms"] = longestMs;
+    state.counters["first_frame_ms"] = firstFrameMs;
+}
+BENCHMARK(BM_MovieOpenStall)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
