@@ -102,6 +102,16 @@ struct MediaPlayer::Impl {
         opt("terminal", "no");
         opt("input-default-bindings", "no");
         opt("input-vo-keyboard", "no");
+        // None of mpv's built-in scripts is used (no terminal, no on-screen display); each
+        // would start a script interpreter for every movie.
+        opt("load-stats-overlay", "no");
+        opt("load-osd-console", "no");
+        opt("load-auto-profiles", "no");
+        // The frame conversion: swscale's direct YUV to RGB paths are several times cheaper
+        // than zimg's (which also spins up a thread pool for every movie), for a difference in
+        // chroma rounding no one sees on a movie.
+        opt("sws-allow-zimg", "no");
+        opt("sws-fast", "yes");
         opt("sub-auto", "no");
         opt("audio-file-auto", "no");
         // A movie file may not pull anything in from elsewhere (a playlist or stream manifest
