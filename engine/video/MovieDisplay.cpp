@@ -91,9 +91,13 @@ void MovieDisplay::draw(DrawContext& context) {
     MediaPlayer* p = source();
     auto* renderer = static_cast<SDL_Renderer*>(context.nativeRenderer());
     if (!p || !renderer) return;
+    // A movie larger than the view is converted at the size it is shown, not converted large
+    // and then shrunk.
+    const Rect view = context.viewportPixels();
+    p->setMaxFrameSize(static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h)));
     SDL_Texture* t = impl_->frameTexture(renderer, *p);
     if (!t) return;
-    const Rect dst = fitRect(context.viewportPixels(), impl_->width, impl_->height, preserveAspect);
+    const Rect dst = fitRect(view, impl_->width, impl_->height, preserveAspect);
     if (dst.w <= 0 || dst.h <= 0) return;
     const SDL_Color tint = sdl::toSdl(color);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
