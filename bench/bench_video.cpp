@@ -1,5 +1,6 @@
 // Movie playback cost: CPU seconds our player spends playing a movie headless (decoding, the
-// software frame conversion and the frame loop), against ffmpeg decoding the same file to null.
+// software frame conversion, drawing when a display shows it, and the frame loop), against ffmpeg
+// decoding the same file to null.
 // Both run in the same process run, so the ratio holds on a noisy machine.
 
 #include <benchmark/benchmark.h>
@@ -14,9 +15,12 @@
 #include <thread>
 
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/video/MediaPlayer.h"
+#include "engine/video/MovieDisplay.h"
 
 namespace {
 
@@ -52,7 +56,10 @@ const std::string& movie() {
     return path;
 }
 
-void BM_MoviePlayback(benchmark::State& state) {
+// Plays the movie once in the paced loop, as the app plays it; with a window size, a movie
+// display on the player is drawn every frame into a window of that size (the headless app draws
+// nothing, a windowed one draws every frame).
+void playMovie(benchmark::State& state, int windowWidth, int windowHeight) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (movie().empty()) {
         state.SkipWithError("ffmpeg could not make the movie");
@@ -70,9 +77,18 @@ void BM_MoviePlayback(benchmark::State& state) {
     for (auto _ : state) {
         engine::RuntimeConfig config;
         config.headless = true;
+        if (windowWidth > 0) {
+            config.width = windowWidth;
+            config.height = windowHeight;
+        }
         engine::Runtime runtime(config);
-        auto& player = engine::Object::create("screen")->addComponent<engine::MediaPlayer>();
-        // Played as the app plays it: the paced loop, frame by frame at the wall clock's rate.
+        engine::Object* screen = engine::Object::create("screen");
+        auto& player = screen->addComponent<engine::MediaPlayer>();
+        if (windowWidth > 0) {
+            engine::Object::create("camera")->addComponent<engine::Camera>();
+            screen->addComponent<engine::MovieDisplay>();
+            engine::FrameHooks::add(engine::FramePhase::AfterLateUpdate, [] { engine::RenderSystem::drawFrame(); });
+        }
         player.finished.add([&] { runtime.quit(0); });
         player.error.add([&](engine::MediaError, const std::string&) { runtime.quit(1); });
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -93,7 +109,23 @@ void BM_MoviePlayback(benchmark::State& state) {
     state.counters["ffmpeg_cpu_s"] = ffmpegCpu;
     state.counters["ratio"] = ffmpegCpu > 0 ? playerCpu / ffmpegCpu : 0;
 }
+
+void BM_MoviePlayback(benchmark::State& state) {
+    playMovie(state, 0, 0);
+}
 BENCHMARK(BM_MoviePlayback)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Drawn into a window of the movie's size, twice it (enlarged when drawn) and half it (the
+// frames are made at the drawn size).
+void BM_MoviePlaybackDrawn(benchmark::State& state) {
+    playMovie(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_MoviePlaybackDrawn)
+    ->Args({640, 360})
+    ->Args({1280, 720})
+    ->Args({320, 180})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // How long opening a movie holds the main loop: the wall time of the open call and of the
 // longest frame until the movie's first picture is there, stepped at 60 frames a second.
