@@ -309,9 +309,11 @@ struct MediaPlayer::Impl {
         drawnFrame = consumed.load();
         // "rgb0" leaves the fourth byte undefined; callers get opaque RGBA.
         constexpr std::uint32_t opaque = std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(pixels.get() + static_cast<std::size_t>(y) * pitch);
-            for (int x = 0; x < width; ++x) row[x] |= opaque;
+        std::uint8_t* const first = pixels.get();
+        const std::size_t rowBytes = static_cast<std::size_t>(pitch);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * rowBytes);
+            for (int x = 0; x < w; ++x) row[x] |= opaque;
         }
         return pixels.get();
     }

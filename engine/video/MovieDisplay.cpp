@@ -47,7 +47,6 @@ struct MovieDisplay::Impl {
                 Console::error(std::string("VIDEO: cannot make the movie picture: ") + SDL_GetError());
                 return nullptr;
             }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             generation = sdl::rendererGeneration();
             width = w;
@@ -102,6 +101,9 @@ void MovieDisplay::draw(DrawContext& context) {
     const SDL_Color tint = sdl::toSdl(color);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
+    // The picture itself is opaque: blending it costs a software renderer a read of every
+    // pixel under it for nothing, unless the tint fades it.
+    SDL_SetTextureBlendMode(t, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderCopyF(renderer, t, nullptr, &rect);
 }
