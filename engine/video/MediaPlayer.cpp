@@ -143,6 +143,9 @@ struct MediaPlayer::Impl {
         opt("terminal", "no");
         opt("input-default-bindings", "no");
         opt("input-vo-keyboard", "no");
+        // One decoding thread: a 1280x720 movie decodes at about 1 ms a frame on one core, and
+        // frame threading costs half as much CPU again (and a frame of delay per thread) to do it.
+        opt("vd-lavc-threads", "1");
         opt("sub-auto", "no");
         opt("audio-file-auto", "no");
         // A movie file may not pull anything in from elsewhere (a playlist or stream manifest
