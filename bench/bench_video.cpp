@@ -128,7 +128,8 @@ BENCHMARK(BM_MoviePlaybackDrawn)
     ->Unit(benchmark::kSecond);
 
 // How long opening a movie holds the main loop: the wall time of the open call and of the
-// longest frame until the movie's first picture is there, stepped at 60 frames a second.
+// longest frame until the movie's first picture is there, stepped at 60 frames a second; and
+// the wall time of closing it while it plays.
 void BM_MovieOpenStall(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (movie().empty()) {
@@ -137,7 +138,7 @@ void BM_MovieOpenStall(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    double openMs = 0, longestMs = 0, firstFrameMs = 0;
+    double openMs = 0, longestMs = 0, firstFrameMs = 0, closeMs = 0;
     for (auto _ : state) {
         engine::RuntimeConfig config;
         config.headless = true;
@@ -161,10 +162,14 @@ void BM_MovieOpenStall(benchmark::State& state) {
         }
         firstFrameMs = ms(Clock::now() - start);
         if (!first) state.SkipWithError("no first frame");
+        const auto closing = Clock::now();
+        player.close();
+        closeMs = ms(Clock::now() - closing);
     }
     state.counters["open_ms"] = openMs;
     state.counters["longest_frame_ms"] = longestMs;
     state.counters["first_frame_ms"] = firstFrameMs;
+    state.counters["close_ms"] = closeMs;
 }
 BENCHMARK(BM_MovieOpenStall)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -82,6 +82,11 @@ struct MediaPlayer::Impl {
     mpv_render_context* render = nullptr;
     std::unique_ptr<Callbacks> callbacks = std::make_unique<Callbacks>();
     std::thread renderThread;
+    // mpv is made and started on this thread: that takes several milliseconds, a frame's worth.
+    // The main thread touches mpv and render only once `started` (set by the posted result).
+    std::thread starter;
+    bool opening = false;  // open asked, not closed
+    bool started = false;
     // One mpv_render_* call at a time: the render thread takes frames, the main thread draws one.
     std::mutex renderMutex;
     // Frames taken from mpv so far (written under renderMutex).
@@ -107,8 +112,6 @@ struct MediaPlayer::Impl {
     ~Impl() { shutdown(); }
 
     bool start(bool headless, float volume, bool loop) {
-        // mpv refuses to start under a locale whose decimal separator is not '.'.
-        std::setlocale(LC_NUMERIC, "C");
         mpv = mpv_create();
         if (!mpv) return false;
         auto opt = [this](const char* name, const char* value) { mpv_set_option_string(mpv, name, value); };
@@ -183,7 +186,43 @@ struct MediaPlayer::Impl {
         return true;
     }
 
+    /// Starts mpv on a thread of its own and then loads `file` (main thread).
+    void startAsync(bool headless, float volume, bool loop, std::string file) {
+        opening = true;
+        // mpv refuses to start under a locale whose decimal separator is not '.'. Set here, not
+        // on the starting thread: the locale is the whole process's.
+        std::setlocale(LC_NUMERIC, "C");
+        starter = std::thread([this, headless, volume, loop, file = std::move(file)] {
+            const bool ok = start(headless, volume, loop);
+            MainThread::post([weak = callbacks->impl, ok, file] {
+                if (auto impl = weak.lock()) impl->startDone(ok, file);
+            });
+        });
+    }
+
+    void startDone(bool ok, const std::string& file) {
+        if (starter.joinable()) starter.join();
+        if (!opening) return;
+        if (!ok) return fail(MediaError::PlayerUnavailable, "the movie player could not be started");
+        started = true;
+        command({"loadfile", file.c_str(), "replace"});
+        // What was asked while mpv started.
+        if (playing) setFlag("pause", false);
+        if (const MediaPlayer* p = owner.get()) {
+            double v = mpvVolume(p->volume());
+            mpv_set_property_async(mpv, 0, "volume", MPV_FORMAT_DOUBLE, &v);
+            const char* value = p->loop() ? "inf" : "no";
+            mpv_set_property_async(mpv, 0, "loop-file", MPV_FORMAT_STRING, &value);
+        }
+        drainEvents();
+    }
+
+    /// The core for the main thread: null until started and after shutdown.
+    mpv_handle* core() const { return started ? mpv : nullptr; }
+
     void shutdown() {
+        if (starter.joinable()) starter.join();
+        opening = started = false;
         if (renderThread.joinable()) {
             {
                 std::lock_guard<std::mutex> lock(callbacks->wakeMutex);
@@ -291,7 +330,7 @@ struct MediaPlayer::Impl {
 
     /// The latest frame drawn at frameSize, drawn now if it is not yet; null when there is none.
     const std::uint8_t* pixelsAt(int maxWidth, int maxHeight) {
-        if (!render || frames == 0) return nullptr;
+        if (!core() || !render || frames == 0) return nullptr;
         int w = 0, h = 0;
         frameSize(maxWidth, maxHeight, w, h);
         if (w <= 0 || h <= 0) return nullptr;
@@ -333,7 +372,7 @@ struct MediaPlayer::Impl {
 
     void drainEvents() {
         callbacks->eventsPosted = false;
-        while (mpv) {
+        while (core()) {
             mpv_event* e = mpv_wait_event(mpv, 0);
             if (!e || e->event_id == MPV_EVENT_NONE) break;
             switch (e->event_id) {
@@ -349,7 +388,7 @@ struct MediaPlayer::Impl {
                             durationSeconds = *static_cast<double*>(prop->data);
                         loaded = true;
                         if (auto* p = owner.get()) p->ready.invoke();
-                        if (!mpv) return;  // closed by a listener
+                        if (!core()) return;  // closed by a listener
                         maybeRaiseFirstFrame();
                         if (eofSeen) reachEnd();
                     }
@@ -374,7 +413,7 @@ struct MediaPlayer::Impl {
                 default:
                     break;
             }
-            if (!mpv) return;  // closed by a listener
+            if (!core()) return;  // closed by a listener
         }
     }
 
@@ -413,7 +452,7 @@ struct MediaPlayer::Impl {
     }
 
     void command(std::initializer_list<const char*> args) {
-        if (!mpv) return;
+        if (!core()) return;
         std::vector<const char*> argv(args);
         argv.push_back(nullptr);
         mpv_command_async(mpv, 0, argv.data());
@@ -428,7 +467,7 @@ struct MediaPlayer::Impl {
     }
 
     void setFlag(const char* name, bool value) {
-        if (!mpv) return;
+        if (!core()) return;
         int flag = value ? 1 : 0;
         mpv_set_property_async(mpv, 0, name, MPV_FORMAT_FLAG, &flag);
     }
@@ -436,7 +475,7 @@ struct MediaPlayer::Impl {
     /// Pauses and reads back where it stopped: the one question the main thread asks the core
     /// and waits for, safe because the render thread takes the frames meanwhile.
     void pauseNow() {
-        if (!mpv) return;
+        if (!core()) return;
         if (!loaded) return setFlag("pause", true);
         int flag = 1;
         mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
@@ -474,16 +513,7 @@ void MediaPlayer::openFile(const std::string& path, const std::string& askedFor)
         return;
     }
     const Runtime* rt = Runtime::current();
-    if (!impl_->start(rt == nullptr || rt->headless(), volume_, loop_)) {
-        std::weak_ptr<Impl> weak = impl_;
-        MainThread::post([weak] {
-            if (auto impl = weak.lock())
-                impl->fail(MediaError::PlayerUnavailable, "the movie player could not be started");
-        });
-        return;
-    }
-    const std::string absolute = std::filesystem::absolute(file, ec).string();
-    impl_->command({"loadfile", absolute.c_str(), "replace"});
+    impl_->startAsync(rt == nullptr || rt->headless(), volume_, loop_, std::filesystem::absolute(file, ec).string());
 }
 
 std::string MediaPlayer::resolvePath(const std::string& path, MediaPathKind kind) {
@@ -560,22 +590,22 @@ void MediaPlayer::seek(double seconds) {
 
 void MediaPlayer::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
-    if (impl_ && impl_->mpv) {
+    if (impl_ && impl_->core()) {
         double v = mpvVolume(volume_);
-        mpv_set_property_async(impl_->mpv, 0, "volume", MPV_FORMAT_DOUBLE, &v);
+        mpv_set_property_async(impl_->core(), 0, "volume", MPV_FORMAT_DOUBLE, &v);
     }
 }
 
 void MediaPlayer::setLoop(bool loop) {
     loop_ = loop;
-    if (impl_ && impl_->mpv) {
+    if (impl_ && impl_->core()) {
         const char* value = loop ? "inf" : "no";
-        mpv_set_property_async(impl_->mpv, 0, "loop-file", MPV_FORMAT_STRING, &value);
+        mpv_set_property_async(impl_->core(), 0, "loop-file", MPV_FORMAT_STRING, &value);
     }
 }
 
 bool MediaPlayer::isOpen() const {
-    return impl_ && impl_->mpv && !impl_->failed;
+    return impl_ && impl_->opening && !impl_->failed;
 }
 bool MediaPlayer::isPrepared() const {
     return impl_ && impl_->loaded && !impl_->failed;
