@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -40,33 +41,33 @@ struct MovieDir {
     }
 };
 
-const std::string& movie() {
+// A 3 s test movie of `size` ("640x360" unless told), made once.
+const std::string& movie(const std::string& size = "640x360") {
     static MovieDir movieDir;
-    static const std::string path = [] {
-        const auto dir = movieDir.path;
-        std::filesystem::create_directories(dir);
-        const std::string file = (dir / "movie.mp4").string();
-        const std::string cmd =
-            "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=640x360:rate=30:duration=3 "
-            "-f lavfi -i sine=frequency=440:duration=3 -c:v libx264 -pix_fmt yuv420p -c:a aac "
-            "-shortest '" +
-            file + "'";
-        return std::system(cmd.c_str()) == 0 ? file : std::string();
-    }();
-    return path;
+    static std::map<std::string, std::string> made;
+    auto it = made.find(size);
+    if (it != made.end()) return it->second;
+    const auto dir = movieDir.path;
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / ("movie" + size + ".mp4")).string();
+    const std::string cmd = "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=" + size +
+                            ":rate=30:duration=3 -f lavfi -i sine=frequency=440:duration=3 -c:v libx264 "
+                            "-pix_fmt yuv420p -c:a aac -shortest '" +
+                            file + "'";
+    return made[size] = std::system(cmd.c_str()) == 0 ? file : std::string();
 }
 
 // Plays the movie once in the paced loop, as the app plays it; with a window size, a movie
 // display on the player is drawn every frame into a window of that size (the headless app draws
 // nothing, a windowed one draws every frame).
-void playMovie(benchmark::State& state, int windowWidth, int windowHeight) {
+void playMovie(benchmark::State& state, int windowWidth, int windowHeight, const std::string& size = "640x360") {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (movie().empty()) {
+    if (movie(size).empty()) {
         state.SkipWithError("ffmpeg could not make the movie");
         return;
     }
     const double ffmpegBefore = cpuSeconds(RUSAGE_CHILDREN);
-    const std::string decode = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + movie() + "' -f null -";
+    const std::string decode = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + movie(size) + "' -f null -";
     if (std::system(decode.c_str()) != 0) {
         state.SkipWithError("ffmpeg could not decode the movie");
         return;
@@ -96,7 +97,7 @@ void playMovie(benchmark::State& state, int windowWidth, int windowHeight) {
             if (std::chrono::steady_clock::now() > end) runtime.quit(2);
         });
         const double before = cpuSeconds(RUSAGE_SELF);
-        player.open(movie());
+        player.open(movie(size));
         player.play();
         runtime.run();
         playerCpu = cpuSeconds(RUSAGE_SELF) - before;
@@ -126,6 +127,13 @@ BENCHMARK(BM_MoviePlaybackDrawn)
     ->Args({320, 180})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
+
+// A 1280x720 movie (the size of the product's movies) drawn into a window of 640x360 (the
+// headless app's) and of its own size.
+void BM_MoviePlaybackDrawnLarge(benchmark::State& state) {
+    playMovie(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "1280x720");
+}
+BENCHMARK(BM_MoviePlaybackDrawnLarge)->Args({640, 360})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kSecond);
 
 // How long opening a movie holds the main loop: the wall time of the open call and of the
 // longest frame until the movie's first picture is there, stepped at 60 frames a second; and

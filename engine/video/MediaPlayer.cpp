@@ -55,8 +55,9 @@ std::string_view mediaErrorName(MediaError error) {
 }
 
 // Everything that touches mpv. mpv's callbacks only wake the render thread or post work to the
-// main thread, where all state below is read and written (the render thread touches only the
-// render context, under `renderMutex`, and `consumed`).
+// main thread, where all state below is read and written (the starting thread makes mpv and the
+// render context before the main thread uses them; the render thread touches only the render
+// context, under `renderMutex`, and `consumed`).
 //
 // The main thread never waits for mpv's core while a frame may be waiting to be taken: mpv's
 // video output waits for each frame to be taken before it goes on, so a main thread that asked
@@ -142,6 +143,7 @@ struct MediaPlayer::Impl {
         // chroma rounding no one sees on a movie.
         opt("sws-allow-zimg", "no");
         opt("sws-fast", "yes");
+        // Shrinking a frame to the drawn size: a quarter cheaper than the bicubic default.
         opt("sws-scaler", "bilinear");
         opt("terminal", "no");
         opt("input-default-bindings", "no");
