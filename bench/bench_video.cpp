@@ -60,14 +60,16 @@ const std::string& movie(const std::string& size = "640x360") {
 // Plays the movie once in the paced loop, as the app plays it; with a window size, a movie
 // display on the player is drawn every frame into a window of that size (the headless app draws
 // nothing, a windowed one draws every frame).
-void playMovie(benchmark::State& state, int windowWidth, int windowHeight, const std::string& size = "640x360") {
+void playMovie(benchmark::State& state, int windowWidth, int windowHeight,
+               const std::string& size = "640x360") {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (movie(size).empty()) {
         state.SkipWithError("ffmpeg could not make the movie");
         return;
     }
     const double ffmpegBefore = cpuSeconds(RUSAGE_CHILDREN);
-    const std::string decode = "ffmpeg -nostdin -loglevel error -threads 1 -i '" + movie(size) + "' -f null -";
+    const std::string decode =
+        "ffmpeg -nostdin -loglevel error -threads 1 -i '" + movie(size) + "' -f null -";
     if (std::system(decode.c_str()) != 0) {
         state.SkipWithError("ffmpeg could not decode the movie");
         return;
@@ -88,7 +90,8 @@ void playMovie(benchmark::State& state, int windowWidth, int windowHeight, const
         if (windowWidth > 0) {
             engine::Object::create("camera")->addComponent<engine::Camera>();
             screen->addComponent<engine::MovieDisplay>();
-            engine::FrameHooks::add(engine::FramePhase::AfterLateUpdate, [] { engine::RenderSystem::drawFrame(); });
+            engine::FrameHooks::add(engine::FramePhase::AfterLateUpdate,
+                                    [] { engine::RenderSystem::drawFrame(); });
         }
         player.finished.add([&] { runtime.quit(0); });
         player.error.add([&](engine::MediaError, const std::string&) { runtime.quit(1); });
@@ -133,7 +136,11 @@ BENCHMARK(BM_MoviePlaybackDrawn)
 void BM_MoviePlaybackDrawnLarge(benchmark::State& state) {
     playMovie(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), "1280x720");
 }
-BENCHMARK(BM_MoviePlaybackDrawnLarge)->Args({640, 360})->Args({1280, 720})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_MoviePlaybackDrawnLarge)
+    ->Args({640, 360})
+    ->Args({1280, 720})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // How long opening a movie holds the main loop: the wall time of the open call and of the
 // longest frame until the movie's first picture is there, stepped at 60 frames a second; and

@@ -7,8 +7,8 @@
 #include <atomic>
 #include <bit>
 #include <clocale>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -325,7 +325,8 @@ struct MediaPlayer::Impl {
             return;
         }
         if (maxWidth <= 0 || maxHeight <= 0) return;
-        const double scale = std::min({1.0, maxWidth / static_cast<double>(w), maxHeight / static_cast<double>(h)});
+        const double scale =
+            std::min({1.0, maxWidth / static_cast<double>(w), maxHeight / static_cast<double>(h)});
         w = std::max(1, static_cast<int>(std::lround(w * scale)));
         h = std::max(1, static_cast<int>(std::lround(h * scale)));
     }
@@ -338,9 +339,10 @@ struct MediaPlayer::Impl {
         if (w <= 0 || h <= 0) return nullptr;
         const bool resized = w != width || h != height || !pixels;
         if (resized) {
-            const int rowBytes = static_cast<int>((static_cast<std::size_t>(w) * 4 + kAlign - 1) / kAlign * kAlign);
-            std::unique_ptr<std::uint8_t, AlignedFree> buffer(static_cast<std::uint8_t*>(
-                std::aligned_alloc(kAlign, static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(h))));
+            const int rowBytes =
+                static_cast<int>((static_cast<std::size_t>(w) * 4 + kAlign - 1) / kAlign * kAlign);
+            std::unique_ptr<std::uint8_t, AlignedFree> buffer(static_cast<std::uint8_t*>(std::aligned_alloc(
+                kAlign, static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(h))));
             if (!buffer) return nullptr;
             pixels = std::move(buffer);
             width = w;
@@ -352,7 +354,8 @@ struct MediaPlayer::Impl {
         renderLocked(pixels.get(), width, height, static_cast<std::size_t>(pitch));
         drawnFrame = consumed.load();
         // "rgb0" leaves the fourth byte undefined; callers get opaque RGBA.
-        constexpr std::uint32_t opaque = std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
+        constexpr std::uint32_t opaque =
+            std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
         std::uint8_t* const first = pixels.get();
         const std::size_t rowBytes = static_cast<std::size_t>(pitch);
         for (int y = 0; y < h; ++y) {
@@ -515,7 +518,8 @@ void MediaPlayer::openFile(const std::string& path, const std::string& askedFor)
         return;
     }
     const Runtime* rt = Runtime::current();
-    impl_->startAsync(rt == nullptr || rt->headless(), volume_, loop_, std::filesystem::absolute(file, ec).string());
+    impl_->startAsync(rt == nullptr || rt->headless(), volume_, loop_,
+                      std::filesystem::absolute(file, ec).string());
 }
 
 std::string MediaPlayer::resolvePath(const std::string& path, MediaPathKind kind) {
@@ -655,7 +659,7 @@ int MediaPlayer::frameHeight() const {
 }
 int MediaPlayer::framePitch() const {
     return impl_ && impl_->pixels && impl_->width == frameWidth() ? impl_->pitch
-                                                                    : (frameWidth() * 4 + 63) / 64 * 64;
+                                                                  : (frameWidth() * 4 + 63) / 64 * 64;
 }
 std::uint64_t MediaPlayer::frameCount() const {
     return impl_ ? impl_->frames : 0;
