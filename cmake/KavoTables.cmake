@@ -29,3 +29,26 @@ function(kavo_row_stamp name text out)
   file(CONFIGURE OUTPUT ${stamp} CONTENT "${text}\n")
   set(${out} ${stamp} PARENT_SCOPE)
 endfunction()
+
+# kavo_contents_from_table(TARGET TABLE COLUMNS WHAT SCRIPT KIND [SCRIPTS_IT_CALLS...]): for every
+# row of TABLE, runs `bash SCRIPT OUT FIELD2 ... FIELDn`, where OUT is the row's first field under
+# the contents folder; a row is remade only when it, SCRIPT or a script SCRIPT calls changes.
+# TARGET builds them all; KIND names a file in the build's messages ("movie", "song", ...).
+function(kavo_contents_from_table target table columns what script kind)
+  kavo_table_rows(${table} ${columns} "${what}" rows)
+  set(outputs "")
+  foreach(row IN LISTS rows)
+    string(REPLACE "\t" ";" fields "${row}")
+    list(POP_FRONT fields file)
+    kavo_row_stamp(${file} "${row}" stamp)
+    set(out ${KAVO_CONTENTS_DIR}/${file})
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND bash ${script} ${out} ${fields}
+      DEPENDS ${script} ${ARGN} ${stamp}
+      COMMENT "Making ${kind} ${file}"
+      VERBATIM)
+    list(APPEND outputs ${out})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${outputs})
+endfunction()

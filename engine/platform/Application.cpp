@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Console.h"
@@ -95,6 +96,28 @@ bool Application::openURL(const std::string& url) {
     args.push_back(url);
     if (!process->start(s.opener.front(), args)) return false;
     Console::log("APPLICATION: opening " + url);
+    s.launched.push_back(std::move(process));
+    return true;
+}
+
+bool Application::openFolder(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || path[0] != '/' || !std::filesystem::is_directory(path, ec)) {
+        Console::error("APPLICATION: refusing to show \"" + path + "\": not the absolute path of a folder");
+        return false;
+    }
+    State& s = state();
+    const Runtime* rt = Runtime::current();
+    if (rt && rt->headless() && !s.openerSet) {
+        Console::log("APPLICATION: showing the folder " + path + " (headless: no file explorer started)");
+        return true;
+    }
+    std::erase_if(s.launched, [](const std::unique_ptr<ChildProcess>& p) { return !p->isRunning(); });
+    auto process = std::make_unique<ChildProcess>();
+    std::vector<std::string> args(s.opener.begin() + 1, s.opener.end());
+    args.push_back(path);
+    if (!process->start(s.opener.front(), args)) return false;
+    Console::log("APPLICATION: showing the folder " + path);
     s.launched.push_back(std::move(process));
     return true;
 }

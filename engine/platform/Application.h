@@ -1,5 +1,6 @@
 #pragma once
-// The running application: quit, open a web address, run in background, version, arguments.
+// The running application: quit, open a web address or a folder, run in background, version,
+// arguments.
 
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ struct Application {
     static bool openURL(const std::string& url);
     /// Whether `url` is one that `openURL` accepts.
     static bool isOpenableURL(const std::string& url);
+    /// Shows a folder in the desktop's file explorer, with the same handler as `openURL` (the
+    /// folder is its last argument). Only an absolute path of an existing folder is opened;
+    /// false (logged) otherwise or when the handler cannot be started. Headless runs only log
+    /// the folder (unless a handler was set with `setURLOpener`).
+    static bool openFolder(const std::string& path);
     /// Replaces the handler program and its leading arguments (tests; other desktops); an empty
     /// list restores the default.
     static void setURLOpener(std::vector<std::string> commandPrefix);

@@ -22,6 +22,7 @@ namespace engine {
 
 struct ChildProcess::Impl {
     LineHandler outHandler, errHandler;
+    bool carriageReturnEndsLine = false;  // set before the reader starts
     pid_t pid = 0;
     bool reaped = false;
     int status = -1;
@@ -34,6 +35,7 @@ struct ChildProcess::Impl {
 
     void readAll(int outFd, int errFd) {
         std::string pending[2];
+        bool afterCR[2] = {false, false};
         pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
         int open = 2;
         char buf[4096];
@@ -61,9 +63,17 @@ struct ChildProcess::Impl {
                 }
                 pending[i].append(buf, static_cast<std::size_t>(n));
                 std::size_t start = 0, nl;
-                while ((nl = pending[i].find('\n', start)) != std::string::npos) {
+                const char* breaks = carriageReturnEndsLine ? "\r\n" : "\n";
+                while ((nl = pending[i].find_first_of(breaks, start)) != std::string::npos) {
+                    if (carriageReturnEndsLine && afterCR[i] && nl == start && pending[i][nl] == '\n') {
+                        // The second half of a "\r\n" that ended the previous line.
+                        afterCR[i] = false;
+                        start = nl + 1;
+                        continue;
+                    }
                     std::string line = pending[i].substr(start, nl - start);
                     if (!line.empty() && line.back() == '\r') line.pop_back();
+                    afterCR[i] = pending[i][nl] == '\r';
                     deliver(i, line);
                     start = nl + 1;
                 }
@@ -138,6 +148,9 @@ void ChildProcess::onStdout(LineHandler handler) {
 }
 void ChildProcess::onStderr(LineHandler handler) {
     impl_->errHandler = std::move(handler);
+}
+void ChildProcess::setCarriageReturnEndsLine(bool ends) {
+    impl_->carriageReturnEndsLine = ends;
 }
 
 bool ChildProcess::start(const std::string& program, const std::vector<std::string>& arguments,

@@ -26,6 +26,10 @@ public:
     /// Set before `start`.
     void onStdout(LineHandler handler);
     void onStderr(LineHandler handler);
+    /// Set before `start`: a carriage return alone also ends a line, so a tool that redraws
+    /// its progress meter in place ("\r" between readings) is heard at every reading, not once
+    /// at its end. A "\r\n" still ends one line.
+    void setCarriageReturnEndsLine(bool ends);
 
     /// Starts `program` (looked up in PATH when it has no '/') with `arguments` as its argv[1..],
     /// in `workingDirectory` ("" = ours). False (logged) when it cannot be started or one is

@@ -20,6 +20,7 @@ struct Folders {
     std::string assets = KAVO_ASSETS_DIR;
     std::string contents = KAVO_CONTENTS_DIR;
     std::string persistent, config, temporary, documents;
+    std::string downloads;  // found on first use
 };
 Folders& folders() {
     static Folders f;
@@ -41,8 +42,8 @@ std::string xdg(const char* variable, const std::string& fallback) {
     return (!v.empty() && v[0] == '/') ? v : fallback;
 }
 
-/// Asks xdg-user-dir (no shell: the argument vector is fixed) for the documents folder.
-std::string xdgDocuments() {
+/// Asks xdg-user-dir (no shell: the argument vector is fixed) for a user folder ("DOCUMENTS").
+std::string xdgUserDir(const char* which) {
     int pipefd[2];
     if (pipe(pipefd) != 0) return {};
     const pid_t pid = fork();
@@ -55,7 +56,7 @@ std::string xdgDocuments() {
         dup2(pipefd[1], STDOUT_FILENO);
         close(pipefd[0]);
         close(pipefd[1]);
-        execlp("xdg-user-dir", "xdg-user-dir", "DOCUMENTS", static_cast<char*>(nullptr));
+        execlp("xdg-user-dir", "xdg-user-dir", which, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(pipefd[1]);
@@ -68,7 +69,7 @@ std::string xdgDocuments() {
     waitpid(pid, &status, 0);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty() || out[0] != '/') return {};
-    // xdg-user-dir answers $HOME when no documents folder is configured; use ~/Documents then.
+    // xdg-user-dir answers $HOME when no such folder is configured; the caller's default then.
     if (fs::path(out) == fs::path(home())) return {};
     return out;
 }
@@ -84,6 +85,7 @@ void Paths::init(const std::string& productName, const std::string& dataRoot) {
     Folders& f = folders();
     f.product = productName.empty() ? "kavo" : productName;
     f.root = dataRoot;
+    f.downloads.clear();
     if (!dataRoot.empty()) {
         const fs::path root = fs::absolute(dataRoot);
         f.root = root.string();
@@ -98,7 +100,7 @@ void Paths::init(const std::string& productName, const std::string& dataRoot) {
         const std::string runtime = env("XDG_RUNTIME_DIR");
         f.temporary = runtime.empty() ? "/tmp/kavo-" + std::to_string(getuid()) + "/" + f.product
                                       : (fs::path(runtime) / "kavo" / f.product).string();
-        std::string docs = xdgDocuments();
+        std::string docs = xdgUserDir("DOCUMENTS");
         f.documents = docs.empty() ? h + "/Documents" : docs;
     }
     for (const std::string* dir : {&f.persistent, &f.config, &f.temporary, &f.documents}) ensure(*dir);
@@ -121,6 +123,19 @@ std::string Paths::temporaryPath() {
 std::string Paths::documentsPath() {
     if (folders().documents.empty()) init(folders().product);
     return folders().documents;
+}
+std::string Paths::downloadsPath() {
+    Folders& f = folders();
+    if (f.persistent.empty()) init(f.product);
+    if (f.downloads.empty()) {
+        if (!f.root.empty()) {
+            f.downloads = (fs::path(f.root) / "Downloads").string();
+        } else {
+            const std::string dir = xdgUserDir("DOWNLOAD");
+            f.downloads = dir.empty() ? home() + "/Downloads" : dir;
+        }
+    }
+    return f.downloads;
 }
 const std::string& Paths::dataRoot() { return folders().root; }
 const std::string& Paths::productName() { return folders().product; }

@@ -21,6 +21,9 @@ struct Paths {
     static std::string temporaryPath();
     /// The user's documents folder (xdg-user-dir DOCUMENTS, else ~/Documents).
     static std::string documentsPath();
+    /// The user's downloads folder (xdg-user-dir DOWNLOAD, else ~/Downloads; DIR/Downloads with
+    /// a data root). Not created here: only what downloads something makes it.
+    static std::string downloadsPath();
     static const std::string& dataRoot();
     static const std::string& productName();
     /// Overrides for the read-only folders (tests, --product next to its own assets).

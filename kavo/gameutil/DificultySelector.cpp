@@ -1,11 +1,9 @@
 #include "kavo/gameutil/DificultySelector.h"
 
-#include <exception>
-
-#include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/gameutil/DificultyLevel.h"
+#include "kavo/gameutil/NoChapterExit.h"
 #include "kavo/interface/ActionList.h"
 #include "kavo/shell/Navigator.h"
 
@@ -27,16 +25,11 @@ void DificultySelector::dificultySelect(engine::Object* target, MouseEventType t
         return;
     clicked = true;
     DificultyLevel::SelectedDifficulty = (target && target == medieButton.get()) ? 0 : 1;
-    InterfacePlayList::ActionList* chapter = nullptr;
-    try {
-        chapter = InterfacePlayList::ActionList::currentChapter();
-    } catch (const std::exception&) {
-    }
-    if (!chapter) {
-        engine::Console::warning("DificultySelector: no open chapter to run the game from", &object());
+    if (!hasOpenChapter()) {
+        leaveWithoutChapter("DificultySelector", &object());
         return;
     }
-    chapter->ProccessAction(true);
+    InterfacePlayList::ActionList::currentChapter()->ProccessAction(true);
 }
 
 }  // namespace KavoUtils::Interface

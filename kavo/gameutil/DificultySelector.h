@@ -18,7 +18,8 @@ public:
     engine::Handle<engine::Object> mareButton;
     bool clicked = false;
 
-    /// The first click (while no scene loads) stores the difficulty and runs the game.
+    /// The first click (while no scene loads) stores the difficulty and runs the game; with no
+    /// chapter open it goes back to the debug scene list (when it runs) or "Interface".
     void dificultySelect(engine::Object* target, KavoUtils::Events::MouseEventType type);
 
 protected:

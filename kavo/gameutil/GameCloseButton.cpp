@@ -1,11 +1,9 @@
 #include "kavo/gameutil/GameCloseButton.h"
 
-#include <exception>
-
-#include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/NoChapterExit.h"
 #include "kavo/interface/ActionList.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
@@ -34,21 +32,18 @@ void GameCloseButton::doExit() {
     if (!canExit || Navigation::Navigator::getInstance().isLoading()) return;
     canExit = false;
 
-    ActionList* chapter = nullptr;
-    try {
-        chapter = ActionList::currentChapter();
-    } catch (const std::exception&) {
+    if (!hasOpenChapter()) {
+        leaveWithoutChapter("GameCloseButton", &object());
+        return;
     }
-    if (chapter) {
-        // Back to the action before the game, its intro movie as a rule.
+
+    // Back to the action before the game, its intro movie as a rule.
+    ActionList* chapter = ActionList::currentChapter();
+    --chapter->currentIndex;
+    while (chapter->currentIndex > 0 && chapter->CurrentAction() &&
+           chapter->CurrentAction()->type == ActionType::NONE)
         --chapter->currentIndex;
-        while (chapter->currentIndex > 0 && chapter->CurrentAction() &&
-               chapter->CurrentAction()->type == ActionType::NONE)
-            --chapter->currentIndex;
-        if (chapter->currentIndex < 0) chapter->currentIndex = 0;
-    } else {
-        engine::Console::warning("GameCloseButton: no open chapter, leaving the game anyway", &object());
-    }
+    if (chapter->currentIndex < 0) chapter->currentIndex = 0;
 
     Events::NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
         NavigationEventParams::Create(NavigationEventParams::EventType::START,

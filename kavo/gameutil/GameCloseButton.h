@@ -13,7 +13,8 @@ namespace KavoUtils::Interface {
 class GameCloseButton : public engine::Component {
 public:
     /// Leaves the game: the chapter steps back to the action before the game (skipping NONE
-    /// place-holders) and the chapter screen opens. Does nothing while a scene loads or after
+    /// place-holders) and the chapter screen opens; with no chapter open, the debug scene list
+    /// (when it runs) or "Interface" opens instead. Does nothing while a scene loads or after
     /// the first exit.
     virtual void doExit();
     void handleCloseGame(engine::Object* target, KavoUtils::Events::MouseEventType type);

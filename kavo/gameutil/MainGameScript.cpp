@@ -5,7 +5,9 @@
 #include "engine/core/Console.h"
 #include "engine/core/Scene.h"
 #include "kavo/data/ScoreSceneNameHandler.h"
+#include "kavo/gameutil/NoChapterExit.h"
 #include "kavo/interface/ActionList.h"
+#include "kavo/interface/DebugBuildGameEndState.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/sound/SoundManager.h"
 #include "kavo/video/MovieConfig.h"
@@ -25,6 +27,7 @@ void MainGameScript::die(int state) {
         return;
     }
     gameIsDead = true;
+    DebugUtils::DebugBuildGameEndState::lastState = state == 1 ? 1 : 0;
 
     const std::string& sceneName = engine::SceneManager::activeSceneName();
     int game = 0;
@@ -38,6 +41,13 @@ void MainGameScript::die(int state) {
 
     Sound::SoundManager::getInstance()->StopAll();
 
+    // A game opened on its own has no chapter: no outro movie is named after it, and there is no
+    // action to move on to.
+    if (!hasOpenChapter()) {
+        leaveWithoutChapter("MainGameScript", &object());
+        return;
+    }
+
     // The chapter number is the open chapter's, not the scene's: a game scene may be shared.
     Video::MovieConfig::Create(outroMovieName(ActionList::currentChapterIndex, game, state == 1),
                                "Interface_Capitol", "", /*skipable=*/true, /*useLoadingScreen=*/true,
@@ -50,16 +60,7 @@ void MainGameScript::die(int state) {
                                       NavigationEventParams::NavigationTargetType::MOVIE, ""));
 
     // The chapter holds a NONE place-holder after each game, so this leaves the outro waiting.
-    ActionList* chapter = nullptr;
-    try {
-        chapter = ActionList::currentChapter();
-    } catch (const std::exception&) {
-    }
-    if (!chapter) {
-        engine::Console::warning("MainGameScript: no open chapter to move past the game", &object());
-        return;
-    }
-    chapter->ProccessAction(true);
+    ActionList::currentChapter()->ProccessAction(true);
 }
 
 }  // namespace KavoUtils::Interface

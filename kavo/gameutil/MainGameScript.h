@@ -11,7 +11,9 @@ class MainGameScript : public engine::Component {
 public:
     /// Ends the game once: 1 = won, anything else = lost. Stops all sounds, leaves the game's
     /// outro movie request ("c" + chapter + "o" + game + "g"/"b" + ".mp4"), navigates to the
-    /// video player and moves the open chapter past the game. A second call only warns.
+    /// video player and moves the open chapter past the game. With no chapter open (a game opened
+    /// on its own) it names no movie and goes back to the debug scene list when that runs, else
+    /// to "Interface". A second call only warns.
     virtual void die(int state);
 
     bool isGameDead() const { return gameIsDead; }

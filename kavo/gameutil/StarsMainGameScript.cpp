@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Scene.h"
 #include "kavo/data/ScoreStarsHelper.h"
+#include "kavo/gameutil/LastFinishedGame.h"
 #include "kavo/shell/Navigator.h"
 
 namespace KavoUtils::Interface {
@@ -22,6 +24,8 @@ void StarsGameScore::finish(std::int32_t good, std::int32_t total) {
         return;
     }
     StarsScoreHelper::LastScore = percent(good, total);
+    // The game is still the active scene: the result screen restarts it from this record.
+    LastFinishedGame::record(engine::SceneManager::activeSceneName());
     engine::Console::log("GAME DONE WITH SCORE: " + std::to_string(StarsScoreHelper::GetScore()) +
                          " out of 100, should load outro screen");
     Navigation::Navigator::getInstance().LoadLevel("Outro");

@@ -29,6 +29,7 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"YES", {"Da", "Yes"}},
         {"NO", {"Nu", "No"}},
         {"OK", {"Bine", "OK"}},
+        {"CANCEL", {"Anulează", "Cancel"}},
         {"CONTENTS_TITLE", {"Cuprins", "Contents"}},
         {"CHAPTER", {"Capitolul {0}", "Chapter {0}"}},
         {"LESSONS", {"{0} lecții", "{0} lessons"}},
@@ -45,6 +46,13 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"WELCOME", {"Alege un capitol!", "Pick a chapter!"}},
         {"LESSON", {"Lecția {0}", "Lesson {0}"}},
         {"GAME", {"Jocul {0}", "Game {0}"}},
+        {"DIFFICULTY_TITLE", {"Cât de greu să fie jocul?", "How hard should the game be?"}},
+        {"MEDIUM", {"Mediu", "Medium"}},
+        {"HARD", {"Greu", "Hard"}},
+        {"OUTRO_WON", {"Bravo!", "Well done!"}},
+        {"OUTRO_LOST", {"Mai încearcă!", "Try again!"}},
+        {"RESTART", {"Încă o dată", "Play again"}},
+        {"CONTINUE", {"Mai departe", "Go on"}},
     };
     return texts;
 }

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/core/Time.h"
 #include "engine/net/NetSettings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ChildProcess.h"
@@ -158,24 +161,27 @@ void CurlHelper::Download(bool debug) {
         args.push_back("--cacert");
         args.push_back(ca);
     }
+    // The one-line bar redraws itself about ten times a second; the full meter only once a
+    // second, which leaves a short download with no reading before its end.
+    args.push_back("--progress-bar");
     args.push_back(url_);
     args.push_back("-o");
     args.push_back(currentLocalFile_);
     if (debug) engine::Console::log("[UPDATE]Running curl with arguments: " + CurlBin + " " + joinArgs(args));
 
     std::weak_ptr<Shared> weak = shared_;
-    shared_->process.onStderr([weak](const std::string& text) {
-        // The tool rewrites its meter line with carriage returns; each piece is one reading.
-        std::stringstream pieces(text);
-        std::string piece;
-        while (std::getline(pieces, piece, '\r')) {
-            if (!ParseProgressLine(piece)) continue;
-            engine::MainThread::post([weak, piece] {
-                auto shared = weak.lock();
-                if (shared && shared->owner) shared->owner->OnToolLine(piece);
-            });
-        }
+    // The tool redraws its meter in place, a carriage return before each reading: each one is
+    // a line of its own, heard as it comes.
+    shared_->process.setCarriageReturnEndsLine(true);
+    shared_->process.onStderr([weak](const std::string& line) {
+        if (!ParseProgressLine(line)) return;
+        engine::MainThread::post([weak, line] {
+            auto shared = weak.lock();
+            if (shared && shared->owner) shared->owner->OnToolLine(line);
+        });
     });
+    startedAt_ = engine::Time::realtimeSinceStartup();
+    lastEta_.clear();
     if (!shared_->process.start(CurlBin, args)) {
         engine::Console::error("[UPDATE]Curl process failed to start");
         State(CurlState::LOCAL_ERROR);
@@ -212,11 +218,28 @@ std::optional<CurlHelper::ProgressLine> CurlHelper::ParseProgressLine(const std:
     const auto begin = raw.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos) return std::nullopt;
     const std::string line = raw.substr(begin, raw.find_last_not_of(" \t\r\n") - begin + 1);
-    if (!std::isdigit(static_cast<unsigned char>(line[0]))) return std::nullopt;
+    const bool hashes = line[0] == '#';
+    if (!hashes && !std::isdigit(static_cast<unsigned char>(line[0]))) return std::nullopt;
     std::vector<std::string> fields;
     std::stringstream split(line);
     for (std::string f; split >> f;) fields.push_back(f);
     ProgressLine p;
+    // The bar: hashes, then the percentage with one decimal ("45.3%"). A transfer of unknown
+    // size draws only moving hashes, which say nothing.
+    if (hashes || (fields.size() == 1 && fields[0].back() == '%')) {
+        static const std::regex percent("^(\\d{1,3}(\\.\\d+)?)%$");
+        std::smatch m;
+        const std::string& last = fields.back();
+        if (fields.size() > 2 || !std::regex_match(last, m, percent)) {
+            if (hashes) return std::nullopt;
+            p.percent = -1;
+            return p;
+        }
+        p.bar = true;
+        p.exactPercent = std::min(100.0, std::stod(m[1].str()));
+        p.percent = static_cast<int>(p.exactPercent);
+        return p;
+    }
     try {
         std::size_t used = 0;
         const int percent = std::stoi(fields[0], &used);
@@ -229,11 +252,41 @@ std::optional<CurlHelper::ProgressLine> CurlHelper::ParseProgressLine(const std:
     return p;
 }
 
+std::optional<std::string> CurlHelper::EstimateETA(double percent, double elapsedSeconds) {
+    if (!(percent > 0) || elapsedSeconds < 0) return std::nullopt;
+    const double left = percent >= 100 ? 0 : elapsedSeconds * (100 - percent) / percent;
+    const long seconds = static_cast<long>(std::min(left, 99.0 * 3600 + 59 * 60 + 59) + 0.5);
+    char text[16];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return std::string(text);
+}
+
+std::string CurlHelper::ToolMessage() const {
+    const std::string all = shared_->process.standardError();
+    std::string last;
+    std::stringstream lines(all);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("curl: ");
+        if (at != std::string::npos) last = line.substr(at);
+    }
+    while (!last.empty() && (last.back() == '\r' || last.back() == ' ')) last.pop_back();
+    return last;
+}
+
 void CurlHelper::OnToolLine(const std::string& line) {
     try {
         const auto p = ParseProgressLine(line);
         if (!p) return;
         if (p->eta) ETAChanged.invoke(*this, *p->eta);
+        // The bar has no time column: estimate from the rate so far, once it has a second of
+        // history, and only say it when it changes.
+        const double elapsed = engine::Time::realtimeSinceStartup() - startedAt_;
+        if (p->bar && elapsed >= 1.0) {
+            if (auto eta = EstimateETA(p->exactPercent, elapsed); eta && *eta != lastEta_) {
+                lastEta_ = *eta;
+                ETAChanged.invoke(*this, *eta);
+            }
+        }
         if (p->percent > 0) Progress.invoke(*this, p->percent);
     } catch (const std::exception& e) {
         engine::Console::error("[UPDATE]Error parsing curl progress: " + line);

@@ -69,10 +69,21 @@ public:
     struct ProgressLine {
         int percent = -1;
         std::optional<std::string> eta;
+        /// A reading of the one-line bar ("####   45.3%"), which has no time column.
+        bool bar = false;
+        /// The bar's percentage with its decimals (-1 for a meter line).
+        double exactPercent = -1;
     };
-    /// Reads one line of the tool's progress meter; none for an empty line, a header line or one
-    /// that does not begin with a digit.
+    /// Reads one reading of the tool's progress output: a line of the full meter (percentage
+    /// first, remaining time in the eleventh column) or of the one-line bar ("###  45.3%").
+    /// None for an empty line, a header line or one that begins with neither a digit nor '#'.
     static std::optional<ProgressLine> ParseProgressLine(const std::string& line);
+    /// Remaining time "H:MM:SS" of a transfer `percent` done after `elapsedSeconds`, assuming
+    /// the rate so far; none before any progress.
+    static std::optional<std::string> EstimateETA(double percent, double elapsedSeconds);
+
+    /// The tool's own last complaint ("curl: (6) Could not resolve host: ..."), "" when none.
+    std::string ToolMessage() const;
 
     struct Shared;
 
@@ -84,6 +95,8 @@ private:
     std::string url_;
     std::string targetFile_;
     std::string currentLocalFile_;
+    double startedAt_ = 0;  // unscaled real time of the start, for the estimated remaining time
+    std::string lastEta_;
     std::shared_ptr<Shared> shared_;
 };
 

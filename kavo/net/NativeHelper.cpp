@@ -7,47 +7,20 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/NativeMessageBox.h"
 #include "engine/platform/PreferenceStore.h"
+#include "kavo/interface/InterfaceTexts.h"
+#include "kavo/net/CanvasProgressBar.h"
 
 namespace KavoUtils::Visual::Native::Helpers {
 
 namespace {
 
+std::string yes() { return KavoUtils::Interface::InterfaceTexts::get("YES"); }
+std::string no() { return KavoUtils::Interface::InterfaceTexts::get("NO"); }
+std::string ok() { return KavoUtils::Interface::InterfaceTexts::get("OK"); }
+
 long long nowSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
-
-/// The desktop has no progress window of its own here: the progress goes to the log, in steps of
-/// a tenth, so a long download stays visible without flooding it.
-class LoggedProgressBar : public INativeProgressBar {
-public:
-    engine::Event<>& OnCancel() override { return onCancel_; }
-    bool IsShowing() const override { return showing_; }
-    void Show(const std::string& title, int total) override {
-        title_ = title;
-        total_ = total > 0 ? total : 100;
-        lastTenth_ = -1;
-        showing_ = true;
-        engine::Console::log("PROGRESS: " + title_);
-    }
-    void UpdateProgress(int value) override {
-        if (!showing_) return;
-        const int tenth = static_cast<int>(static_cast<long long>(value) * 10 / total_);
-        if (tenth == lastTenth_) return;
-        lastTenth_ = tenth;
-        engine::Console::log("PROGRESS: " + title_ + ": " + std::to_string(value) + "/" + std::to_string(total_));
-    }
-    void SetText(const std::string& text, int lineIndex) override {
-        if (showing_ && lineIndex == 0) engine::Console::log("PROGRESS: " + title_ + ": " + text);
-    }
-    void Close() override { showing_ = false; }
-
-private:
-    engine::Event<> onCancel_;
-    std::string title_;
-    int total_ = 100;
-    int lastTenth_ = -1;
-    bool showing_ = false;
-};
 
 /// Dialogs through the system's message box.
 class DesktopNativeHelper : public AbstractNativeHelper {
@@ -72,7 +45,7 @@ public:
         }
         // The message box has no check box: its choice is a third button, "No" with the box ticked.
         const int pressed = engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title,
-                                                           instruction + "\n\n" + content, {"Da", "Nu", checkboxText}, 0);
+                                                           instruction + "\n\n" + content, {yes(), no(), checkboxText}, 0);
         checkboxChecked = pressed == 2;
         if (checkboxChecked) {
             engine::PreferenceStore::setString(key, std::to_string(nowSeconds() + expireAfterSeconds));
@@ -81,16 +54,16 @@ public:
         return pressed == 0;
     }
     bool ShowYesNoDialog(const std::string& message, const std::string& title) override {
-        return engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message, {"Da", "Nu"}, 0) == 0;
+        return engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message, {yes(), no()}, 0) == 0;
     }
     void ShowInfoDialog(const std::string& message, const std::string& title) override {
-        engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message, {"OK"}, 0);
+        engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message, {ok()}, 0);
     }
     void ShowErrorDialog(const std::string& message, const std::string& title) override {
-        engine::NativeMessageBox::show(engine::MessageBoxKind::Error, title, message, {"OK"}, 0);
+        engine::NativeMessageBox::show(engine::MessageBoxKind::Error, title, message, {ok()}, 0);
     }
     std::shared_ptr<INativeProgressBar> ShowProgressBar(const std::string& title, int total) override {
-        auto bar = std::make_shared<LoggedProgressBar>();
+        auto bar = std::make_shared<CanvasProgressBar>();
         bar->Show(title, total);
         return bar;
     }

@@ -29,7 +29,6 @@
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
 #include "kavo/interface/NameSayer.h"
-#include "kavo/interface/ScalePulser.h"
 #include "kavo/interface/SettingsCanvas.h"
 #include "kavo/interface/TextLinkHandler.h"
 #include "kavo/interface/TextOptionsUI.h"
@@ -64,21 +63,6 @@ void addCamera(engine::Scene& scene, Color background) {
     o->addComponent<Common::KAVOCam>();
 }
 
-/// Grows a little while the pointer is over it, so a child sees what it is about to press.
-void pulseOnHover(Object* o) {
-    auto& pulser = o->addComponent<ScalePulser>();
-    pulser.defaultScaleAmount = {0.08f, 0.08f, 0};
-    pulser.defaultDuration = 0.8f;
-    auto handle = pulser.handle<ScalePulser>();
-    o->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-        [handle](Object*, KavoUtils::Events::MouseEventType type) {
-            ScalePulser* p = handle.get();
-            if (!p) return;
-            if (type == KavoUtils::Events::MouseEventType::ENTER) p->startPulsating();
-            if (type == KavoUtils::Events::MouseEventType::EXIT) p->endPulsating();
-        });
-}
-
 /// A round or square clickable sprite with its spoken name.
 Object* spriteButton(Object* parent, const std::string& name, const std::string& art, Vec2 at, float size,
                      bool round) {
@@ -89,7 +73,7 @@ Object* spriteButton(Object* parent, const std::string& name, const std::string&
     else
         o->addComponent<engine::BoxCollider2D>().setSize({size, size});
     o->addComponent<NameSayer>();
-    pulseOnHover(o);
+    W::pulseOnHover(o);
     return o;
 }
 

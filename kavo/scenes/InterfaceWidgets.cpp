@@ -13,6 +13,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kavo/common/SortingLayerNames.h"
+#include "kavo/events/MouseEventSystem.h"
+#include "kavo/interface/ScalePulser.h"
 #include "kavo/interface/TextOptionsUI.h"
 
 namespace KavoUtils::Interface::Widgets {
@@ -57,6 +59,20 @@ engine::TextRenderer& label(engine::Object* parent, const std::string& name, con
     t.sortingLayerName = Common::SortingLayerNames::Game;
     t.sortingOrder = order;
     return t;
+}
+
+void pulseOnHover(engine::Object* o) {
+    auto& pulser = o->addComponent<ScalePulser>();
+    pulser.defaultScaleAmount = {0.08f, 0.08f, 0};
+    pulser.defaultDuration = 0.8f;
+    auto handle = pulser.handle<ScalePulser>();
+    o->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
+        [handle](engine::Object*, KavoUtils::Events::MouseEventType type) {
+            ScalePulser* p = handle.get();
+            if (!p) return;
+            if (type == KavoUtils::Events::MouseEventType::ENTER) p->startPulsating();
+            if (type == KavoUtils::Events::MouseEventType::EXIT) p->endPulsating();
+        });
 }
 
 engine::Canvas& canvas(engine::Scene& scene, const std::string& name, int sortingOrder) {

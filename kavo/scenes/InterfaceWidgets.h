@@ -32,6 +32,8 @@ engine::SpriteRenderer& sprite(engine::Object* parent, const std::string& name, 
 engine::TextRenderer& label(engine::Object* parent, const std::string& name, const std::string& text,
                             engine::Vec2 at, float fontSize, engine::Color color,
                             engine::Vec2 box = {6, 1.2f}, int order = 20);
+/// Makes a clickable world object grow a little while the pointer is over it.
+void pulseOnHover(engine::Object* o);
 
 // UI (reference pixels, origin at the bottom left of the parent)
 /// A full-screen overlay canvas with an object for its content.

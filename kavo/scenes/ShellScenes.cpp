@@ -23,6 +23,9 @@
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
 #include "kavo/games/connect/ConnectGameScene.h"
+#include "kavo/games/pie_clock/PieClockScene.h"
+#include "kavo/scenes/DebugScenes.h"
+#include "kavo/scenes/GameScenes.h"
 #include "kavo/scenes/MagazineScenes.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
@@ -100,7 +103,8 @@ void buildInit(engine::Scene& scene) {
     engine::Object* loadingTemplate = LoadingScreen::createTemplate();
     engine::Object* init = scene.createObject("GLOBAL_INIT");
     init->setActive(false);
-    const std::string& startScene = launchOptions().scene;
+    // The debug scene list replaces the normal start-up and the main interface.
+    const std::string startScene = launchOptions().debugScenes ? "DebugScenes" : launchOptions().scene;
     if (startScene.empty()) {
         init->addComponent<GlobalInit>().loadingScreenTemplate = loadingTemplate->handle();
     } else {
@@ -120,8 +124,11 @@ void registerShellScenes(const std::string& productFile) {
     registerPlayerScenes();
     registerInterfaceScenes();
     registerMagazineScenes();
+    registerGameScenes();
+    registerDebugScenes();
     // The mini-games built so far; each joins its chapter once its scene is registered.
     KavoUtils::Games::Connect::registerConnectGame();
+    KavoUtils::Games::PieClock::registerPieClockGame();
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }

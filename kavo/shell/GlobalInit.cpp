@@ -6,6 +6,7 @@
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/OnlineServicesInit.h"
+#include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/StartupServices.h"
 #include "kavo/video/FullscreenPlayer.h"
 #include "kavo/video/MovieConfig.h"
@@ -37,7 +38,14 @@ engine::Routine GlobalInit::DoGlobalInit() {
     Navigation::Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(loadingScreenTemplate.get());
     StartupServices::applySavedQuality();
     StartupServices::applySavedVolumes();
-    versionCheckDone(VersionCheckState::OK);
+    const ProductConfig* product = ProductConfig::getInstance();
+    if (product && product->checkForUpdatesAtStartup) {
+        StartupServices::checkVersion([self = handle<GlobalInit>()](int state) {
+            if (GlobalInit* init = self.get()) init->versionCheckDone(static_cast<VersionCheckState>(state));
+        });
+    } else {
+        versionCheckDone(VersionCheckState::OK);  // a product without the start-up request
+    }
 }
 
 void GlobalInit::versionCheckDone(VersionCheckState state) {

@@ -31,8 +31,8 @@ const LaunchOptions& launchOptions() { return g_options; }
 std::string usage() {
     return "usage: kavo [--headless] [--window|--fullscreen] [--data-root DIR] [--product FILE]\n"
            "            [--script FILE] [--log-stdout] [--publisher-url URL] [--ca-file FILE] [--seed N]\n"
-           "            [--lang ro|en]"
-           " [--scene NAME] [--help] [--version] [disable_ssl] [disable_connectivity]\n"
+           "            [--lang ro|en] [--scene NAME] [--debug-scenes] [--help] [--version]\n"
+           "            [disable_ssl] [disable_connectivity]\n"
            "\n"
            "  --headless          run without a window (dummy video, software renderer, no sound card)\n"
            "  --window            run in a window even when no display is detected\n"
@@ -46,6 +46,7 @@ std::string usage() {
            "  --seed N            seed the random generator, so games repeat\n"
            "  --lang ro|en        the language of the texts (default ro)\n"
            "  --scene NAME        start in the named scene after the minimum of start-up\n"
+           "  --debug-scenes      start in the list of every scene\n"
            "  disable_ssl, disable_connectivity   debugging switches\n";
 }
 
@@ -84,6 +85,7 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
         else if (a == "--window") o.window = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--log-stdout") o.logStdout = true;
+        else if (a == "--debug-scenes") o.debugScenes = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
         else if (a == "disable_ssl" || a == "disable_connectivity") continue;
@@ -91,6 +93,10 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (o.debugScenes && !o.scene.empty()) {
+        error = "--debug-scenes cannot be combined with --scene";
+        return false;
     }
     if (o.headless && (o.window || o.fullscreen)) {
         error = "--headless cannot be combined with --window or --fullscreen";

@@ -15,6 +15,8 @@ struct LaunchOptions {
     bool logStdout = false;
     bool help = false;
     bool version = false;
+    /// Start in the list of every scene instead of the normal start-up.
+    bool debugScenes = false;
     std::string dataRoot;
     std::string productFile;
     std::string script;

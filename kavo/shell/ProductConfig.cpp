@@ -296,7 +296,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         readString("UPDATER_PACKAGE_SUFFIX", parsed.UPDATER_PACKAGE_SUFFIX) && readMap("keys", parsed.keys) &&
         readMap("publisher", parsed.publisher);
     if (!ok) return false;
-    for (const char* flag : {"isDebugConfig", "showVersionText"}) {
+    for (const char* flag : {"isDebugConfig", "showVersionText", "checkForUpdatesAtStartup"}) {
         if (doc.contains(flag) && !doc[flag].is_boolean()) {
             error = std::string("product file ") + path + ": \"" + flag + "\" must be true or false";
             return false;
@@ -336,6 +336,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     chapterTitlesEn = std::move(parsed.chapterTitlesEn);
     chapterCount = chapters.size();
     showVersionText = doc.value("showVersionText", true);
+    checkForUpdatesAtStartup = doc.value("checkForUpdatesAtStartup", false);
     sourcePath_ = path;
     return true;
 }

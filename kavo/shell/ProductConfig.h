@@ -36,6 +36,9 @@ public:
     std::string CRASH_REPORTING_UUID = "UNDEFINED";
     std::string UPDATER_PACKAGE_SUFFIX = "UNDEFINED";
     bool showVersionText = true;
+    /// Whether start-up asks the publisher for a newer version (and offers to download it) before
+    /// the logo. Off unless the product file turns it on: a product ships without the request.
+    bool checkForUpdatesAtStartup = false;
     VersionDisplayAlignment versionDisplayAlignment = VersionDisplayAlignment::BottomRight;
     /// Secrets of the product (save-file key, online-log keys); never logged.
     std::map<std::string, std::string> keys;

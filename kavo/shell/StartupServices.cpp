@@ -8,6 +8,7 @@
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/logging/OnlineLogger.h"
 #include "kavo/net/ConnectivityChecker.h"
+#include "kavo/net/DesktopUpdater.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
 
@@ -51,6 +52,12 @@ void StartupServices::applySavedVolumes() {
     };
     for (const auto& [name, volume] : volumes)
         if (auto layer = manager->getLayerByName(name)) layer->setVolume(volume);
+}
+
+void StartupServices::checkVersion(std::function<void(int state)> done) {
+    using KavoUtils::Interface::Standalone::VersionCheckState;
+    KavoUtils::Interface::Standalone::DesktopUpdater::Start(
+        [done](VersionCheckState state) { done(static_cast<int>(state)); });
 }
 
 }  // namespace KavoUtils::Interface

@@ -2,6 +2,8 @@
 // The services that start-up brings up, each behind one call, so the order of start-up reads
 // in one place and each service can arrive on its own.
 
+#include <functional>
+
 namespace KavoUtils::Interface {
 
 struct StartupServices {
@@ -21,6 +23,9 @@ struct StartupServices {
     static void applySavedQuality();
     /// Applies the saved volumes to the "BACKGROUND", "SFX" and "VOICE" layers.
     static void applySavedVolumes();
+    /// Checks the publisher's newest version and offers a newer one's update; `done` gets the
+    /// check's state (a VersionCheckState value) once start-up may go on.
+    static void checkVersion(std::function<void(int state)> done);
 };
 
 }  // namespace KavoUtils::Interface

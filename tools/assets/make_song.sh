@@ -8,19 +8,7 @@ out=$1 title=$2 notes=$3 beat=$4 voice=${5:-ro}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-i=0
-parts=()
-for note in $notes; do
-  part=$work/note$(printf '%03d' "$i").wav
-  if [ "$note" = "-" ]; then
-    sox -n -r 44100 -c 1 "$part" trim 0 "$beat"
-  else
-    sox -n -r 44100 -c 1 "$part" synth "$beat" pluck "$note" fade 0 "$beat" 0.04
-  fi
-  parts+=("$part")
-  i=$((i + 1))
-done
-sox "${parts[@]}" "$work/melody.wav"
+bash "$(dirname "$0")/make_sound.sh" "$work/melody.wav" "$notes" "$beat" pluck 1
 
 espeak-ng -v "$voice" -s 130 -w "$work/speech.wav" "$title" 2>/dev/null || sox -n -r 22050 -c 1 "$work/speech.wav" trim 0 0.1
 sox "$work/speech.wav" -r 44100 -c 1 "$work/voice.wav"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes one of the games' sounds of the demo product: a short run of notes in one timbre, for
-# effects (a rising chime, a low buzz) and background loops. Mono, 44.1 kHz, Ogg Vorbis.
+# effects (a rising chime, a low buzz), background loops and the songs' melodies. Mono, 44.1 kHz,
+# in the format OUT's extension names (.ogg, .wav).
 #
-#   make_sound.sh OUT.ogg "C5 E5 - G5 ..." SECONDS_PER_NOTE pluck|sine|square|triangle VOLUME
+#   make_sound.sh OUT.ogg|OUT.wav "C5 E5 - G5 ..." SECONDS_PER_NOTE pluck|sine|square|triangle VOLUME
 set -euo pipefail
 out=$1 notes=$2 beat=$3 timbre=$4 volume=$5
 work=$(mktemp -d)
@@ -22,5 +23,6 @@ for note in $notes; do
 done
 
 mkdir -p "$(dirname "$out")"
-sox "${parts[@]}" "$out.part.ogg" vol "$volume"
-mv "$out.part.ogg" "$out"
+part="${out%.*}.part.${out##*.}"  # keeps the extension, which tells sox the format
+sox "${parts[@]}" "$part" vol "$volume"
+mv "$part" "$out"

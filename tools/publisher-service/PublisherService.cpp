@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -240,6 +241,20 @@ void PublisherService::dispatch(const void* requestPtr, void* responsePtr, bool 
                                              if (stopping_) return false;
                                          }
                                          return sink.write(block.data(), std::min(length, block.size()));
+                                     });
+            return;
+        }
+        case Behaviour::Slow: {
+            res.status = 200;
+            auto body = std::make_shared<const std::string>(reply.body);
+            const std::size_t chunk = std::max<std::size_t>(1, reply.chunkBytes);
+            const long delayMs = reply.chunkDelayMs;
+            res.set_content_provider(body->size(), "application/octet-stream",
+                                     [this, body, chunk, delayMs](std::size_t offset, std::size_t length,
+                                                                  httplib::DataSink& sink) {
+                                         if (offset > 0 && delayMs > 0 && waitStopping(delayMs)) return false;
+                                         const std::size_t n = std::min({chunk, length, body->size() - offset});
+                                         return sink.write(body->data() + offset, n);
                                      });
             return;
         }

@@ -39,6 +39,7 @@ enum class Behaviour {
     Truncated,    // announces a longer body than it sends, then closes the connection
     Huge,         // 200 with `hugeBytes` bytes, sent as fast as the client reads
     NeverFinish,  // starts a body and never ends it (until `stallMs` or the service stops)
+    Slow,         // 200 with `body` (its length announced), `chunkBytes` at a time, `chunkDelayMs` apart
 };
 
 struct Reply {
@@ -49,6 +50,8 @@ struct Reply {
     std::string body;
     long stallMs = 10L * 60 * 1000;
     std::size_t hugeBytes = 300u * 1024u * 1024u;
+    std::size_t chunkBytes = 16u * 1024u;
+    long chunkDelayMs = 20;
 };
 
 struct ServiceConfig {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -66,6 +68,42 @@ TEST_F(PlatformTest, ChildProcessOutputAndExitCode) {
         if (c.out == "one\ntwo\n") {
             EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
         }
+    }
+}
+
+TEST_F(PlatformTest, ChildProcessCarriageReturnEndsALineWhenAsked) {
+    // A meter redrawn in place: each reading must arrive while the program still runs.
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends);
+        const std::string go =
+            (std::filesystem::temp_directory_path() / ("kavo-cr-" + std::to_string(getpid()))).string();
+        std::filesystem::remove(go);
+        ChildProcess p;
+        p.setCarriageReturnEndsLine(ends);
+        std::mutex m;
+        std::vector<std::string> lines;
+        p.onStderr([&](const std::string& line) {
+            std::lock_guard g(m);
+            lines.push_back(line);
+        });
+        ASSERT_TRUE(p.start("sh", {"-c",
+                                   "printf '10\\r' >&2; while [ ! -e \"$0\" ]; do sleep 0.01; done; "
+                                   "printf '20\\r\\n\\n30\\r40\\n' >&2",
+                                   go}));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto heardFirst = [&] {
+            std::lock_guard g(m);
+            return !lines.empty();
+        };
+        while (ends && !heardFirst() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_EQ(heardFirst(), ends) << "the first reading arrives before the program ends";
+        std::ofstream(go).put('x');
+        EXPECT_EQ(p.wait(), 0);
+        std::filesystem::remove(go);
+        const std::vector<std::string> expected = ends ? std::vector<std::string>{"10", "20", "", "30", "40"}
+                                                       : std::vector<std::string>{"10\r20", "", "30\r40"};
+        EXPECT_EQ(lines, expected);
     }
 }
 

@@ -34,7 +34,8 @@ TEST_P(GamesAppTest, ScriptPlaysThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GamesAppTest,
-                         ::testing::Values(GameRun{"connect_win.txt", "1"}, GameRun{"connect_loss.txt", "1"}),
+                         ::testing::Values(GameRun{"connect_win.txt", "1"}, GameRun{"connect_loss.txt", "1"},
+                                           GameRun{"pie_clock_win.txt", "1"}, GameRun{"pie_clock_loss.txt", "1"}),
                          [](const auto& info) {
                              std::string name = info.param.script;
                              return name.substr(0, name.find('.'));

@@ -20,6 +20,7 @@
 #include "kavo/gameutil/MainGameScript.h"
 #include "kavo/gameutil/StarsMainGameScript.h"
 #include "kavo/interface/ActionList.h"
+#include "kavo/interface/DebugBuildGameEndState.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/sound/SoundManager.h"
@@ -111,6 +112,7 @@ TEST_F(GameScriptTest, DieRequestsTheOutroOfTheOpenChapterAndGame) {
         EXPECT_EQ(request->type, MovieConfig::MovieType::NORMAL);
         EXPECT_FALSE(request->hideBackButton);
         EXPECT_EQ(ActionList::currentChapter()->currentIndex, 2) << "on the place-holder after the game";
+        EXPECT_EQ(DebugUtils::DebugBuildGameEndState::lastState, c.state == 1 ? 1 : 0);
         EXPECT_EQ(settle(), "VideoPlayer");
     }
 }

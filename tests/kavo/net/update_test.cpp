@@ -177,6 +177,32 @@ TEST(CurlHelperTest, ProgressLines) {
                              "-- 0 0", "Dload  Upload   Total   Spent    Left  Speed"})
         EXPECT_FALSE(CurlHelper::ParseProgressLine(none)) << none;
     EXPECT_EQ(CurlHelper::ParseProgressLine("12x 3")->percent, -1);
+
+    // The one-line bar: hashes, then the percentage with a decimal; no time column.
+    struct Bar {
+        const char* line;
+        int percent;
+    };
+    for (const Bar b : {Bar{"###########                                                   16.0%", 16},
+                        Bar{"                                                               0.4%", 0},
+                        Bar{"######################################################### 100.0%", 100},
+                        Bar{"#####   45.9%\r", 45}}) {
+        const auto p = CurlHelper::ParseProgressLine(b.line);
+        ASSERT_TRUE(p) << b.line;
+        EXPECT_TRUE(p->bar);
+        EXPECT_EQ(p->percent, b.percent) << b.line;
+        EXPECT_FALSE(p->eta);
+    }
+    // A transfer of unknown size only moves its hashes; the tool's complaints are no reading.
+    for (const char* none : {"#=#=#", "##O#-#", "#  #  #  #", "curl: (22) The requested URL returned error: 404"})
+        EXPECT_FALSE(CurlHelper::ParseProgressLine(none)) << none;
+
+    // The remaining time at the rate so far, in the tool's own format.
+    EXPECT_EQ(CurlHelper::EstimateETA(25, 10), "0:00:30");
+    EXPECT_EQ(CurlHelper::EstimateETA(50, 3600), "1:00:00");
+    EXPECT_EQ(CurlHelper::EstimateETA(100, 5), "0:00:00");
+    EXPECT_EQ(CurlHelper::EstimateETA(0.001, 100000), "99:59:59") << "at most what the time column can hold";
+    EXPECT_FALSE(CurlHelper::EstimateETA(0, 5));
 }
 
 TEST(CurlHelperTest, ToolIsFoundBesideTheAppOrOnAbsolutePathsOnly) {

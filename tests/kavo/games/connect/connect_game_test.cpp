@@ -186,7 +186,7 @@ TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
     EXPECT_LE(channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24) << "the child's piece as drawn";
     EXPECT_LE(channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24)
         << "the computer's piece inverted";
-    EXPECT_LE(channelDistance(pixelAt({0, 5.2f}), 0x9bd7f0), 24) << "the sky above the board";
+    EXPECT_LE(channelDistance(pixelAt({0, 5.2f}), 0x8fd3f4), 24) << "the jungle sky above the board";
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "kavo/interface/DebugBuildStateIndicator.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "kavo/interface/DebugBuildGameEndState.h"
+#include "kavo/shell/StartupServices.h"
+
+namespace KavoUtils::Interface::DebugUtils {
+
+void DebugBuildStateIndicator::start() {
+    if (firstConstruct) {
+        firstConstruct = false;
+        // The list may be the first scene of the run: games need the settings and the volumes.
+        StartupServices::installSettings();
+        StartupServices::applySavedVolumes();
+    }
+    const int state = DebugBuildGameEndState::lastState;
+    if (state == -1) return;
+    if (engine::SpriteRenderer* marker = sRenderer.get())
+        marker->color = state == 1 ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
+}
+
+}  // namespace KavoUtils::Interface::DebugUtils
