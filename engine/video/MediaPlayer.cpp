@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <clocale>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Console.h"
 #include "engine/platform/Paths.h"
@@ -49,38 +54,65 @@ std::string_view mediaErrorName(MediaError error) {
     return "UNKNOWN";
 }
 
-// Everything that touches mpv. mpv calls back from its own threads; those callbacks only post
-// work to the main thread, where all state below is read and written.
+// Everything that touches mpv. mpv's callbacks only wake the render thread or post work to the
+// main thread, where all state below is read and written (the starting thread makes mpv and the
+// render context before the main thread uses them; the render thread touches only the render
+// context, under `renderMutex`, and `consumed`).
+//
+// The main thread never waits for mpv's core while a frame may be waiting to be taken: mpv's
+// video output waits for each frame to be taken before it goes on, so a main thread that asked
+// the core something (a property, a command) while the core waited on that output held the loop
+// for mpv's 0.2 s deadlock timeout. So frames are taken on a thread of their own, commands and
+// property changes are sent asynchronously, and what the player reports (duration, position,
+// size, end) comes from observed properties.
 struct MediaPlayer::Impl {
     struct Callbacks {
         std::weak_ptr<Impl> impl;
         std::atomic<bool> eventsPosted{false};
         std::atomic<bool> framePosted{false};
+        std::mutex wakeMutex;
+        std::condition_variable wake;
+        bool updatePending = false;  // under wakeMutex
+        bool stopping = false;       // under wakeMutex
     };
+
+    enum : std::uint64_t { kEofReached = 1, kTimePos, kDuration, kWidth, kHeight, kDurationReply = 100 };
 
     Handle<MediaPlayer> owner;
     mpv_handle* mpv = nullptr;
     mpv_render_context* render = nullptr;
     std::unique_ptr<Callbacks> callbacks = std::make_unique<Callbacks>();
+    std::thread renderThread;
+    // mpv is made and started on this thread: that takes several milliseconds, a frame's worth.
+    // The main thread touches mpv and render only once `started` (set by the posted result).
+    std::thread starter;
+    bool opening = false;  // open asked, not closed
+    bool started = false;
+    // One mpv_render_* call at a time: the render thread takes frames, the main thread draws one.
+    std::mutex renderMutex;
+    // Frames taken from mpv so far (written under renderMutex).
+    std::atomic<std::uint64_t> consumed{0};
 
-    bool loaded = false;   // FILE_LOADED seen for the current file
+    bool fileLoaded = false;  // FILE_LOADED seen for the current file
+    bool loaded = false;      // and its duration known: ready raised
+    bool eofSeen = false;
     bool playing = false;  // asked to play and not at the end
     bool finished = false;
     bool failed = false;
     bool firstFrameRaised = false;
     std::string lastError;
     MediaError lastCode = MediaError::None;
+    double durationSeconds = 0, positionSeconds = 0;
+    int videoWidth = 0, videoHeight = 0;  // the movie's display size
 
     std::unique_ptr<std::uint8_t, AlignedFree> pixels;
-    std::size_t pixelBytes = 0;
-    int width = 0, height = 0, pitch = 0;
-    std::uint64_t frames = 0;
+    int width = 0, height = 0, pitch = 0;  // of `pixels`
+    std::uint64_t frames = 0;              // frames delivered, as the main thread has seen them
+    std::uint64_t drawnFrame = 0;          // the value of `consumed` when `pixels` was drawn
 
     ~Impl() { shutdown(); }
 
     bool start(bool headless, float volume, bool loop) {
-        // mpv refuses to start under a locale whose decimal separator is not '.'.
-        std::setlocale(LC_NUMERIC, "C");
         mpv = mpv_create();
         if (!mpv) return false;
         auto opt = [this](const char* name, const char* value) { mpv_set_option_string(mpv, name, value); };
@@ -92,16 +124,33 @@ struct MediaPlayer::Impl {
         opt("pause", "yes");
         opt("hwdec", "no");
         // Frames are handed over at their display time rather than early, so drawing one never
-        // has to wait for that time on the main loop (see renderFrame) and sound and picture
-        // stay together.
+        // has to wait for that time on the main loop and sound and picture stay together.
         opt("video-timing-offset", "0");
+        // A frame fills whatever size it is drawn at: the shape is kept by whoever asks for the
+        // size (frameSize), so no bars are drawn into the picture.
+        opt("keepaspect", "no");
         opt("config", "no");
         opt("load-scripts", "no");
         opt("ytdl", "no");
         opt("osc", "no");
+        // None of mpv's built-in scripts is used (no terminal, no on-screen display); each
+        // would start a script interpreter for every movie.
+        opt("load-stats-overlay", "no");
+        opt("load-osd-console", "no");
+        opt("load-auto-profiles", "no");
+        // The frame conversion: swscale's direct YUV to RGB paths are several times cheaper
+        // than zimg's (which also spins up a thread pool for every movie), for a difference in
+        // chroma rounding no one sees on a movie.
+        opt("sws-allow-zimg", "no");
+        opt("sws-fast", "yes");
+        // Shrinking a frame to the drawn size: a quarter cheaper than the bicubic default.
+        opt("sws-scaler", "bilinear");
         opt("terminal", "no");
         opt("input-default-bindings", "no");
         opt("input-vo-keyboard", "no");
+        // One decoding thread: a 1280x720 movie decodes at about 1 ms a frame on one core, and
+        // frame threading costs half as much CPU again (and a frame of delay per thread) to do it.
+        opt("vd-lavc-threads", "1");
         opt("sub-auto", "no");
         opt("audio-file-auto", "no");
         // A movie file may not pull anything in from elsewhere (a playlist or stream manifest
@@ -118,7 +167,11 @@ struct MediaPlayer::Impl {
             mpv = nullptr;
             return false;
         }
-        mpv_observe_property(mpv, 1, "eof-reached", MPV_FORMAT_FLAG);
+        mpv_observe_property(mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+        mpv_observe_property(mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+        mpv_observe_property(mpv, kDuration, "duration", MPV_FORMAT_DOUBLE);
+        mpv_observe_property(mpv, kWidth, "dwidth", MPV_FORMAT_INT64);
+        mpv_observe_property(mpv, kHeight, "dheight", MPV_FORMAT_INT64);
 
         char apiType[] = MPV_RENDER_API_TYPE_SW;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
@@ -130,11 +183,56 @@ struct MediaPlayer::Impl {
             return false;
         }
         mpv_set_wakeup_callback(mpv, &Impl::onWakeup, callbacks.get());
-        mpv_render_context_set_update_callback(render, &Impl::onFrame, callbacks.get());
+        mpv_render_context_set_update_callback(render, &Impl::onUpdate, callbacks.get());
+        renderThread = std::thread([this] { takeFrames(); });
         return true;
     }
 
+    /// Starts mpv on a thread of its own and then loads `file` (main thread).
+    void startAsync(bool headless, float volume, bool loop, std::string file) {
+        opening = true;
+        // mpv refuses to start under a locale whose decimal separator is not '.'. Set here, not
+        // on the starting thread: the locale is the whole process's.
+        std::setlocale(LC_NUMERIC, "C");
+        starter = std::thread([this, headless, volume, loop, file = std::move(file)] {
+            const bool ok = start(headless, volume, loop);
+            MainThread::post([weak = callbacks->impl, ok, file] {
+                if (auto impl = weak.lock()) impl->startDone(ok, file);
+            });
+        });
+    }
+
+    void startDone(bool ok, const std::string& file) {
+        if (starter.joinable()) starter.join();
+        if (!opening) return;
+        if (!ok) return fail(MediaError::PlayerUnavailable, "the movie player could not be started");
+        started = true;
+        command({"loadfile", file.c_str(), "replace"});
+        // What was asked while mpv started.
+        if (playing) setFlag("pause", false);
+        if (const MediaPlayer* p = owner.get()) {
+            double v = mpvVolume(p->volume());
+            mpv_set_property_async(mpv, 0, "volume", MPV_FORMAT_DOUBLE, &v);
+            const char* value = p->loop() ? "inf" : "no";
+            mpv_set_property_async(mpv, 0, "loop-file", MPV_FORMAT_STRING, &value);
+        }
+        drainEvents();
+    }
+
+    /// The core for the main thread: null until started and after shutdown.
+    mpv_handle* core() const { return started ? mpv : nullptr; }
+
     void shutdown() {
+        if (starter.joinable()) starter.join();
+        opening = started = false;
+        if (renderThread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(callbacks->wakeMutex);
+                callbacks->stopping = true;
+            }
+            callbacks->wake.notify_one();
+            renderThread.join();
+        }
         // The render context must go before the core; after both, no callback runs any more.
         if (render) mpv_render_context_free(render);
         render = nullptr;
@@ -153,12 +251,118 @@ struct MediaPlayer::Impl {
         });
     }
 
-    static void onFrame(void* data) {
+    static void onUpdate(void* data) {
         auto* cb = static_cast<Callbacks*>(data);
-        if (cb->framePosted.exchange(true)) return;
-        MainThread::post([weak = cb->impl] {
-            if (auto impl = weak.lock()) impl->renderFrame();
+        {
+            std::lock_guard<std::mutex> lock(cb->wakeMutex);
+            cb->updatePending = true;
+        }
+        cb->wake.notify_one();
+    }
+
+    // The render thread: takes each frame from mpv as it falls due, without drawing it. A frame
+    // is drawn only when someone reads the picture (pixelsAt), so a movie no one shows (headless)
+    // or a frame shown at a smaller size costs no conversion, or only the smaller one.
+    void takeFrames() {
+        Callbacks& cb = *callbacks;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(cb.wakeMutex);
+                cb.wake.wait(lock, [&] { return cb.updatePending || cb.stopping; });
+                if (cb.stopping) return;
+                cb.updatePending = false;
+            }
+            std::lock_guard<std::mutex> lock(renderMutex);
+            renderLocked(nullptr);
+        }
+    }
+
+    // Takes the waiting frame, if any, and draws the current one into `target` (w x h, `stride`
+    // bytes a row) when given. Called with renderMutex held.
+    void renderLocked(std::uint8_t* target, int w = 0, int h = 0, std::size_t stride = 0) {
+        const bool fresh = (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
+        if (!fresh && !target) return;
+        int size[2] = {w, h};
+        char format[] = "rgb0";
+        int skip = target ? 0 : 1;
+        // Never wait here for the frame's display time: it is handed over at that time already.
+        int noBlock = 0;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noBlock},
+                                     {target ? MPV_RENDER_PARAM_SW_SIZE : MPV_RENDER_PARAM_INVALID, size},
+                                     {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                     {MPV_RENDER_PARAM_SW_POINTER, target},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        mpv_render_context_render(render, params);
+        if (!fresh) return;
+        consumed.fetch_add(1);
+        if (callbacks->framePosted.exchange(true)) return;
+        MainThread::post([weak = callbacks->impl] {
+            if (auto impl = weak.lock()) impl->frameArrived();
         });
+    }
+
+    void frameArrived() {
+        callbacks->framePosted = false;
+        frames = consumed.load();
+        maybeRaiseFirstFrame();
+    }
+
+    void maybeRaiseFirstFrame() {
+        if (firstFrameRaised || !loaded || frames == 0 || videoWidth <= 0 || videoHeight <= 0) return;
+        firstFrameRaised = true;
+        if (auto* p = owner.get()) p->firstFrame.invoke();
+    }
+
+    /// The size a frame is drawn at: the movie's own, or smaller to fit `maxWidth` x `maxHeight`
+    /// with its shape kept (never larger: enlarging is the drawer's job, and costs it nothing more).
+    void frameSize(int maxWidth, int maxHeight, int& w, int& h) const {
+        w = videoWidth;
+        h = videoHeight;
+        if (w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+            w = h = 0;
+            return;
+        }
+        if (maxWidth <= 0 || maxHeight <= 0) return;
+        const double scale =
+            std::min({1.0, maxWidth / static_cast<double>(w), maxHeight / static_cast<double>(h)});
+        w = std::max(1, static_cast<int>(std::lround(w * scale)));
+        h = std::max(1, static_cast<int>(std::lround(h * scale)));
+    }
+
+    /// The latest frame drawn at frameSize, drawn now if it is not yet; null when there is none.
+    const std::uint8_t* pixelsAt(int maxWidth, int maxHeight) {
+        if (!core() || !render || frames == 0) return nullptr;
+        int w = 0, h = 0;
+        frameSize(maxWidth, maxHeight, w, h);
+        if (w <= 0 || h <= 0) return nullptr;
+        const bool resized = w != width || h != height || !pixels;
+        if (resized) {
+            const int rowBytes =
+                static_cast<int>((static_cast<std::size_t>(w) * 4 + kAlign - 1) / kAlign * kAlign);
+            std::unique_ptr<std::uint8_t, AlignedFree> buffer(static_cast<std::uint8_t*>(std::aligned_alloc(
+                kAlign, static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(h))));
+            if (!buffer) return nullptr;
+            pixels = std::move(buffer);
+            width = w;
+            height = h;
+            pitch = rowBytes;
+        }
+        std::lock_guard<std::mutex> lock(renderMutex);
+        if (!resized && drawnFrame == consumed.load()) return pixels.get();
+        renderLocked(pixels.get(), width, height, static_cast<std::size_t>(pitch));
+        drawnFrame = consumed.load();
+        // "rgb0" leaves the fourth byte undefined; callers get opaque RGBA.
+        constexpr std::uint32_t opaque =
+            std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
+        std::uint8_t* const first = pixels.get();
+        const std::size_t rowBytes = static_cast<std::size_t>(pitch);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * rowBytes);
+            for (int x = 0; x < w; ++x) row[x] |= opaque;
+        }
+        return pixels.get();
     }
 
     void fail(MediaError code, const std::string& why) {
@@ -173,13 +377,26 @@ struct MediaPlayer::Impl {
 
     void drainEvents() {
         callbacks->eventsPosted = false;
-        while (mpv) {
+        while (core()) {
             mpv_event* e = mpv_wait_event(mpv, 0);
             if (!e || e->event_id == MPV_EVENT_NONE) break;
             switch (e->event_id) {
                 case MPV_EVENT_FILE_LOADED:
-                    loaded = true;
-                    if (auto* p = owner.get()) p->ready.invoke();
+                    // Ready once the length is known too (asked now, answered as an event).
+                    fileLoaded = true;
+                    mpv_get_property_async(mpv, kDurationReply, "duration", MPV_FORMAT_DOUBLE);
+                    break;
+                case MPV_EVENT_GET_PROPERTY_REPLY:
+                    if (e->reply_userdata == kDurationReply && !loaded) {
+                        const auto* prop = static_cast<mpv_event_property*>(e->data);
+                        if (e->error >= 0 && prop->format == MPV_FORMAT_DOUBLE)
+                            durationSeconds = *static_cast<double*>(prop->data);
+                        loaded = true;
+                        if (auto* p = owner.get()) p->ready.invoke();
+                        if (!core()) return;  // closed by a listener
+                        maybeRaiseFirstFrame();
+                        if (eofSeen) reachEnd();
+                    }
                     break;
                 case MPV_EVENT_END_FILE: {
                     const auto* end = static_cast<mpv_event_end_file*>(e->data);
@@ -187,93 +404,88 @@ struct MediaPlayer::Impl {
                         fail(MediaError::LoadFailed, "cannot play " +
                                                          (owner ? owner->path() : std::string()) + ": " +
                                                          mpv_error_string(end->error));
-                    } else if (end->reason == MPV_END_FILE_REASON_EOF && loaded && !finished) {
+                    } else if (end->reason == MPV_END_FILE_REASON_EOF && fileLoaded) {
+                        eofSeen = true;
                         reachEnd();
                     }
                     break;
                 }
-                case MPV_EVENT_PROPERTY_CHANGE: {
-                    const auto* prop = static_cast<mpv_event_property*>(e->data);
-                    if (std::strcmp(prop->name, "eof-reached") == 0 && prop->format == MPV_FORMAT_FLAG &&
-                        *static_cast<int*>(prop->data) && loaded && !finished)
-                        reachEnd();
+                case MPV_EVENT_PROPERTY_CHANGE:
+                    propertyChanged(*static_cast<const mpv_event_property*>(e->data), e->reply_userdata);
                     break;
-                }
                 case MPV_EVENT_SHUTDOWN:
                     return;
                 default:
                     break;
             }
+            if (!core()) return;  // closed by a listener
+        }
+    }
+
+    void propertyChanged(const mpv_event_property& prop, std::uint64_t id) {
+        const bool isDouble = prop.format == MPV_FORMAT_DOUBLE, isInt = prop.format == MPV_FORMAT_INT64;
+        switch (id) {
+            case kEofReached:
+                if (prop.format == MPV_FORMAT_FLAG && *static_cast<int*>(prop.data) && fileLoaded) {
+                    eofSeen = true;
+                    reachEnd();
+                }
+                break;
+            case kTimePos:
+                if (isDouble) positionSeconds = *static_cast<double*>(prop.data);
+                break;
+            case kDuration:
+                if (isDouble && loaded) durationSeconds = *static_cast<double*>(prop.data);
+                break;
+            case kWidth:
+            case kHeight: {
+                const int v = isInt ? static_cast<int>(*static_cast<std::int64_t*>(prop.data)) : 0;
+                (id == kWidth ? videoWidth : videoHeight) = v;
+                maybeRaiseFirstFrame();
+                break;
+            }
+            default:
+                break;
         }
     }
 
     void reachEnd() {
+        if (!loaded || finished) return;
         finished = true;
         playing = false;
         if (auto* p = owner.get()) p->finished.invoke();
     }
 
-    void renderFrame() {
-        callbacks->framePosted = false;
-        if (!render) return;
-        if (!(mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME)) return;
-        std::int64_t w = 0, h = 0;
-        mpv_get_property(mpv, "dwidth", MPV_FORMAT_INT64, &w);
-        mpv_get_property(mpv, "dheight", MPV_FORMAT_INT64, &h);
-        if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
-        if (w != width || h != height) {
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
-            pitch = static_cast<int>((static_cast<std::size_t>(width) * 4 + kAlign - 1) / kAlign * kAlign);
-            pixelBytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
-            pixels.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kAlign, pixelBytes)));
-            if (!pixels) {
-                width = height = pitch = 0;
-                return;
-            }
-            std::memset(pixels.get(), 0, pixelBytes);
-        }
-        int size[2] = {width, height};
-        char format[] = "rgb0";
-        std::size_t stride = static_cast<std::size_t>(pitch);
-        // Never wait here for the frame's display time: it would hold the whole main loop.
-        int noBlock = 0;
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                     {MPV_RENDER_PARAM_SW_FORMAT, format},
-                                     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                     {MPV_RENDER_PARAM_SW_POINTER, pixels.get()},
-                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &noBlock},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (mpv_render_context_render(render, params) < 0) return;
-        // "rgb0" leaves the fourth byte undefined; callers get opaque RGBA.
-        for (int y = 0; y < height; ++y) {
-            std::uint8_t* row = pixels.get() + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
-            for (int x = 0; x < width; ++x) row[x * 4 + 3] = 255;
-        }
-        ++frames;
-        if (!firstFrameRaised && loaded) {
-            firstFrameRaised = true;
-            if (auto* p = owner.get()) p->firstFrame.invoke();
-        }
-    }
-
-    double getDouble(const char* name) const {
-        double v = 0;
-        if (!mpv || mpv_get_property(mpv, name, MPV_FORMAT_DOUBLE, &v) < 0) return 0;
-        return v;
-    }
-
     void command(std::initializer_list<const char*> args) {
-        if (!mpv) return;
+        if (!core()) return;
         std::vector<const char*> argv(args);
         argv.push_back(nullptr);
-        mpv_command(mpv, argv.data());
+        mpv_command_async(mpv, 0, argv.data());
+    }
+
+    void seekTo(double seconds) {
+        const std::string target = std::to_string(seconds);
+        command({"seek", target.c_str(), "absolute", "exact"});
+        // What mpv itself reports while it seeks; the observed position follows once it lands.
+        positionSeconds = seconds;
+        eofSeen = false;
     }
 
     void setFlag(const char* name, bool value) {
-        if (!mpv) return;
+        if (!core()) return;
         int flag = value ? 1 : 0;
-        mpv_set_property(mpv, name, MPV_FORMAT_FLAG, &flag);
+        mpv_set_property_async(mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    }
+
+    /// Pauses and reads back where it stopped: the one question the main thread asks the core
+    /// and waits for, safe because the render thread takes the frames meanwhile.
+    void pauseNow() {
+        if (!core()) return;
+        if (!loaded) return setFlag("pause", true);
+        int flag = 1;
+        mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
+        double at = 0;
+        if (mpv_get_property(mpv, "time-pos", MPV_FORMAT_DOUBLE, &at) >= 0) positionSeconds = at;
     }
 };
 
@@ -306,16 +518,8 @@ void MediaPlayer::openFile(const std::string& path, const std::string& askedFor)
         return;
     }
     const Runtime* rt = Runtime::current();
-    if (!impl_->start(rt == nullptr || rt->headless(), volume_, loop_)) {
-        std::weak_ptr<Impl> weak = impl_;
-        MainThread::post([weak] {
-            if (auto impl = weak.lock())
-                impl->fail(MediaError::PlayerUnavailable, "the movie player could not be started");
-        });
-        return;
-    }
-    const std::string absolute = std::filesystem::absolute(file, ec).string();
-    impl_->command({"loadfile", absolute.c_str(), "replace"});
+    impl_->startAsync(rt == nullptr || rt->headless(), volume_, loop_,
+                      std::filesystem::absolute(file, ec).string());
 }
 
 std::string MediaPlayer::resolvePath(const std::string& path, MediaPathKind kind) {
@@ -360,7 +564,7 @@ void MediaPlayer::close() {
 void MediaPlayer::play() {
     if (!impl_ || impl_->failed) return;
     if (impl_->finished) {
-        impl_->command({"seek", "0", "absolute", "exact"});
+        impl_->seekTo(0);
         impl_->finished = false;
     }
     impl_->setFlag("pause", false);
@@ -370,7 +574,7 @@ void MediaPlayer::play() {
 
 void MediaPlayer::pause() {
     if (!impl_) return;
-    impl_->setFlag("pause", true);
+    impl_->pauseNow();
     impl_->playing = false;
 }
 
@@ -378,7 +582,7 @@ void MediaPlayer::stop() {
     if (!impl_) return;
     impl_->setFlag("pause", true);
     impl_->playing = false;
-    if (impl_->loaded) impl_->command({"seek", "0", "absolute", "exact"});
+    if (impl_->loaded) impl_->seekTo(0);
     impl_->finished = false;
 }
 
@@ -386,26 +590,28 @@ void MediaPlayer::seek(double seconds) {
     if (!impl_ || !impl_->loaded) return;
     const double length = duration();
     seconds = std::max(0.0, length > 0 ? std::min(seconds, length) : seconds);
-    const std::string target = std::to_string(seconds);
-    impl_->command({"seek", target.c_str(), "absolute", "exact"});
+    impl_->seekTo(seconds);
     if (seconds < length) impl_->finished = false;
 }
 
 void MediaPlayer::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
-    if (impl_ && impl_->mpv) {
+    if (impl_ && impl_->core()) {
         double v = mpvVolume(volume_);
-        mpv_set_property(impl_->mpv, "volume", MPV_FORMAT_DOUBLE, &v);
+        mpv_set_property_async(impl_->core(), 0, "volume", MPV_FORMAT_DOUBLE, &v);
     }
 }
 
 void MediaPlayer::setLoop(bool loop) {
     loop_ = loop;
-    if (impl_ && impl_->mpv) mpv_set_property_string(impl_->mpv, "loop-file", loop ? "inf" : "no");
+    if (impl_ && impl_->core()) {
+        const char* value = loop ? "inf" : "no";
+        mpv_set_property_async(impl_->core(), 0, "loop-file", MPV_FORMAT_STRING, &value);
+    }
 }
 
 bool MediaPlayer::isOpen() const {
-    return impl_ && impl_->mpv && !impl_->failed;
+    return impl_ && impl_->opening && !impl_->failed;
 }
 bool MediaPlayer::isPrepared() const {
     return impl_ && impl_->loaded && !impl_->failed;
@@ -427,23 +633,33 @@ const std::string& MediaPlayer::lastError() const {
 }
 
 double MediaPlayer::duration() const {
-    return impl_ && impl_->loaded ? impl_->getDouble("duration") : 0.0;
+    return impl_ && impl_->loaded ? impl_->durationSeconds : 0.0;
 }
 double MediaPlayer::position() const {
-    return impl_ && impl_->loaded ? impl_->getDouble("time-pos") : 0.0;
+    return impl_ && impl_->loaded ? impl_->positionSeconds : 0.0;
+}
+
+void MediaPlayer::setMaxFrameSize(int width, int height) {
+    maxFrameWidth_ = std::max(0, width);
+    maxFrameHeight_ = std::max(0, height);
 }
 
 const std::uint8_t* MediaPlayer::framePixels() const {
-    return impl_ && impl_->frames ? impl_->pixels.get() : nullptr;
+    return impl_ ? impl_->pixelsAt(maxFrameWidth_, maxFrameHeight_) : nullptr;
 }
 int MediaPlayer::frameWidth() const {
-    return impl_ ? impl_->width : 0;
+    int w = 0, h = 0;
+    if (impl_) impl_->frameSize(maxFrameWidth_, maxFrameHeight_, w, h);
+    return w;
 }
 int MediaPlayer::frameHeight() const {
-    return impl_ ? impl_->height : 0;
+    int w = 0, h = 0;
+    if (impl_) impl_->frameSize(maxFrameWidth_, maxFrameHeight_, w, h);
+    return h;
 }
 int MediaPlayer::framePitch() const {
-    return impl_ ? impl_->pitch : 0;
+    return impl_ && impl_->pixels && impl_->width == frameWidth() ? impl_->pitch
+                                                                  : (frameWidth() * 4 + 63) / 64 * 64;
 }
 std::uint64_t MediaPlayer::frameCount() const {
     return impl_ ? impl_->frames : 0;

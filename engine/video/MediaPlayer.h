@@ -92,8 +92,13 @@ public:
     double position() const;
 
     // The latest frame: RGBA, 4 bytes per pixel, `framePitch()` bytes per row, alpha 255.
-    /// Null before the first frame.
+    /// Null before the first frame. Converted when first asked for after a new frame (a frame
+    /// no one reads costs no conversion); call on the main thread.
     const std::uint8_t* framePixels() const;
+    /// Frames are made no larger than `width` x `height` pixels, the movie's shape kept, so a
+    /// drawer that shows the movie smaller than its own size gets it at the size it draws;
+    /// 0 x 0 (the default) gives the movie's own size. Never enlarges.
+    void setMaxFrameSize(int width, int height);
     int frameWidth() const;
     int frameHeight() const;
     int framePitch() const;
@@ -112,6 +117,7 @@ private:
     std::string path_;
     float volume_ = 1.f;
     bool loop_ = false;
+    int maxFrameWidth_ = 0, maxFrameHeight_ = 0;
 };
 
 }  // namespace engine

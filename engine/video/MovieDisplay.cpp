@@ -47,7 +47,6 @@ struct MovieDisplay::Impl {
                 Console::error(std::string("VIDEO: cannot make the movie picture: ") + SDL_GetError());
                 return nullptr;
             }
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             generation = sdl::rendererGeneration();
             width = w;
@@ -91,13 +90,20 @@ void MovieDisplay::draw(DrawContext& context) {
     MediaPlayer* p = source();
     auto* renderer = static_cast<SDL_Renderer*>(context.nativeRenderer());
     if (!p || !renderer) return;
+    // A movie larger than the view is converted at the size it is shown, not converted large
+    // and then shrunk.
+    const Rect view = context.viewportPixels();
+    p->setMaxFrameSize(static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h)));
     SDL_Texture* t = impl_->frameTexture(renderer, *p);
     if (!t) return;
-    const Rect dst = fitRect(context.viewportPixels(), impl_->width, impl_->height, preserveAspect);
+    const Rect dst = fitRect(view, impl_->width, impl_->height, preserveAspect);
     if (dst.w <= 0 || dst.h <= 0) return;
     const SDL_Color tint = sdl::toSdl(color);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
+    // The picture itself is opaque: blending it costs a software renderer a read of every
+    // pixel under it for nothing, unless the tint fades it.
+    SDL_SetTextureBlendMode(t, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
     SDL_RenderCopyF(renderer, t, nullptr, &rect);
 }

@@ -151,6 +151,45 @@ TEST_F(VideoTest, PlaysAMovieToItsEnd) {
     EXPECT_NEAR(player->position(), 1.0, 0.15);
 }
 
+TEST_F(VideoTest, FramesAreMadeAtTheDrawnSizeButNeverEnlarged) {
+    player->open(Movies::get().good);
+    ASSERT_TRUE(pump([&] { return firstFrames > 0; }));
+    struct Case {
+        const char* what;
+        int maxWidth, maxHeight;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"half the width, the shape kept", 80, 100, 80, 60},
+        {"half the height, the shape kept", 200, 60, 80, 60},
+        {"larger than the movie", 640, 480, 160, 120},
+        {"no limit", 0, 0, 160, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->setMaxFrameSize(c.maxWidth, c.maxHeight);
+        const std::uint8_t* pixels = player->framePixels();
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_EQ(player->frameWidth(), c.width);
+        ASSERT_EQ(player->frameHeight(), c.height);
+        ASSERT_GE(player->framePitch(), c.width * 4);
+        // The whole picture, not a corner of it or bars: bright colour bars everywhere, opaque.
+        long bright = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint8_t* p = pixels + y * player->framePitch() + x * 4;
+                ASSERT_EQ(p[3], 255);
+                if (p[0] + p[1] + p[2] > 150) ++bright;
+            }
+        EXPECT_GT(bright, c.width * c.height / 2);
+        long bottomBright = 0;
+        const std::uint8_t* bottom = pixels + (c.height - 1) * player->framePitch();
+        for (int x = 0; x < c.width; ++x)
+            bottomBright += bottom[x * 4] + bottom[x * 4 + 1] + bottom[x * 4 + 2] > 150;
+        EXPECT_GT(bottomBright, c.width / 4) << "the picture reaches the bottom row";
+    }
+}
+
 TEST_F(VideoTest, PauseSeekStopAndVolume) {
     player->open(Movies::get().good);
     ASSERT_TRUE(pump([&] { return readies > 0; }));
