@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "kavo/games/GameSceneTest.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -14,9 +15,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "kavo/games/connect/ConnectGame.h"
 #include "kavo/games/connect/ConnectGameScene.h"
-#include "kavo/interface/ActionList.h"
-#include "kavo/shell/Navigator.h"
-#include "kavo/sound/SoundManager.h"
 #include "kavo/video/MovieConfig.h"
 #include "support/Headless.h"
 
@@ -25,39 +23,21 @@ using namespace KavoUtils::Interface::InterfacePlayList;
 using engine::Object;
 using engine::SceneManager;
 using KavoUtils::Events::MouseEventType;
-using KavoUtils::Interface::Navigation::Navigator;
 using KavoUtils::Interface::Video::MovieConfig;
 
 namespace {
 
-class ConnectGameTest : public kavotest::HeadlessSceneTest {
+class ConnectGameTest : public kavotest::GameSceneTest {
 protected:
     void SetUp() override {
-        HeadlessSceneTest::SetUp();
-        for (const char* name : {"VideoPlayer", "Interface_Capitol"})
-            SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
+        GameSceneTest::SetUp();
         registerConnectGame("cap1game1");
-        ActionList::clearChapters();
-        ActionList::AddCapitol({std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap1gameintro1",
-                                                                  ActionSubType::GAME_INTRO),
-                                std::make_shared<InterfaceAction>(ActionType::GAME, "cap1game1"),
-                                std::make_shared<InterfaceAction>(ActionType::NONE, "")});
-        ActionList::currentChapterIndex = 0;
-        ActionList::currentChapter()->currentIndex = 1;
-        while (MovieConfig::Consume()) {
-        }
+        openChapterAtGame(1, "cap1game1", "cap1gameintro1");
         SceneManager::loadScene("cap1game1");
         runtime->stepFrames(2);
         game = Object::find("ConnectGame")->getComponent<ConnectGame>();
         ASSERT_NE(game, nullptr);
         console.clear();
-    }
-    void TearDown() override {
-        ActionList::clearChapters();
-        ActionList::currentChapterIndex = -1;
-        Navigator::resetForTests();
-        KavoUtils::Sound::SoundManager::reset();
-        HeadlessSceneTest::TearDown();
     }
     Object* zone(int c) { return game->selectZone[static_cast<std::size_t>(c)].get(); }
     /// Puts pieces straight into a column list (for setting up a position), bottom first.

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "kavo/games/GameSceneTest.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -23,8 +24,6 @@
 #include "kavo/games/pie_clock/PieClockScene.h"
 #include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/LifeHUD.h"
-#include "kavo/interface/ActionList.h"
-#include "kavo/shell/Navigator.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundClip.h"
 #include "kavo/sound/SoundLayer.h"
@@ -38,7 +37,6 @@ using namespace KavoUtils::Interface::InterfacePlayList;
 using engine::Object;
 using engine::SceneManager;
 using KavoUtils::Interface::DificultyLevel;
-using KavoUtils::Interface::Navigation::Navigator;
 using KavoUtils::Interface::Video::MovieConfig;
 using KavoUtils::Sound::SoundManager;
 
@@ -52,32 +50,16 @@ constexpr int RAW = 0, BAKED = 1, BURNT = 2;
 // Oven 2: hands from 2.4 s, clickable from 2.9 s, ready from 6.4 s to 8.0 s.
 // A door shut after a click takes 0.35 + 1.5 + 0.35 s.
 
-class PieClockTest : public kavotest::HeadlessSceneTest {
+class PieClockTest : public kavotest::GameSceneTest {
 protected:
     void SetUp() override {
-        HeadlessSceneTest::SetUp();
-        for (const char* name : {"VideoPlayer", "Interface_Capitol"})
-            SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
+        GameSceneTest::SetUp();
         registerPieClockGame("cap3game5");
-        ActionList::clearChapters();
-        for (int chapter = 0; chapter < 2; ++chapter)
-            ActionList::AddCapitol({std::make_shared<InterfaceAction>(ActionType::NONE, "")});
-        ActionList::AddCapitol({std::make_shared<InterfaceAction>(ActionType::MOVIE, "cap3gameintro5",
-                                                                  ActionSubType::GAME_INTRO),
-                                std::make_shared<InterfaceAction>(ActionType::GAME, "cap3game5"),
-                                std::make_shared<InterfaceAction>(ActionType::NONE, "")});
-        ActionList::currentChapterIndex = 2;
-        ActionList::currentChapter()->currentIndex = 1;
-        while (MovieConfig::Consume()) {
-        }
+        openChapterAtGame(3, "cap3game5", "cap3gameintro5");
     }
     void TearDown() override {
         DificultyLevel::SelectedDifficulty = 0;
-        ActionList::clearChapters();
-        ActionList::currentChapterIndex = -1;
-        Navigator::resetForTests();
-        SoundManager::reset();
-        HeadlessSceneTest::TearDown();
+        GameSceneTest::TearDown();
     }
 
     /// Loads the game at `difficulty`; game time counts from the frame in which it started.
