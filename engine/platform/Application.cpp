@@ -77,27 +77,36 @@ bool Application::isOpenableURL(const std::string& url) {
     return false;
 }
 
+namespace {
+
+// Hands `target` to the desktop's opener as its last argument (never through a shell) and logs
+// `doing` + target. A headless run without an opener set only logs, adding `headlessNote`.
+bool launchOpener(State& s, const std::string& doing, const std::string& target, const char* headlessNote) {
+    const Runtime* rt = Runtime::current();
+    if (rt && rt->headless() && !s.openerSet) {
+        // Nobody is there to look; scripted runs only need to know it was asked.
+        Console::log("APPLICATION: " + doing + target + " (headless: " + headlessNote + ")");
+        return true;
+    }
+    std::erase_if(s.launched, [](const std::unique_ptr<ChildProcess>& p) { return !p->isRunning(); });
+    auto process = std::make_unique<ChildProcess>();
+    std::vector<std::string> args(s.opener.begin() + 1, s.opener.end());
+    args.push_back(target);
+    if (!process->start(s.opener.front(), args)) return false;
+    Console::log("APPLICATION: " + doing + target);
+    s.launched.push_back(std::move(process));
+    return true;
+}
+
+}  // namespace
+
 bool Application::openURL(const std::string& url) {
     if (!isOpenableURL(url)) {
         Console::error("APPLICATION: refusing to open \"" + url +
                        "\": only http, https and mailto addresses open");
         return false;
     }
-    State& s = state();
-    const Runtime* rt = Runtime::current();
-    if (rt && rt->headless() && !s.openerSet) {
-        // Nobody is there to look at a browser; scripted runs only need to know it was asked.
-        Console::log("APPLICATION: opening " + url + " (headless: no browser started)");
-        return true;
-    }
-    std::erase_if(s.launched, [](const std::unique_ptr<ChildProcess>& p) { return !p->isRunning(); });
-    auto process = std::make_unique<ChildProcess>();
-    std::vector<std::string> args(s.opener.begin() + 1, s.opener.end());
-    args.push_back(url);
-    if (!process->start(s.opener.front(), args)) return false;
-    Console::log("APPLICATION: opening " + url);
-    s.launched.push_back(std::move(process));
-    return true;
+    return launchOpener(state(), "opening ", url, "no browser started");
 }
 
 bool Application::openFolder(const std::string& path) {
@@ -106,20 +115,7 @@ bool Application::openFolder(const std::string& path) {
         Console::error("APPLICATION: refusing to show \"" + path + "\": not the absolute path of a folder");
         return false;
     }
-    State& s = state();
-    const Runtime* rt = Runtime::current();
-    if (rt && rt->headless() && !s.openerSet) {
-        Console::log("APPLICATION: showing the folder " + path + " (headless: no file explorer started)");
-        return true;
-    }
-    std::erase_if(s.launched, [](const std::unique_ptr<ChildProcess>& p) { return !p->isRunning(); });
-    auto process = std::make_unique<ChildProcess>();
-    std::vector<std::string> args(s.opener.begin() + 1, s.opener.end());
-    args.push_back(path);
-    if (!process->start(s.opener.front(), args)) return false;
-    Console::log("APPLICATION: showing the folder " + path);
-    s.launched.push_back(std::move(process));
-    return true;
+    return launchOpener(state(), "showing the folder ", path, "no file explorer started");
 }
 
 void Application::setURLOpener(std::vector<std::string> commandPrefix) {
