@@ -109,6 +109,7 @@ struct MediaPlayer::Impl {
     int width = 0, height = 0, pitch = 0;  // of `pixels`
     std::uint64_t frames = 0;              // frames delivered, as the main thread has seen them
     std::uint64_t drawnFrame = 0;          // the value of `consumed` when `pixels` was drawn
+    bool drawnOpaque = false;              // the drawn frame's fourth bytes are set to 255
 
     ~Impl() { shutdown(); }
 
@@ -332,7 +333,8 @@ struct MediaPlayer::Impl {
     }
 
     /// The latest frame drawn at frameSize, drawn now if it is not yet; null when there is none.
-    const std::uint8_t* pixelsAt(int maxWidth, int maxHeight) {
+    /// With `opaque` the fourth byte of every pixel is 255, otherwise it is left as drawn.
+    const std::uint8_t* pixelsAt(int maxWidth, int maxHeight, bool opaque) {
         if (!core() || !render || frames == 0) return nullptr;
         int w = 0, h = 0;
         frameSize(maxWidth, maxHeight, w, h);
@@ -350,17 +352,21 @@ struct MediaPlayer::Impl {
             pitch = rowBytes;
         }
         std::lock_guard<std::mutex> lock(renderMutex);
-        if (!resized && drawnFrame == consumed.load()) return pixels.get();
-        renderLocked(pixels.get(), width, height, static_cast<std::size_t>(pitch));
-        drawnFrame = consumed.load();
-        // "rgb0" leaves the fourth byte undefined; callers get opaque RGBA.
-        constexpr std::uint32_t opaque =
+        if (resized || drawnFrame != consumed.load()) {
+            renderLocked(pixels.get(), width, height, static_cast<std::size_t>(pitch));
+            drawnFrame = consumed.load();
+            drawnOpaque = false;
+        }
+        if (!opaque || drawnOpaque) return pixels.get();
+        drawnOpaque = true;
+        // "rgb0" leaves the fourth byte undefined; RGBA readers get it opaque.
+        constexpr std::uint32_t alpha =
             std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
         std::uint8_t* const first = pixels.get();
         const std::size_t rowBytes = static_cast<std::size_t>(pitch);
         for (int y = 0; y < h; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * rowBytes);
-            for (int x = 0; x < w; ++x) row[x] |= opaque;
+            for (int x = 0; x < w; ++x) row[x] |= alpha;
         }
         return pixels.get();
     }
@@ -645,7 +651,10 @@ void MediaPlayer::setMaxFrameSize(int width, int height) {
 }
 
 const std::uint8_t* MediaPlayer::framePixels() const {
-    return impl_ ? impl_->pixelsAt(maxFrameWidth_, maxFrameHeight_) : nullptr;
+    return impl_ ? impl_->pixelsAt(maxFrameWidth_, maxFrameHeight_, true) : nullptr;
+}
+const std::uint8_t* MediaPlayer::frameRGBX() const {
+    return impl_ ? impl_->pixelsAt(maxFrameWidth_, maxFrameHeight_, false) : nullptr;
 }
 int MediaPlayer::frameWidth() const {
     int w = 0, h = 0;

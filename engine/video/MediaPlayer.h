@@ -95,6 +95,9 @@ public:
     /// Null before the first frame. Converted when first asked for after a new frame (a frame
     /// no one reads costs no conversion); call on the main thread.
     const std::uint8_t* framePixels() const;
+    /// The same frame with the fourth byte of each pixel undefined: for a drawer whose texture
+    /// ignores it, which saves a pass over every frame.
+    const std::uint8_t* frameRGBX() const;
     /// Frames are made no larger than `width` x `height` pixels, the movie's shape kept, so a
     /// drawer that shows the movie smaller than its own size gets it at the size it draws;
     /// 0 x 0 (the default) gives the movie's own size. Never enlarges.

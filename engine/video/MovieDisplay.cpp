@@ -13,6 +13,11 @@
 
 namespace engine {
 
+namespace {
+// Bytes R, G, B and one ignored, in memory order: the player's frames as it draws them.
+constexpr Uint32 kRGBX = SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
+}  // namespace
+
 // The renderer's copy of the picture. A texture of a renderer that is gone was freed with it,
 // so it is only destroyed while its generation is current.
 struct MovieDisplay::Impl {
@@ -36,13 +41,13 @@ struct MovieDisplay::Impl {
 
     /// The texture holding the player's latest frame, or null when there is none to show.
     SDL_Texture* frameTexture(SDL_Renderer* renderer, const MediaPlayer& player) {
-        const std::uint8_t* pixels = player.framePixels();
+        const std::uint8_t* pixels = player.frameRGBX();
         const int w = player.frameWidth(), h = player.frameHeight();
         if (!pixels || w <= 0 || h <= 0) return nullptr;
         if (texture && generation != sdl::rendererGeneration()) texture = nullptr;
         if (!texture || w != width || h != height) {
             release();
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+            texture = SDL_CreateTexture(renderer, kRGBX, SDL_TEXTUREACCESS_STREAMING, w, h);
             if (!texture) {
                 Console::error(std::string("VIDEO: cannot make the movie picture: ") + SDL_GetError());
                 return nullptr;
