@@ -1,5 +1,6 @@
 #include "support/Headless.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -108,6 +109,19 @@ unsigned Image::rgb(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     return (p[0] << 16) | (p[1] << 8) | p[2];
+}
+
+unsigned Image::rgbAtWorld(engine::Vec2 world) const {
+    const engine::Vec2 p = engine::Camera::main()->worldToScreen(world);
+    // Screen points count from the bottom, image rows from the top.
+    return rgb(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
+}
+
+int channelDistance(unsigned a, unsigned b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+    return d;
 }
 
 Image readPng(const std::string& path) {

@@ -71,7 +71,11 @@ struct Image {
     bool empty() const { return rgba.empty(); }
     /// The pixel at (x, y) from the top left, as 0xRRGGBB.
     unsigned rgb(int x, int y) const;
+    /// The pixel under world point `world` as the main camera showed it, as 0xRRGGBB.
+    unsigned rgbAtWorld(engine::Vec2 world) const;
 };
+/// The largest difference of one colour channel between two 0xRRGGBB colours.
+int channelDistance(unsigned a, unsigned b);
 Image readPng(const std::string& path);
 
 /// A headless runtime showing an empty scene, with the source assets, for drawing tests.

@@ -143,30 +143,18 @@ TEST_F(ConnectGameTest, OneExchangeOfMoves) {
 
 namespace {
 
-int channelDistance(unsigned a, unsigned b) {
-    int d = 0;
-    for (int shift : {0, 8, 16})
-        d = std::max(d,
-                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
-    return d;
-}
-
 TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
     const std::string path = dataRoot.str() + "/connect.png";
     runtime->stepFrames(2);
     ASSERT_TRUE(runtime->screenshot(path));
     const kavotest::Image image = kavotest::readPng(path);
     ASSERT_FALSE(image.empty());
-    auto pixelAt = [&](engine::Vec2 world) {
-        const engine::Vec2 p = engine::Camera::main()->worldToScreen(world);
-        // Screen points count from the bottom, image rows from the top.
-        return image.rgb(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
-    };
+    auto pixelAt = [&](engine::Vec2 world) { return image.rgbAtWorld(world); };
     // Just inside each piece's rim, clear of the pattern in its middle.
-    EXPECT_LE(channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24) << "the child's piece as drawn";
-    EXPECT_LE(channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24)
+    EXPECT_LE(kavotest::channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24) << "the child's piece as drawn";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24)
         << "the computer's piece inverted";
-    EXPECT_LE(channelDistance(pixelAt({0, 5.2f}), 0x8fd3f4), 24) << "the jungle sky above the board";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({0, 5.2f}), 0x8fd3f4), 24) << "the jungle sky above the board";
 }
 
 }  // namespace

@@ -338,15 +338,6 @@ TEST_F(PieClockTest, TheMusicLoopsQuietlyWhateverTheSavedVolume) {
     EXPECT_EQ(errors(), 0);
 }
 
-namespace {
-int channelDistance(unsigned a, unsigned b) {
-    int d = 0;
-    for (int shift : {0, 8, 16})
-        d = std::max(d,
-                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
-    return d;
-}
-}  // namespace
 
 // Drawn mid-play on the easy level: the outer ovens are gone, the middle ones stand with their
 // clocks, and an opened door shows the inside of its oven.
@@ -359,24 +350,21 @@ TEST_F(PieClockTest, TheEasyKitchenAsDrawn) {
     ASSERT_TRUE(runtime->screenshot(path));
     const kavotest::Image image = kavotest::readPng(path);
     ASSERT_FALSE(image.empty());
-    auto pixelAt = [&](engine::Vec2 world) {
-        const engine::Vec2 p = engine::Camera::main()->worldToScreen(world);
-        return image.rgb(static_cast<int>(p.x), image.height - 1 - static_cast<int>(p.y));
-    };
+    auto pixelAt = [&](engine::Vec2 world) { return image.rgbAtWorld(world); };
     constexpr unsigned ovenRed = 0xef6f5e, doorPink = 0xf58b7c, cavity = 0x5e3834;
-    EXPECT_LE(channelDistance(pixelAt({-2.1f - 1.6f, -2.9f}), ovenRed), 24) << "oven 1's side";
-    EXPECT_LE(channelDistance(pixelAt({2.1f + 1.6f, -2.9f}), ovenRed), 24) << "oven 2's side";
-    EXPECT_GT(channelDistance(pixelAt({-6.3f - 1.6f, -2.9f}), ovenRed), 60) << "no oven 0";
-    EXPECT_GT(channelDistance(pixelAt({6.3f + 1.6f, -2.9f}), ovenRed), 60) << "no oven 3";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({-2.1f - 1.6f, -2.9f}), ovenRed), 24) << "oven 1's side";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({2.1f + 1.6f, -2.9f}), ovenRed), 24) << "oven 2's side";
+    EXPECT_GT(kavotest::channelDistance(pixelAt({-6.3f - 1.6f, -2.9f}), ovenRed), 60) << "no oven 0";
+    EXPECT_GT(kavotest::channelDistance(pixelAt({6.3f + 1.6f, -2.9f}), ovenRed), 60) << "no oven 3";
     // Every face design has a strongly coloured rim; the wall behind is pale.
     const auto wall = [&](engine::Vec2 p) {
-        return std::min(channelDistance(pixelAt(p), 0xfff1d6), channelDistance(pixelAt(p), 0xffe8c2));
+        return std::min(kavotest::channelDistance(pixelAt(p), 0xfff1d6), kavotest::channelDistance(pixelAt(p), 0xffe8c2));
     };
     EXPECT_GT(wall({-2.1f - 1.23f, 1.55f}), 60) << "oven 1's clock rim";
     EXPECT_LE(wall({-6.3f - 1.23f, 1.55f}), 24) << "no clock 0";
     // Oven 1's door is open and shows the inside; oven 2's is shut.
-    EXPECT_LE(channelDistance(pixelAt({-2.1f - 1.2f, -2.2f}), cavity), 24) << "inside oven 1";
-    EXPECT_LE(channelDistance(pixelAt({2.1f - 1.2f, -2.2f}), doorPink), 24) << "oven 2's door";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({-2.1f - 1.2f, -2.2f}), cavity), 24) << "inside oven 1";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({2.1f - 1.2f, -2.2f}), doorPink), 24) << "oven 2's door";
 }
 
 TEST_F(PieClockTest, RandomClicksAndTapsPlayWithoutErrors) {
