@@ -6,13 +6,11 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
-#include "kavo/common/KAVOCam.h"
 #include "kavo/games/connect/ConnectGame.h"
-#include "kavo/gameutil/GameCloseButton.h"
+#include "kavo/gameutil/GameSceneParts.h"
 
 namespace KavoUtils::Games::Connect {
 
@@ -40,13 +38,7 @@ Object* shape(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size,
 
 Object* sprite(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size, const std::string& art,
                int order) {
-    Object* o = scene.createObject(name);
-    o->transform().setPosition({at.x, at.y, 0});
-    auto& s = o->addComponent<engine::SpriteRenderer>();
-    s.setSprite(engine::Resources::loadSprite(art));
-    s.size = size;
-    s.sortingOrder = order;
-    return o;
+    return KavoUtils::GameUtil::addSprite(scene, nullptr, name, art, at, order, size);
 }
 
 Object* wall(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size) {
@@ -68,9 +60,7 @@ Object* pieceTemplate(engine::Scene& scene, const std::string& name) {
 }
 
 void buildConnect(engine::Scene& scene) {
-    Object* camera = scene.createObject("Main Camera");
-    camera->addComponent<engine::Camera>().background = Color::hex(0x9bd7f0);
-    camera->addComponent<Common::KAVOCam>();
+    KavoUtils::GameUtil::addGameCamera(scene, Color::hex(0x9bd7f0));
 
     sprite(scene, "background", {0, 0}, {19.2f, 10.8f}, "games/connect/background", -10);
     const float boardHeight = kBoardTop - kFloorY;
@@ -105,10 +95,7 @@ void buildConnect(engine::Scene& scene) {
     game.badFX = engine::AudioClip::load("Games/connect/bad");
     game.clickFX = engine::AudioClip::load("Games/connect/click");
 
-    // Large enough for a finger; the collider is a little larger than the art.
-    Object* close = sprite(scene, "close", {8.6f, -4.4f}, {1.1f, 1.1f}, "interface/close", 5);
-    close->addComponent<engine::BoxCollider2D>().setSize({1.3f, 1.3f});
-    close->addComponent<KavoUtils::Interface::GameCloseButton>();
+    KavoUtils::GameUtil::addCloseButton(scene, {8.6f, -4.4f}, 5);
 }
 
 }  // namespace

@@ -8,13 +8,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
-#include "kavo/common/KAVOCam.h"
 #include "kavo/games/pie_clock/DoorBehavior.h"
 #include "kavo/games/pie_clock/PieClock.h"
-#include "kavo/gameutil/GameCloseButton.h"
+#include "kavo/gameutil/GameSceneParts.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/visual/ObjectSequence.h"
 
@@ -42,16 +40,10 @@ constexpr float kSwingSeconds = 0.35f;
 constexpr int kBackOrder = -10;
 constexpr int kHudOrder = 20;
 
-// A sprite of this game's art: a root object of `scene` at `at`, or a child of `parent` at `at`
-// from it.
+// A sprite of this game's art, at `at` in the scene or from `parent`.
 Object* sprite(engine::Scene& scene, Object* parent, const std::string& name, const std::string& art, Vec2 at,
                int order) {
-    Object* o = parent ? Object::create(name, parent) : scene.createObject(name);
-    o->transform().setLocalPosition({at.x, at.y, 0});
-    auto& s = o->addComponent<engine::SpriteRenderer>();
-    s.setSprite(engine::Resources::loadSprite("games/pie_clock/" + art));
-    s.sortingOrder = order;
-    return o;
+    return KavoUtils::GameUtil::addSprite(scene, parent, name, "games/pie_clock/" + art, at, order);
 }
 
 // The door's three states, shared by every door: it folds down about its bottom edge.
@@ -128,9 +120,7 @@ Object* effectTemplate(engine::Scene& scene, const std::string& name, const std:
 }
 
 void buildPieClock(engine::Scene& scene) {
-    Object* camera = scene.createObject("Main Camera");
-    camera->addComponent<engine::Camera>().background = engine::Color::hex(0xfbe7c6);
-    camera->addComponent<Common::KAVOCam>();
+    KavoUtils::GameUtil::addGameCamera(scene, engine::Color::hex(0xfbe7c6));
 
     sprite(scene, nullptr, "kitchen", "kitchen", {0, 0}, kBackOrder);
 
@@ -163,15 +153,7 @@ void buildPieClock(engine::Scene& scene) {
     game.goodFX = engine::AudioClip::load("Games/pie_clock/good");
     game.badFX = engine::AudioClip::load("Games/pie_clock/bad");
 
-    // Large enough for a finger; the collider is a little larger than the art.
-    Object* close = scene.createObject("close");
-    close->transform().setPosition({8.6f, 4.4f, 0});
-    auto& art = close->addComponent<engine::SpriteRenderer>();
-    art.setSprite(engine::Resources::loadSprite("interface/close"));
-    art.size = {1.1f, 1.1f};
-    art.sortingOrder = kHudOrder;
-    close->addComponent<engine::BoxCollider2D>().setSize({1.3f, 1.3f});
-    close->addComponent<KavoUtils::Interface::GameCloseButton>();
+    KavoUtils::GameUtil::addCloseButton(scene, {8.6f, 4.4f}, kHudOrder);
 }
 
 }  // namespace
