@@ -1,12 +1,11 @@
 #include "kavo/scenes/ShellScenes.h"
 
-#include "kavo/scenes/InterfaceScenes.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
@@ -20,22 +19,24 @@
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SaveFile.h"
 #include "kavo/data/SettingsFactory.h"
+#include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/interface/ActionList.h"
+#include "kavo/interface/SettingsCanvas.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
-#include "kavo/games/connect/ConnectGameScene.h"
-#include "kavo/games/pie_clock/PieClockScene.h"
 #include "kavo/scenes/DebugScenes.h"
 #include "kavo/scenes/GameScenes.h"
+#include "kavo/scenes/InterfaceScenes.h"
 #include "kavo/scenes/MagazineScenes.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/shell/GlobalInit.h"
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/Launch.h"
-#include "kavo/interface/SettingsCanvas.h"
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/StartupServices.h"
+#include "kavo/video/FullscreenPlayer.h"
 
 namespace KavoUtils::Interface {
 
@@ -51,10 +52,12 @@ engine::Camera& addCamera(engine::Scene& scene, engine::Color background) {
 }
 
 /// Starts a named scene after the minimum of start-up (logging, the loading screen), as a tester
-/// asks for with --scene.
+/// asks for with --scene; with a chapter (from 1), that chapter's screen, opened as its button
+/// opens it (--chapter).
 class SceneStart : public engine::Component {
 public:
     std::string sceneName;
+    int chapter = 0;
     engine::Handle<engine::Object> loadingScreenTemplate;
 
 protected:
@@ -62,7 +65,16 @@ protected:
         Common::Logging::KAVOLogger::Init();
         StartupServices::installSettings();
         StartupServices::applySavedVolumes();
-        Navigation::Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(loadingScreenTemplate.get());
+        Navigation::Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(
+            loadingScreenTemplate.get());
+        if (chapter > 0 &&
+            static_cast<std::size_t>(chapter) <= InterfacePlayList::ActionList::chapters().size()) {
+            // The chapter plays as after a normal start: the player shows the chapter's movies,
+            // not its own test movie.
+            Video::FullscreenPlayer::isDebug = false;
+            InterfacePlayList::ActionList::currentChapterIndex = chapter - 1;
+            InterfacePlayList::ActionList::chapters()[static_cast<std::size_t>(chapter - 1)]->Reset();
+        }
         engine::SceneManager::loadScene(sceneName);
     }
 };
@@ -104,18 +116,35 @@ void buildInit(engine::Scene& scene) {
     engine::Object* init = scene.createObject("GLOBAL_INIT");
     init->setActive(false);
     // The debug scene list replaces the normal start-up and the main interface.
-    const std::string startScene = launchOptions().debugScenes ? "DebugScenes" : launchOptions().scene;
+    const std::string startScene = launchOptions().debugScenes ? "DebugScenes"
+                                   : launchOptions().chapter   ? "Interface_Capitol"
+                                                               : launchOptions().scene;
     if (startScene.empty()) {
         init->addComponent<GlobalInit>().loadingScreenTemplate = loadingTemplate->handle();
     } else {
         auto& s = init->addComponent<SceneStart>();
         s.sceneName = startScene;
+        s.chapter = launchOptions().chapter;
         s.loadingScreenTemplate = loadingTemplate->handle();
     }
     init->setActive(true);
 }
 
 }  // namespace
+
+void registerProductGames(const std::string& productFile) {
+    ProductConfig product;
+    std::string error;
+    if (!product.loadFromFile(productFile, error)) return;  // the start scene reports the error
+    for (const auto& scene : product.repeatedGameScenes)
+        engine::Console::warning("ProductConfig: the games map names " + scene +
+                                 " more than once; it plays the kind named last");
+    std::set<std::string> targets;
+    for (const auto& chapter : product.chapters)
+        for (const auto& action : chapter.elements)
+            if (action && action->type == InterfacePlayList::ActionType::GAME) targets.insert(action->target);
+    GameUtil::GameCatalogue::registerProductGames(product.games, targets);
+}
 
 void registerShellScenes(const std::string& productFile) {
     g_productFile = productFile;
@@ -126,14 +155,14 @@ void registerShellScenes(const std::string& productFile) {
     registerMagazineScenes();
     registerGameScenes();
     registerDebugScenes();
-    // The mini-games built so far; each joins its chapter once its scene is registered.
-    KavoUtils::Games::Connect::registerConnectGame();
-    KavoUtils::Games::PieClock::registerPieClockGame();
+    registerProductGames(productFile);
     // The engine's own sample of everything it draws, for --scene EngineGallery.
     engine::samples::registerGalleryScene();
 }
 
-std::string firstSceneName(const LaunchOptions&) { return "Init"; }
+std::string firstSceneName(const LaunchOptions&) {
+    return "Init";
+}
 
 namespace {
 /// A setting written by its SettingsType name through the settings store, with its checks.
@@ -184,20 +213,24 @@ std::string setSetting(const std::string& name, const std::string& text) {
 
 void registerScriptCommands() {
     registerMagazineScriptCommands();
-    engine::ScriptDriver::addCommand("set-setting", 2, 2, [](const std::vector<std::string>& args) -> std::string {
-        if (!ProductConfig::getInstance()) return "the settings are not there before the product is loaded";
-        StartupServices::installSettings();
-        return setSetting(args[0], args[1]);
-    });
-    engine::ScriptDriver::addCommand("print-setting", 1, 1, [](const std::vector<std::string>& args) -> std::string {
-        if (!ProductConfig::getInstance()) return "the settings are not there before the product is loaded";
-        StartupServices::installSettings();
-        const auto value = KavoUtils::Data::settingValueByName(args[0]);
-        if (!value) return "no setting named '" + args[0] + "'";
-        std::printf("%s=%s\n", args[0].c_str(), value->c_str());
-        std::fflush(stdout);
-        return "";
-    });
+    engine::ScriptDriver::addCommand("set-setting", 2, 2,
+                                     [](const std::vector<std::string>& args) -> std::string {
+                                         if (!ProductConfig::getInstance())
+                                             return "the settings are not there before the product is loaded";
+                                         StartupServices::installSettings();
+                                         return setSetting(args[0], args[1]);
+                                     });
+    engine::ScriptDriver::addCommand("print-setting", 1, 1,
+                                     [](const std::vector<std::string>& args) -> std::string {
+                                         if (!ProductConfig::getInstance())
+                                             return "the settings are not there before the product is loaded";
+                                         StartupServices::installSettings();
+                                         const auto value = KavoUtils::Data::settingValueByName(args[0]);
+                                         if (!value) return "no setting named '" + args[0] + "'";
+                                         std::printf("%s=%s\n", args[0].c_str(), value->c_str());
+                                         std::fflush(stdout);
+                                         return "";
+                                     });
 }
 
 }  // namespace KavoUtils::Interface

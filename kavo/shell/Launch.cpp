@@ -22,16 +22,18 @@ namespace {
 LaunchOptions g_options;
 bool needsValue(const std::string& opt) {
     return opt == "--data-root" || opt == "--product" || opt == "--script" || opt == "--publisher-url" ||
-           opt == "--ca-file" || opt == "--seed" || opt == "--lang" || opt == "--scene";
+           opt == "--ca-file" || opt == "--seed" || opt == "--lang" || opt == "--scene" || opt == "--chapter";
 }
 }  // namespace
 
-const LaunchOptions& launchOptions() { return g_options; }
+const LaunchOptions& launchOptions() {
+    return g_options;
+}
 
 std::string usage() {
     return "usage: kavo [--headless] [--window|--fullscreen] [--data-root DIR] [--product FILE]\n"
            "            [--script FILE] [--log-stdout] [--publisher-url URL] [--ca-file FILE] [--seed N]\n"
-           "            [--lang ro|en] [--scene NAME] [--debug-scenes] [--help] [--version]\n"
+           "            [--lang ro|en] [--scene NAME] [--chapter N] [--debug-scenes] [--help] [--version]\n"
            "            [disable_ssl] [disable_connectivity]\n"
            "\n"
            "  --headless          run without a window (dummy video, software renderer, no sound card)\n"
@@ -46,6 +48,7 @@ std::string usage() {
            "  --seed N            seed the random generator, so games repeat\n"
            "  --lang ro|en        the language of the texts (default ro)\n"
            "  --scene NAME        start in the named scene after the minimum of start-up\n"
+           "  --chapter N         start on chapter N's screen after the minimum of start-up\n"
            "  --debug-scenes      start in the list of every scene\n"
            "  disable_ssl, disable_connectivity   debugging switches\n";
 }
@@ -60,13 +63,27 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
                 return false;
             }
             const std::string& v = args[++i];
-            if (a == "--data-root") o.dataRoot = v;
-            else if (a == "--product") o.productFile = v;
-            else if (a == "--script") o.script = v;
-            else if (a == "--publisher-url") o.publisherUrl = v;
-            else if (a == "--ca-file") o.caFile = v;
-            else if (a == "--scene") o.scene = v;
-            else if (a == "--lang") {
+            if (a == "--data-root")
+                o.dataRoot = v;
+            else if (a == "--product")
+                o.productFile = v;
+            else if (a == "--script")
+                o.script = v;
+            else if (a == "--publisher-url")
+                o.publisherUrl = v;
+            else if (a == "--ca-file")
+                o.caFile = v;
+            else if (a == "--scene")
+                o.scene = v;
+            else if (a == "--chapter") {
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (!end || *end != '\0' || n < 1 || n > 999) {
+                    error = "--chapter takes a chapter number from 1, not " + v;
+                    return false;
+                }
+                o.chapter = static_cast<int>(n);
+            } else if (a == "--lang") {
                 if (v != "ro" && v != "en") {
                     error = "--lang takes ro or en, not " + v;
                     return false;
@@ -81,14 +98,22 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
                 }
                 o.seed = n;
             }
-        } else if (a == "--headless") o.headless = true;
-        else if (a == "--window") o.window = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
-        else if (a == "--log-stdout") o.logStdout = true;
-        else if (a == "--debug-scenes") o.debugScenes = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--version") o.version = true;
-        else if (a == "disable_ssl" || a == "disable_connectivity") continue;
+        } else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--window")
+            o.window = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--log-stdout")
+            o.logStdout = true;
+        else if (a == "--debug-scenes")
+            o.debugScenes = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "disable_ssl" || a == "disable_connectivity")
+            continue;
         else {
             error = "unknown option " + a;
             return false;
@@ -96,6 +121,10 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
     }
     if (o.debugScenes && !o.scene.empty()) {
         error = "--debug-scenes cannot be combined with --scene";
+        return false;
+    }
+    if (o.chapter && (o.debugScenes || !o.scene.empty())) {
+        error = "--chapter cannot be combined with --scene or --debug-scenes";
         return false;
     }
     if (o.headless && (o.window || o.fullscreen)) {
@@ -108,21 +137,25 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
 int runApplication(const LaunchOptions& options) {
     g_options = options;
     engine::CommandLine::set(options.arguments);
-    engine::Console::setOutput(options.logStdout ? engine::ConsoleOutput::Stdout : engine::ConsoleOutput::Stderr);
+    engine::Console::setOutput(options.logStdout ? engine::ConsoleOutput::Stdout
+                                                 : engine::ConsoleOutput::Stderr);
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.caFile.empty()) engine::NetSettings::setCaFile(options.caFile);
 
     // The product is checked before anything starts, so the app never runs half-configured.
-    const std::string productFile =
-        options.productFile.empty() ? engine::Paths::assetsPath() + "/product/product.json" : options.productFile;
+    const std::string productFile = options.productFile.empty()
+                                        ? engine::Paths::assetsPath() + "/product/product.json"
+                                        : options.productFile;
     ProductConfig probe;
     std::string error;
     if (!probe.loadFromFile(productFile, error)) {
         std::fprintf(stderr, "kavo: %s\n", error.c_str());
         return 2;
     }
-    if (!options.publisherUrl.empty() && !KavoUtils::Data::PublisherAddresses::Override(probe, options.publisherUrl)) {
-        std::fprintf(stderr, "kavo: --publisher-url %s is not an http or https address\n", options.publisherUrl.c_str());
+    if (!options.publisherUrl.empty() &&
+        !KavoUtils::Data::PublisherAddresses::Override(probe, options.publisherUrl)) {
+        std::fprintf(stderr, "kavo: --publisher-url %s is not an http or https address\n",
+                     options.publisherUrl.c_str());
         return 2;
     }
 
@@ -136,8 +169,10 @@ int runApplication(const LaunchOptions& options) {
     }
 
     bool headless = options.headless;
-    if (!headless && !options.window && !options.fullscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "kavo: no display found, running headless (use --window to insist on a window)\n");
+    if (!headless && !options.window && !options.fullscreen && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "kavo: no display found, running headless (use --window to insist on a window)\n");
         headless = true;
     }
 
@@ -148,6 +183,12 @@ int runApplication(const LaunchOptions& options) {
     config.title = probe.PRODUCT_NAME;
     engine::Runtime runtime(config);
 
+    if (options.chapter > static_cast<int>(probe.chapters.size())) {
+        std::fprintf(stderr, "kavo: --chapter %d: the product has %zu chapters\n", options.chapter,
+                     probe.chapters.size());
+        return 2;
+    }
+
     registerShellScenes(productFile);
     if (!options.scene.empty() && !engine::SceneManager::hasScene(options.scene)) {
         std::fprintf(stderr, "kavo: --scene %s: there is no such scene\n", options.scene.c_str());
@@ -155,7 +196,8 @@ int runApplication(const LaunchOptions& options) {
     }
 
     std::unique_ptr<engine::ScriptDriver> driver;
-    if (!options.script.empty()) driver = std::make_unique<engine::ScriptDriver>(runtime, options.script, std::move(script));
+    if (!options.script.empty())
+        driver = std::make_unique<engine::ScriptDriver>(runtime, options.script, std::move(script));
 
     engine::SceneManager::loadScene(firstSceneName(options));
     // Ctrl+C and SIGTERM arrive as a quit request through the engine's event queue.

@@ -24,6 +24,8 @@ struct LaunchOptions {
     std::string caFile;
     std::string lang = "ro";
     std::string scene;
+    /// Start on this chapter's screen (from 1) after the minimum of start-up; 0 for the normal start.
+    int chapter = 0;
     std::optional<std::uint64_t> seed;
     /// Every argument as given, for the debugging switches ("disable_ssl", "disable_connectivity").
     std::vector<std::string> arguments;

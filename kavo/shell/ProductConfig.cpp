@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Console.h"
@@ -248,8 +249,22 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json doc;
+    // A scene named twice in "games" would silently keep the last kind: note each repeat.
+    std::vector<std::string> repeatedGames;
+    std::set<std::string> gameScenes;
+    std::string topKey;
+    auto noteRepeats = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsedValue) {
+        if (event == nlohmann::json::parse_event_t::key && parsedValue.is_string()) {
+            if (depth == 1)
+                topKey = parsedValue.get<std::string>();
+            else if (depth == 2 && topKey == "games" &&
+                     !gameScenes.insert(parsedValue.get<std::string>()).second)
+                repeatedGames.push_back(parsedValue.get<std::string>());
+        }
+        return true;
+    };
     try {
-        doc = nlohmann::json::parse(text.str());
+        doc = nlohmann::json::parse(text.str(), noteRepeats);
     } catch (const nlohmann::json::exception& e) {  // bad syntax, and numbers too large to hold
         error = "product file " + path + ": malformed JSON: " + e.what();
         return false;
@@ -332,6 +347,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     _isDebugConfig = doc.value("isDebugConfig", false);
     chapters = std::move(parsed.chapters);
     games = std::move(parsed.games);
+    repeatedGameScenes = std::move(repeatedGames);
     chapterTitles = std::move(parsed.chapterTitles);
     chapterTitlesEn = std::move(parsed.chapterTitlesEn);
     chapterCount = chapters.size();

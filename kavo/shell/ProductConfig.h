@@ -55,6 +55,8 @@ public:
     std::string chapterTitle(std::size_t index, const std::string& language) const;
     /// The game each game scene runs, by scene name ("cap1game1" -> "connect").
     std::map<std::string, std::string> games;
+    /// Scene names the "games" map names more than once (the last kind named is kept).
+    std::vector<std::string> repeatedGameScenes;
     /// Number of chapters the product file lists.
     std::size_t chapterCount = 0;
 

@@ -1,5 +1,3 @@
-#include "kavo/games/connect/ConnectGameScene.h"
-
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -10,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "kavo/games/connect/ConnectGame.h"
+#include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/GameSceneParts.h"
 
 namespace KavoUtils::Games::Connect {
@@ -100,8 +99,6 @@ void buildConnect(engine::Scene& scene) {
 
 }  // namespace
 
-void registerConnectGame(const std::string& sceneName) {
-    engine::SceneManager::registerScene(sceneName, buildConnect);
-}
-
 }  // namespace KavoUtils::Games::Connect
+
+KAVO_GAME(connect, KavoUtils::Games::Connect::buildConnect)

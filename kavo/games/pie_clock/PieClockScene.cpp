@@ -1,5 +1,3 @@
-#include "kavo/games/pie_clock/PieClockScene.h"
-
 #include <memory>
 
 #include "engine/anim/AnimationClip.h"
@@ -12,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "kavo/games/pie_clock/DoorBehavior.h"
 #include "kavo/games/pie_clock/PieClock.h"
+#include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/GameSceneParts.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -158,8 +157,6 @@ void buildPieClock(engine::Scene& scene) {
 
 }  // namespace
 
-void registerPieClockGame(const std::string& sceneName) {
-    engine::SceneManager::registerScene(sceneName, buildPieClock);
-}
-
 }  // namespace KavoUtils::Games::PieClock
+
+KAVO_GAME(pie_clock, KavoUtils::Games::PieClock::buildPieClock)

@@ -43,8 +43,9 @@ TEST_F(DebugScenesTest, AButtonPerRegisteredSceneOnPages) {
     for (const auto& name : engine::SceneManager::sceneNames())
         if (name != "Init" && name != "DebugScenes") expected.push_back(name);
     std::sort(expected.begin(), expected.end());
-    // Sorted with numbers in order, the screens before the games.
-    std::vector<std::string> ordered = {"cap1game1", "cap3game5"};
+    // Sorted with numbers in order (cap9game2 before cap9game10), the screens before the games,
+    // the product's own games (chapters 1 to 4) before chapter 9's, which end the list.
+    std::vector<std::string> ordered;
     for (int i = 1; i <= 24; ++i) ordered.push_back("cap9game" + std::to_string(i));
     std::vector<std::string> shown;
     for (auto* button : engine::SceneManager::activeScene().findComponents<DebugSceneButton>(true)) {
@@ -57,6 +58,11 @@ TEST_F(DebugScenesTest, AButtonPerRegisteredSceneOnPages) {
     EXPECT_EQ(
         std::vector<std::string>(shown.end() - static_cast<std::ptrdiff_t>(ordered.size()), shown.end()),
         ordered);
+    const auto firstGame = std::find(shown.begin(), shown.end(), "cap1game1");
+    ASSERT_NE(firstGame, shown.end());
+    for (auto it = shown.begin(); it != shown.end(); ++it)
+        EXPECT_EQ(it >= firstGame, it->rfind("cap", 0) == 0) << *it;
+    const std::vector<std::string> inOrder = shown;
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, expected) << "every scene once";
 
@@ -65,11 +71,11 @@ TEST_F(DebugScenesTest, AButtonPerRegisteredSceneOnPages) {
     ASSERT_EQ(list->pages.size(), (expected.size() + 19) / 20);
     ASSERT_GE(list->pages.size(), 2u);
     EXPECT_NE(engine::Object::find("AudioPlayer"), nullptr) << "the first page shows";
-    EXPECT_EQ(engine::Object::find("cap9game20"), nullptr) << "the second page waits";
+    EXPECT_EQ(engine::Object::find(inOrder[20]), nullptr) << "the second page waits";
     EXPECT_EQ(engine::Object::find("PreviousPage"), nullptr);
     click("NextPage");
     EXPECT_EQ(list->currentPage(), 1);
-    EXPECT_NE(engine::Object::find("cap9game20"), nullptr);
+    EXPECT_NE(engine::Object::find(inOrder[20]), nullptr);
     EXPECT_EQ(engine::Object::find("AudioPlayer"), nullptr);
     EXPECT_EQ(list->pageText->text, "2 / " + std::to_string(list->pages.size()));
     shoot("debug_scenes_page2");

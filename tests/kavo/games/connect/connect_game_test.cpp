@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <random>
 
-#include "kavo/games/GameSceneTest.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "kavo/games/GameSceneTest.h"
 #include "kavo/games/connect/ConnectGame.h"
-#include "kavo/games/connect/ConnectGameScene.h"
+#include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/video/MovieConfig.h"
 #include "support/Headless.h"
 
@@ -31,7 +31,7 @@ class ConnectGameTest : public kavotest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        registerConnectGame("cap1game1");
+        ASSERT_TRUE(KavoUtils::GameUtil::GameCatalogue::registerScene("cap1game1", "connect"));
         openChapterAtGame(1, "cap1game1", "cap1gameintro1");
         SceneManager::loadScene("cap1game1");
         runtime->stepFrames(2);
@@ -151,10 +151,12 @@ TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
     ASSERT_FALSE(image.empty());
     auto pixelAt = [&](engine::Vec2 world) { return image.rgbAtWorld(world); };
     // Just inside each piece's rim, clear of the pattern in its middle.
-    EXPECT_LE(kavotest::channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24) << "the child's piece as drawn";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({8.65f, 4.46f + 0.55f}), 0xff5a8a), 24)
+        << "the child's piece as drawn";
     EXPECT_LE(kavotest::channelDistance(pixelAt({-8.65f, 4.46f + 0.55f}), 0xc05800), 24)
         << "the computer's piece inverted";
-    EXPECT_LE(kavotest::channelDistance(pixelAt({0, 5.2f}), 0x8fd3f4), 24) << "the jungle sky above the board";
+    EXPECT_LE(kavotest::channelDistance(pixelAt({0, 5.2f}), 0x8fd3f4), 24)
+        << "the jungle sky above the board";
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <set>
 #include <vector>
 
-#include "kavo/games/GameSceneTest.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -20,9 +19,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "kavo/games/GameSceneTest.h"
 #include "kavo/games/pie_clock/PieClock.h"
-#include "kavo/games/pie_clock/PieClockScene.h"
 #include "kavo/gameutil/DificultyLevel.h"
+#include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundClip.h"
@@ -54,7 +54,7 @@ class PieClockTest : public kavotest::GameSceneTest {
 protected:
     void SetUp() override {
         GameSceneTest::SetUp();
-        registerPieClockGame("cap3game5");
+        ASSERT_TRUE(KavoUtils::GameUtil::GameCatalogue::registerScene("cap3game5", "pie_clock"));
         openChapterAtGame(3, "cap3game5", "cap3gameintro5");
     }
     void TearDown() override {
@@ -338,7 +338,6 @@ TEST_F(PieClockTest, TheMusicLoopsQuietlyWhateverTheSavedVolume) {
     EXPECT_EQ(errors(), 0);
 }
 
-
 // Drawn mid-play on the easy level: the outer ovens are gone, the middle ones stand with their
 // clocks, and an opened door shows the inside of its oven.
 TEST_F(PieClockTest, TheEasyKitchenAsDrawn) {
@@ -358,7 +357,8 @@ TEST_F(PieClockTest, TheEasyKitchenAsDrawn) {
     EXPECT_GT(kavotest::channelDistance(pixelAt({6.3f + 1.6f, -2.9f}), ovenRed), 60) << "no oven 3";
     // Every face design has a strongly coloured rim; the wall behind is pale.
     const auto wall = [&](engine::Vec2 p) {
-        return std::min(kavotest::channelDistance(pixelAt(p), 0xfff1d6), kavotest::channelDistance(pixelAt(p), 0xffe8c2));
+        return std::min(kavotest::channelDistance(pixelAt(p), 0xfff1d6),
+                        kavotest::channelDistance(pixelAt(p), 0xffe8c2));
     };
     EXPECT_GT(wall({-2.1f - 1.23f, 1.55f}), 60) << "oven 1's clock rim";
     EXPECT_LE(wall({-6.3f - 1.23f, 1.55f}), 24) << "no clock 0";
