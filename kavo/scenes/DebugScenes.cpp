@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kavo/common/KAVOCam.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/interface/ActionListTester.h"
 #include "kavo/interface/DebugBuildStateIndicator.h"
@@ -59,9 +60,7 @@ void sceneButton(Object* page, const std::string& scene, int slot) {
 }  // namespace
 
 void buildDebugScenesScene(engine::Scene& scene) {
-    Object* camera = scene.createObject("Main Camera");
-    camera->addComponent<engine::Camera>().background = Color::hex(0x263238);
-    camera->addComponent<Common::KAVOCam>();
+    Common::addMainCamera(scene, Color::hex(0x263238));
 
     // The marker: grey until a game ends, then green for a win and red for a loss.
     auto& marker = W::sprite(nullptr, "DebugBuildStateIndicator", "dot", {8.9f, 4.85f}, {0.7f, 0.7f}, 10);

@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/text/TextRenderer.h"
 #include "kavo/common/KAVOCam.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/gameutil/DificultySelector.h"
 #include "kavo/gameutil/GameControl.h"
@@ -35,9 +36,7 @@ const Color kWhite = Color::white();
 const Color kSun = Color::hex(0xffd23f);
 
 void addSkyAndMeadow(engine::Scene& scene) {
-    Object* camera = scene.createObject("Main Camera");
-    camera->addComponent<engine::Camera>().background = Color::hex(0x87ceeb);
-    camera->addComponent<Common::KAVOCam>();
+    Common::addMainCamera(scene, Color::hex(0x87ceeb));
     auto& background = W::sprite(nullptr, "Background", "menu_background", {0, 0}, {19.2f, 10.8f}, 0);
     background.sortingLayerName = Common::SortingLayerNames::Background;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kavo/common/KAVOCam.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/ActionList.h"
@@ -58,9 +59,7 @@ std::string format(const std::string& label, int n) {
 }
 
 void addCamera(engine::Scene& scene, Color background) {
-    Object* o = scene.createObject("Main Camera");
-    o->addComponent<engine::Camera>().background = background;
-    o->addComponent<Common::KAVOCam>();
+    Common::addMainCamera(scene, background);
 }
 
 /// A round or square clickable sprite with its spoken name.

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/ScalePulser.h"
@@ -32,13 +33,8 @@ void place(engine::Object* o, engine::Vec2 centre, engine::Vec2 size) {
 
 engine::SpriteRenderer& sprite(engine::Object* parent, const std::string& name, const std::string& spriteName,
                                engine::Vec2 at, engine::Vec2 size, int order) {
-    engine::Object* o = make(parent, name);
-    o->transform().setLocalPosition({at.x, at.y, 0});
-    auto& r = o->addComponent<engine::SpriteRenderer>();
-    r.setSprite(engine::Resources::loadSprite("interface/" + spriteName));
-    r.size = size;
+    auto& r = Common::addSprite(parent, name, "interface/" + spriteName, at, size, order);
     r.sortingLayerName = Common::SortingLayerNames::Game;
-    r.sortingOrder = order;
     return r;
 }
 

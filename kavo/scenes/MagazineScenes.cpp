@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kavo/common/KAVOCam.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/magazine/AreaLoader.h"
@@ -112,9 +113,7 @@ engine::Button& uiButton(Object* parent, const std::string& name, const std::str
 }
 
 void buildRevista(engine::Scene& scene) {
-    Object* cam = scene.createObject("Main Camera");
-    cam->addComponent<engine::Camera>().background = Color::hex(0x5b4636);
-    cam->addComponent<Common::KAVOCam>();
+    Common::addMainCamera(scene, Color::hex(0x5b4636));
 
     // The loading screen stays until the viewer has shown its first spread.
     Object* monitorObject = scene.createObject("SCENE_INIT_MONITOR");

@@ -18,6 +18,7 @@
 #include "engine/video/MediaPlayer.h"
 #include "engine/video/MovieDisplay.h"
 #include "kavo/common/KAVOCam.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/shell/SceneInitMonitor.h"
@@ -41,10 +42,7 @@ constexpr float kControlButton = 128;  // canvas units
 constexpr float kOutroButton = 220;
 
 void addCamera(engine::Scene& scene, engine::Color background) {
-    Object* o = scene.createObject("Main Camera");
-    auto& cam = o->addComponent<engine::Camera>();
-    cam.background = background;
-    o->addComponent<Common::KAVOCam>();
+    Common::addMainCamera(scene, background);
 }
 
 /// A sprite the pointer-event processor sends clicks to (back, skip).

@@ -15,6 +15,7 @@
 #include "engine/runtime/ScriptDriver.h"
 #include "engine/samples/GalleryScene.h"
 #include "kavo/common/KAVOCam.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SaveFile.h"
@@ -44,11 +45,7 @@ namespace {
 std::string g_productFile;
 
 engine::Camera& addCamera(engine::Scene& scene, engine::Color background) {
-    engine::Object* o = scene.createObject("Main Camera");
-    auto& cam = o->addComponent<engine::Camera>();
-    cam.background = background;
-    o->addComponent<Common::KAVOCam>();
-    return cam;
+    return Common::addMainCamera(scene, background);
 }
 
 /// Starts a named scene after the minimum of start-up (logging, the loading screen), as a tester

@@ -13,13 +13,11 @@
 #include "kavo/gameutil/Randomizer.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
-#include "kavo/sound/SoundManager.h"
 
 namespace KavoUtils::Games::Connect {
 
 using KavoUtils::Events::MouseEventType;
 using KavoUtils::GameUtil::Randomizer;
-using KavoUtils::Sound::SoundManager;
 
 namespace {
 constexpr float kGlideSeconds = 0.3f;
@@ -30,15 +28,10 @@ constexpr float kEndPause = 1.f;
 // ---- set-up
 
 void ConnectGame::start() {
-    SoundManager::reset();
-    sManager = SoundManager::getInstance();
-    bgClip = sManager->addSound(bg ? bg : engine::AudioClip::silent("bg"), SoundManager::BACKGROUND);
-    goodFXClip = sManager->addSound(goodFX ? goodFX : engine::AudioClip::silent("goodFX"), SoundManager::SFX);
-    badFXClip = sManager->addSound(badFX ? badFX : engine::AudioClip::silent("badFX"), SoundManager::SFX);
-    clickFXClip =
-        sManager->addSound(clickFX ? clickFX : engine::AudioClip::silent("clickFX"), SoundManager::SFX);
-    if (auto layer = sManager->getLayerByName(SoundManager::BACKGROUND)) layer->setVolume(0.126f);
-    if (auto music = sManager->Play(bgClip)) music->setLoop(true);
+    sounds.start(bg);
+    goodFXClip = sounds.effect(goodFX, "goodFX");
+    badFXClip = sounds.effect(badFX, "badFX");
+    clickFXClip = sounds.effect(clickFX, "clickFX");
 
     currentComputerCandy = spawn(computerCandy, initPosComputer, true);
     currentPlayerCandy = spawn(playerCandy, initPosPlayer, false);
@@ -59,7 +52,7 @@ void ConnectGame::placeThePlayerCandy(engine::Object* target, MouseEventType typ
     const int column = columnIndexOf(target);
     if (column < 0) return;
     canClick = false;
-    sManager->Play(clickFXClip);
+    sounds.play(clickFXClip);
     curColIndex = column;
     glide(currentPlayerCandy, target->transform().position().x, &ConnectGame::dropIt);
 
@@ -94,7 +87,7 @@ void ConnectGame::dropIt() {
         invoke("goodEffect", kEndPause, [this] { goodEffect(); });
     } else {
         engine::Console::log("bad outro");
-        sManager->Play(badFXClip);
+        sounds.play(badFXClip);
         invoke("badEffect", kEndPause, [this] { badEffect(); });
     }
 }
@@ -148,7 +141,7 @@ void ConnectGame::dropItComp() {
         invoke("goodEffect", kEndPause, [this] { goodEffect(); });
     } else {
         engine::Console::log("bad outro");
-        sManager->Play(badFXClip);
+        sounds.play(badFXClip);
         invoke("badEffect", kEndPause, [this] { badEffect(); });
     }
 }
@@ -163,7 +156,7 @@ void ConnectGame::doGamePlayer() {
 void ConnectGame::goodEffect() {
     for (const Piece& p : winCandies) setNegative(p, true);
     if (engine::Object* e = effect.get()) engine::Object::instantiate(*e, {0, -1, 0})->setActive(true);
-    sManager->Play(goodFXClip);
+    sounds.play(goodFXClip);
     invoke("endGameGood", kEndPause, [this] { endGameGood(); });
 }
 

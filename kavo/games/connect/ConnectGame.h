@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "kavo/events/MouseEventType.h"
 #include "kavo/games/connect/ConnectRules.h"
+#include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/MainGameScript.h"
 
 namespace engine {
@@ -86,8 +87,8 @@ private:
     void closeIfFull(int column);
     void glide(const Piece& piece, float x, void (ConnectGame::*then)());
 
-    std::shared_ptr<KavoUtils::Sound::SoundManager> sManager;
-    std::shared_ptr<KavoUtils::Sound::SoundClip> bgClip, goodFXClip, badFXClip, clickFXClip;
+    KavoUtils::GameUtil::GameSounds sounds;
+    std::shared_ptr<KavoUtils::Sound::SoundClip> goodFXClip, badFXClip, clickFXClip;
 };
 
 }  // namespace KavoUtils::Games::Connect

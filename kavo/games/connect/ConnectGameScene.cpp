@@ -9,7 +9,8 @@
 #include "engine/resources/Resources.h"
 #include "kavo/games/connect/ConnectGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
-#include "kavo/gameutil/GameSceneParts.h"
+#include "kavo/gameutil/GameSceneKit.h"
+#include "kavo/gameutil/GameSounds.h"
 
 namespace KavoUtils::Games::Connect {
 
@@ -37,7 +38,8 @@ Object* shape(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size,
 
 Object* sprite(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size, const std::string& art,
                int order) {
-    return KavoUtils::GameUtil::addSprite(scene, nullptr, name, art, at, order, size);
+    (void)scene;
+    return KavoUtils::GameUtil::addGameSprite(nullptr, "connect", name, art, at, order, size);
 }
 
 Object* wall(engine::Scene& scene, const std::string& name, Vec2 at, Vec2 size) {
@@ -61,10 +63,10 @@ Object* pieceTemplate(engine::Scene& scene, const std::string& name) {
 void buildConnect(engine::Scene& scene) {
     KavoUtils::GameUtil::addGameCamera(scene, Color::hex(0x9bd7f0));
 
-    sprite(scene, "background", {0, 0}, {19.2f, 10.8f}, "games/connect/background", -10);
+    sprite(scene, "background", {0, 0}, {19.2f, 10.8f}, "background", -10);
     const float boardHeight = kBoardTop - kFloorY;
     sprite(scene, "board", {0, kFloorY + boardHeight / 2}, {kColumns * 1.83f + 0.3f, boardHeight + 0.2f},
-           "games/connect/board", 0);
+           "board", 0);
     wall(scene, "floor", {0, kFloorY - 0.15f}, {kColumns * 1.83f + 0.6f, 0.3f});
     for (int i = 0; i <= kColumns; ++i)
         wall(scene, "wall" + std::to_string(i),
@@ -89,10 +91,10 @@ void buildConnect(engine::Scene& scene) {
         engine::Resources::loadSprite("games/connect/sparkle"));
     game.effect = effect->handle();
 
-    game.bg = engine::AudioClip::load("Games/connect/bg");
-    game.goodFX = engine::AudioClip::load("Games/connect/good");
-    game.badFX = engine::AudioClip::load("Games/connect/bad");
-    game.clickFX = engine::AudioClip::load("Games/connect/click");
+    game.bg = KavoUtils::GameUtil::loadGameSound("connect", "bg");
+    game.goodFX = KavoUtils::GameUtil::loadGameSound("connect", "good");
+    game.badFX = KavoUtils::GameUtil::loadGameSound("connect", "bad");
+    game.clickFX = KavoUtils::GameUtil::loadGameSound("connect", "click");
 
     KavoUtils::GameUtil::addCloseButton(scene, {8.6f, -4.4f}, 5);
 }

@@ -13,7 +13,6 @@
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
-#include "kavo/sound/SoundManager.h"
 #include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::Games::PieClock {
@@ -21,7 +20,6 @@ namespace KavoUtils::Games::PieClock {
 using engine::Object;
 using engine::Tweens;
 using KavoUtils::Events::MouseEventType;
-using KavoUtils::Sound::SoundManager;
 
 namespace {
 
@@ -80,14 +78,9 @@ bool PieClock::inPlay(int i) const {
 void PieClock::start() {
     hard_ = KavoUtils::Interface::DificultyLevel::SelectedDifficulty == 1;
 
-    SoundManager::reset();
-    sManager = SoundManager::getInstance();
-    bgClip = sManager->addSound(bg ? bg : engine::AudioClip::silent("bg"), SoundManager::BACKGROUND);
-    goodFXClip = sManager->addSound(goodFX ? goodFX : engine::AudioClip::silent("goodFX"), SoundManager::SFX);
-    badFXClip = sManager->addSound(badFX ? badFX : engine::AudioClip::silent("badFX"), SoundManager::SFX);
-    // The music stays quiet under the effects, whatever the saved background volume is.
-    if (auto layer = sManager->getLayerByName(SoundManager::BACKGROUND)) layer->setVolume(0.126f);
-    if (auto music = sManager->Play(bgClip)) music->setLoop(true);
+    sounds.start(bg);
+    goodFXClip = sounds.effect(goodFX, "goodFX");
+    badFXClip = sounds.effect(badFX, "badFX");
 
     for (int i = 0; i < kOvens; ++i) {
         engine::Animator* door = ovenDoors[slot(i)].get();
@@ -186,7 +179,7 @@ void PieClock::openDoorAndCheck(Object* target, MouseEventType type) {
 
     if (isFix[slot(i)]) {
         engine::Console::log("ok");
-        sManager->Play(goodFXClip);
+        sounds.play(goodFXClip);
         spawnEffect(goodEffect, i);
         showPie(i, kBaked);
         ++goodPiesCount;
@@ -209,7 +202,7 @@ void PieClock::openDoorAndCheck(Object* target, MouseEventType type) {
             engine::Console::error("PieClock: the life display is missing, the game ends", &object());
         if (livesLeft > 0) {
             engine::Console::log("bad hit");
-            sManager->Play(badFXClip);
+            sounds.play(badFXClip);
         } else {
             engine::Console::log("end game bad");
             canClick = false;

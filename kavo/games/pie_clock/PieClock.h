@@ -10,6 +10,7 @@
 
 #include "engine/core/Handle.h"
 #include "kavo/events/MouseEventType.h"
+#include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/MainGameScript.h"
 #include "kavo/gameutil/Randomizer.h"
 
@@ -122,8 +123,8 @@ private:
     void spawnEffect(const engine::Handle<engine::Object>& templ, int i);
 
     bool hard_ = false;
-    std::shared_ptr<KavoUtils::Sound::SoundManager> sManager;
-    std::shared_ptr<KavoUtils::Sound::SoundClip> goodFXClip, badFXClip, bgClip;
+    KavoUtils::GameUtil::GameSounds sounds;
+    std::shared_ptr<KavoUtils::Sound::SoundClip> goodFXClip, badFXClip;
 };
 
 /// The oven named by the first of the digits "0" to "3" found in `name`, tested in that order;

@@ -11,7 +11,8 @@
 #include "kavo/games/pie_clock/DoorBehavior.h"
 #include "kavo/games/pie_clock/PieClock.h"
 #include "kavo/gameutil/GameCatalogue.h"
-#include "kavo/gameutil/GameSceneParts.h"
+#include "kavo/gameutil/GameSceneKit.h"
+#include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/visual/ObjectSequence.h"
 
@@ -42,7 +43,8 @@ constexpr int kHudOrder = 20;
 // A sprite of this game's art, at `at` in the scene or from `parent`.
 Object* sprite(engine::Scene& scene, Object* parent, const std::string& name, const std::string& art, Vec2 at,
                int order) {
-    return KavoUtils::GameUtil::addSprite(scene, parent, name, "games/pie_clock/" + art, at, order);
+    (void)scene;
+    return KavoUtils::GameUtil::addGameSprite(parent, "pie_clock", name, art, at, order);
 }
 
 // The door's three states, shared by every door: it folds down about its bottom edge.
@@ -138,19 +140,12 @@ void buildPieClock(engine::Scene& scene) {
     game.goodEffect = effectTemplate(scene, "goodEffect", "sparkle")->handle();
     game.burnEffect = effectTemplate(scene, "burnEffect", "smoke")->handle();
 
-    Object* hud = scene.createObject("LifeHUD");
-    hud->transform().setPosition({-7.9f, 4.5f, 0});
-    auto& lives = hud->addComponent<KavoUtils::GameUtil::LifeHUD>();
-    for (int h = 0; h < kLives; ++h)
-        lives.hearts.push_back(
-            sprite(scene, hud, "heart" + std::to_string(h), "heart", {(h - 1) * 0.95f, 0}, kHudOrder)
-                ->getComponent<engine::SpriteRenderer>()
-                ->handle<engine::SpriteRenderer>());
+    auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.5f}, kLives, kHudOrder, "pie_clock");
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
 
-    game.bg = engine::AudioClip::load("Games/pie_clock/bg");
-    game.goodFX = engine::AudioClip::load("Games/pie_clock/good");
-    game.badFX = engine::AudioClip::load("Games/pie_clock/bad");
+    game.bg = KavoUtils::GameUtil::loadGameSound("pie_clock", "bg");
+    game.goodFX = KavoUtils::GameUtil::loadGameSound("pie_clock", "good");
+    game.badFX = KavoUtils::GameUtil::loadGameSound("pie_clock", "bad");
 
     KavoUtils::GameUtil::addCloseButton(scene, {8.6f, 4.4f}, kHudOrder);
 }

@@ -14,6 +14,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/text/TextRenderer.h"
 #include "kavo/common/KAVOCam.h"
+#include "kavo/common/SceneBasics.h"
 #include "kavo/events/KeyboardEventSystem.h"
 #include "kavo/gameutil/GridConstrucor.h"
 #include "kavo/gameutil/GridRep.h"
@@ -40,9 +41,7 @@ using namespace KavoUtils::MathUtil;
 namespace {
 
 void addCamera(Scene& scene) {
-    Object* camera = scene.createObject("Main Camera");
-    camera->addComponent<engine::Camera>().background = Color::hex(0x20304a);
-    camera->addComponent<Common::KAVOCam>();
+    Common::addMainCamera(scene, Color::hex(0x20304a));
 }
 
 Object* box(Scene& scene, const std::string& name, Vec2 at, Vec2 size, Color color, bool collider = true,

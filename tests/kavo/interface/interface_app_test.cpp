@@ -18,13 +18,15 @@ std::string writeScript(const TempDir& dir, const std::string& name, const std::
     return path;
 }
 
-/// The demo product with chapter 1's game slot naming a scene this build lacks, so the chapter is
-/// its movies alone whatever games are built (the games have their own script tests).
-std::string productWithoutChapterOneGame(const TempDir& dir) {
+/// The demo product with an empty "games" map, so no game scene exists and a chapter is its
+/// movies alone whatever games are built (the games have their own script tests).
+std::string productWithoutGames(const TempDir& dir) {
     std::ifstream in(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t at; (at = text.find("\"cap1game1\"")) != std::string::npos;)
-        text.replace(at, 11, "\"cap1absentgame1\"");
+    const std::size_t games = text.find("\"games\"");
+    const std::size_t open = text.find('{', games), close = text.find('}', open);
+    if (games == std::string::npos || open == std::string::npos || close == std::string::npos) return "";
+    text.replace(open, close - open + 1, "{}");
     const std::string path = dir.str() + "/product.json";
     std::ofstream(path) << text;
     return path;
@@ -32,7 +34,8 @@ std::string productWithoutChapterOneGame(const TempDir& dir) {
 
 TEST(InterfaceAppTest, FirstRunThenAChapterPlayedToItsEnd) {
     TempDir dir;
-    const std::string product = productWithoutChapterOneGame(dir);
+    const std::string product = productWithoutGames(dir);
+    ASSERT_FALSE(product.empty()) << "the demo product has a \"games\" map";
     std::string script =
         "expect-scene VideoPlayer 5\n"
         "expect-scene Interface 15\n"

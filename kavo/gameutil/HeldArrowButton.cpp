@@ -1,0 +1,34 @@
+#include "kavo/gameutil/HeldArrowButton.h"
+
+#include "kavo/events/MouseEventSystem.h"
+
+namespace KavoUtils::GameUtil {
+
+using engine::Input;
+using Events::MouseEventType;
+
+bool HeldArrowButton::isHeld() const {
+    if (pressed_) return true;
+    for (engine::Key k : keys)
+        if (Input::getKey(k)) return true;
+    return false;
+}
+
+void HeldArrowButton::start() {
+    auto self = handle<HeldArrowButton>();
+    object().getOrAddComponent<Events::MouseEventSystem>().MouseEvent.add(
+        [self](engine::Object*, MouseEventType type) {
+            if (HeldArrowButton* b = self.get()) b->onPointer(type);
+        });
+}
+
+void HeldArrowButton::update() {
+    if (Input::getMouseButtonUp(0) || Input::getMouseButtonUp(1)) pressed_ = false;
+}
+
+void HeldArrowButton::onPointer(MouseEventType type) {
+    if (type == MouseEventType::DOWN) pressed_ = true;
+    if (type == MouseEventType::UP) pressed_ = false;
+}
+
+}  // namespace KavoUtils::GameUtil
