@@ -1,6 +1,7 @@
 #include "kavo/gameutil/GameSounds.h"
 
 #include "engine/audio/AudioClip.h"
+#include "kavo/shell/LanguageProvider.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
@@ -11,6 +12,11 @@ using Sound::SoundManager;
 
 std::shared_ptr<engine::AudioClip> loadGameSound(const std::string& kind, const std::string& name) {
     return engine::AudioClip::load("games/" + kind + "/" + name);
+}
+
+std::shared_ptr<engine::AudioClip> loadGameVoice(const std::string& kind, const std::string& name) {
+    return engine::AudioClip::load("games/" + kind + "/voices/" +
+                                   Interface::LanguageProvider::currentLanguageCode() + "/" + name);
 }
 
 void GameSounds::start(const std::shared_ptr<engine::AudioClip>& music) {

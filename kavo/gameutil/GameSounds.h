@@ -25,6 +25,10 @@ inline constexpr float kGameMusicLayerVolume = 0.126f;
 /// Null, with the loader's error logged, when the build has no such sound.
 std::shared_ptr<engine::AudioClip> loadGameSound(const std::string& kind, const std::string& name);
 
+/// A spoken word of the game in the language of this run: "games/<kind>/voices/<lang>/<name>",
+/// made at build time from the game's voices.tsv (name, Romanian, English).
+std::shared_ptr<engine::AudioClip> loadGameVoice(const std::string& kind, const std::string& name);
+
 class GameSounds {
 public:
     /// Resets the sound manager and starts `music` looped on BACKGROUND at
