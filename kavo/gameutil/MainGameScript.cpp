@@ -9,6 +9,7 @@
 #include "kavo/interface/ActionList.h"
 #include "kavo/interface/DebugBuildGameEndState.h"
 #include "kavo/shell/NavigationEventSystem.h"
+#include "kavo/shell/Navigator.h"
 #include "kavo/sound/SoundManager.h"
 #include "kavo/video/MovieConfig.h"
 
@@ -27,6 +28,12 @@ void MainGameScript::die(int state) {
         return;
     }
     gameIsDead = true;
+    // The child already left (the close button during the end effects): the chapter stays where
+    // that move put it, on the game's intro, and no outro is asked for.
+    if (Navigation::Navigator::getInstance().isLoading()) {
+        engine::Console::log("MainGameScript: the scene is already changing; the game's end is not recorded");
+        return;
+    }
     DebugUtils::DebugBuildGameEndState::lastState = state == 1 ? 1 : 0;
 
     const std::string& sceneName = engine::SceneManager::activeSceneName();

@@ -52,6 +52,7 @@ void ConnectGame::placeThePlayerCandy(engine::Object* target, MouseEventType typ
     const int column = columnIndexOf(target);
     if (column < 0) return;
     canClick = false;
+    moveInFlight = true;
     sounds.play(clickFXClip);
     curColIndex = column;
     glide(currentPlayerCandy, target->transform().position().x, &ConnectGame::dropIt);
@@ -74,7 +75,9 @@ void ConnectGame::dropIt() {
     setNegative(currentComputerCandy, false);
 
     const LineCheck check = checkLines(board());
+    moveInFlight = false;
     keepRun(check.run);
+    if (check.run.found()) isEnd = true;  // a line on the last free cell is a line, not a full board
     if (check.kind == LineKind::COLUMN) engine::Console::log("win: " + check.run.prefix);
     if (check.kind == LineKind::ROW)
         engine::Console::log("win: " + std::to_string(check.index) + "  " + check.run.prefix);
@@ -119,6 +122,7 @@ void ConnectGame::doGameComputer() {
     if (move.column < 0) return;
 
     allCol[static_cast<std::size_t>(move.column)]->push_back(currentComputerCandy);
+    moveInFlight = true;
     closeIfFull(move.column);
     glide(currentComputerCandy, move.x, &ConnectGame::dropItComp);
 }
@@ -129,7 +133,9 @@ void ConnectGame::dropItComp() {
     setNegative(currentPlayerCandy, false);
 
     const LineCheck check = checkLines(board());
+    moveInFlight = false;
     keepRun(check.run);
+    if (check.run.found()) isEnd = true;
     if (check.kind == LineKind::COLUMN) engine::Console::log("win: checkCol " + check.run.prefix);
     if (check.kind == LineKind::ROW) engine::Console::log("win: checkRow " + check.run.prefix);
     if (check.kind == LineKind::DIAGONAL) engine::Console::log("win: checkDiag " + check.run.prefix);
@@ -173,7 +179,8 @@ void ConnectGame::endGameBad() {
 }
 
 void ConnectGame::update() {
-    if (clickedAlready.size() == kColumns && !isEnd) {
+    // Only once the last piece has landed and been checked: four on the last free cell win.
+    if (clickedAlready.size() == kColumns && !isEnd && !moveInFlight) {
         engine::Console::log("END GAME GRID IS FULL");
         isEnd = true;
         invoke("badEffect", kEndPause, [this] { badEffect(); });

@@ -54,6 +54,8 @@ public:
     std::vector<Piece> winCandies;
     bool canClick = true;
     bool isEnd = false;
+    /// A piece is gliding towards its column; the full-board end waits for its line check.
+    bool moveInFlight = false;
 
     void placeThePlayerCandy(engine::Object* target, KavoUtils::Events::MouseEventType type);
     void dropIt();

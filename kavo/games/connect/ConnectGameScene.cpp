@@ -87,8 +87,9 @@ void buildConnect(engine::Scene& scene) {
 
     Object* effect = scene.createObject("effect");
     effect->setActive(false);
-    effect->addComponent<engine::SpriteRenderer>().setSprite(
-        engine::Resources::loadSprite("games/connect/sparkle"));
+    auto& sparkle = effect->addComponent<engine::SpriteRenderer>();
+    sparkle.setSprite(engine::Resources::loadSprite("games/connect/sparkle"));
+    sparkle.sortingOrder = 6;  // over the pieces (1) and the column lines (2)
     game.effect = effect->handle();
 
     game.bg = KavoUtils::GameUtil::loadGameSound("connect", "bg");

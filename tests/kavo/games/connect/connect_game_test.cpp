@@ -15,6 +15,10 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/connect/ConnectGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameCloseButton.h"
+#include "kavo/interface/ActionList.h"
+#include "kavo/shell/LoadingScreen.h"
+#include "kavo/shell/Navigator.h"
 #include "kavo/video/MovieConfig.h"
 #include "support/Headless.h"
 
@@ -103,6 +107,37 @@ TEST_F(ConnectGameTest, AFullBoardWithoutALineLoses) {
     runtime->stepSeconds(2.1f);
     EXPECT_EQ(outro(), "c1o1b.mp4");
     EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 1) << "the end starts once";
+}
+
+TEST_F(ConnectGameTest, FourOnTheLastFreeCellWin) {
+    // Every cell taken but the top of column 5, where the child's piece makes four in a column.
+    const char* columns[kColumns] = {"CPPCC", "PCCCP", "CCPCC", "PPCPC", "PCPPC", "CPPP"};
+    for (int c = 0; c < kColumns; ++c) fill(c, columns[c]);
+    game->placeThePlayerCandy(zone(5), MouseEventType::CLICK);
+    runtime->stepSeconds(3.f);
+    EXPECT_TRUE(console.contains("good outro"));
+    EXPECT_EQ(console.count(engine::LogType::Log, "END GAME GRID IS FULL"), 0);
+    EXPECT_EQ(outro(), "c1o1g.mp4");
+}
+
+TEST_F(ConnectGameTest, TheCloseButtonDuringTheEndEffectsLeavesTheChapterOnTheIntro) {
+    // The chapter screen comes behind the real loading screen, which takes a while to cover.
+    KavoUtils::Interface::Navigation::Navigator::getInstance()
+        .setLoadingScreenTemplate<KavoUtils::Interface::LoadingScreen>(
+            KavoUtils::Interface::LoadingScreen::createTemplate());
+    fill(2, "PPP");
+    game->placeThePlayerCandy(zone(2), MouseEventType::CLICK);
+    runtime->stepSeconds(2.2f);  // the line is found at 0.3 s, the effects at 1.3 s, die(1) at 2.3 s
+    ASSERT_TRUE(console.contains("good outro"));
+    Object* close = Object::find("close");
+    ASSERT_NE(close, nullptr);
+    close->getComponent<KavoUtils::Interface::GameCloseButton>()->doExit();
+    runtime->stepSeconds(2.f);  // die(1) falls due while the chapter screen is loading
+    using KavoUtils::Interface::InterfacePlayList::ActionList;
+    EXPECT_EQ(ActionList::currentChapter()->getActionAt(ActionList::currentChapter()->currentIndex)->target,
+              "cap1gameintro1");
+    EXPECT_EQ(outro(), "") << "no outro after the child has left";
+    EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
 }
 
 TEST_F(ConnectGameTest, ClicksOutOfTurnOrOnFullColumnsAreIgnored) {
