@@ -36,7 +36,9 @@ protected:
     /// Creates the sender and waits for the switch's answer to be reported.
     void startSender() {
         OnlineLogger::InitializeInternalLogger();
-        stepUntil([&] { return console.contains("Start online logging") || console.contains("Online logging is disabled"); });
+        stepUntil([&] {
+            return console.contains("Start online logging") || console.contains("Online logging is disabled");
+        });
     }
     int posts() const { return service->requestCount("/api/Logging/WriteLog"); }
 };
@@ -79,8 +81,8 @@ TEST_F(OnlineLoggerTest, TenRecordsInASecondArriveAsOneVerifiedPost) {
         return out;
     };
     std::string plain;
-    ASSERT_EQ(publisher::runProgram({"openssl", "enc", "-d", "-aes-256-cbc", "-K", hex(keyBytes), "-iv", hex(ivBytes),
-                                     "-a", "-A"},
+    ASSERT_EQ(publisher::runProgram({"openssl", "enc", "-d", "-aes-256-cbc", "-K", hex(keyBytes), "-iv",
+                                     hex(ivBytes), "-a", "-A"},
                                     plain, log.cipherBase64 + "\n"),
               0)
         << plain;
@@ -92,13 +94,13 @@ TEST_F(OnlineLoggerTest, TenRecordsInASecondArriveAsOneVerifiedPost) {
     const auto& first = doc["logs"][0];
     std::vector<std::string> keys;
     for (auto it = first.begin(); it != first.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"uuid", "productID", "message", "tags", "level", "stackTrace", "PID",
-                                              "timestamp", "NOnce", "Version"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"uuid", "productID", "message", "tags", "level", "stackTrace",
+                                              "PID", "timestamp", "NOnce", "Version"}));
     EXPECT_EQ(first["uuid"], sender->UUID);
     EXPECT_EQ(sender->UUID.size(), 36u);
     EXPECT_EQ(first["productID"], "");
     EXPECT_EQ(first["message"], "record 0 ș ț");
-    EXPECT_EQ(first["tags"], (nlohmann::json{"SAVE_FILE", "T0"}));
+    EXPECT_EQ(first["tags"], (nlohmann::ordered_json{"SAVE_FILE", "T0"}));
     EXPECT_EQ(first["level"], 3);
     EXPECT_EQ(doc["logs"][1]["level"], 4);
     EXPECT_EQ(first["PID"], getpid());
@@ -136,9 +138,11 @@ TEST_F(OnlineLoggerTest, SwitchAnswers) {
         console.clear();
         runtime.reset();
         runtime = std::make_unique<engine::Runtime>(HeadlessTest::config());
-        config = &engine::Object::create("ProductConfig")->addComponent<KavoUtils::Interface::ProductConfig>();
+        config =
+            &engine::Object::create("ProductConfig")->addComponent<KavoUtils::Interface::ProductConfig>();
         std::string error;
-        ASSERT_TRUE(config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error));
+        ASSERT_TRUE(
+            config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error));
         pointProductAt(*service);
         OnlineLogger::ResetForTesting();
 
@@ -173,8 +177,9 @@ TEST_F(OnlineLoggerTest, MarkerFileStopsAllRequests) {
 TEST_F(OnlineLoggerTest, InitialisationOrder) {
     {
         OnlineLogger early;  // before InitializeInternalLogger
-        EXPECT_EQ(console.count(engine::LogType::Error,
-                                "InternalLogger not initialized, call OnlineLogger.InitializeInternalLogger() first"),
+        EXPECT_EQ(console.count(
+                      engine::LogType::Error,
+                      "InternalLogger not initialized, call OnlineLogger.InitializeInternalLogger() first"),
                   1);
         EXPECT_FALSE(early.CanHandle({"SAVE_FILE"}, false));
         OnlineLogger::InitializeInternalLogger();

@@ -1,0 +1,68 @@
+// The game catalogue: the kinds this build has, and the game scenes a product's "games" map makes
+// of them, with what a product names wrongly logged and the rest of the product working.
+
+#include <fstream>
+#include <iterator>
+
+#include "GameScenesFixture.h"
+#include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/interface/ActionList.h"
+
+using KavoUtils::GameUtil::GameCatalogue;
+
+namespace {
+
+class GameCatalogueTest : public kavotest::HeadlessTest {};
+
+TEST_F(GameCatalogueTest, EveryGameFolderIsAKind) {
+    const auto kinds = GameCatalogue::kinds();
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KAVO_SOURCE_DIR) + "/kavo/games"))
+        if (entry.is_directory())
+            EXPECT_TRUE(GameCatalogue::has(entry.path().filename().string())) << entry.path();
+    EXPECT_FALSE(GameCatalogue::has("no_such_game"));
+}
+
+TEST_F(GameCatalogueTest, AProductsMapRegistersItsScenesAndReportsWhatItNamesWrongly) {
+    const auto registered = GameCatalogue::registerProductGames({{"cap1game1", "connect"},
+                                                                 {"cap2game1", "no_such_game"},
+                                                                 {"cap2game2", "no_such_game"},
+                                                                 {"cap7game1", "connect"}},
+                                                                {"cap1game1", "cap2game1", "cap2game2"});
+    EXPECT_EQ(registered, (std::vector<std::string>{"cap1game1", "cap7game1"}));
+    EXPECT_TRUE(engine::SceneManager::hasScene("cap1game1"));
+    EXPECT_TRUE(engine::SceneManager::hasScene("cap7game1")) << "still there for the debug list";
+    EXPECT_FALSE(engine::SceneManager::hasScene("cap2game1"));
+    EXPECT_EQ(console.count(engine::LogType::Warning, "\"no_such_game\", which is not in this build"), 1)
+        << "an unknown kind is reported once";
+    EXPECT_EQ(
+        console.count(engine::LogType::Log, "cap7game1 (connect) is in the product's games but no chapter"),
+        1);
+}
+
+class ProductGamesTest : public kavotest::GameScenesTest {
+protected:
+    std::string productFile() override {
+        // The demo product whose map names a scene twice and a kind the build lacks.
+        std::ifstream in(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t games = text.find("\"games\"");
+        const std::size_t open = text.find('{', games);
+        text.insert(open + 1, R"("cap3game5": "no_such_game", "cap1game1": "pie_clock", )");
+        path_ = dataRoot.str() + "/product.json";
+        std::ofstream(path_) << text;
+        return path_;
+    }
+    std::string path_;
+};
+
+TEST_F(ProductGamesTest, ARepeatedSceneKeepsTheLastKindAndAMissingKindLeavesItsGameOut) {
+    EXPECT_EQ(console.count(engine::LogType::Warning, "names cap1game1 more than once"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Warning, "names cap3game5 more than once"), 1);
+    EXPECT_TRUE(engine::SceneManager::hasScene("cap1game1")) << "the connect game, named last";
+    EXPECT_TRUE(engine::SceneManager::hasScene("cap3game5")) << "the pie clock, named last";
+    // The rest of the product works: its chapters are all there.
+    EXPECT_EQ(KavoUtils::Interface::InterfacePlayList::ActionList::chapters().size(), 4u);
+}
+
+}  // namespace
