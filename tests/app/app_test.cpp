@@ -140,9 +140,11 @@ TEST(AppTest, StartUpMessagesOfACorruptSettingsFileReachTheLogFile) {
         if (!before.count(path)) log = (std::stringstream() << std::ifstream(path).rdbuf()).str();
     ASSERT_FALSE(log.empty()) << "no general log file of the second run";
     EXPECT_EQ(log.find("]VERSION:"), 9u) << "the run's first message opens the file";
-    const auto standalone = log.find("[WARNING] Failed to read SaveFile settings using StandaloneSaveFileIO.");
+    const auto standalone =
+        log.find("[WARNING] Failed to read SaveFile settings using StandaloneSaveFileIO.");
     const auto store = log.find("[WARNING] PreferenceStore: ");
-    const auto fresh = log.find("[WARNING] Failed to read SaveFile settings using any available method. Will create new file!");
+    const auto fresh = log.find(
+        "[WARNING] Failed to read SaveFile settings using any available method. Will create new file!");
     ASSERT_NE(standalone, std::string::npos) << log.substr(0, 2000);
     ASSERT_NE(store, std::string::npos);
     ASSERT_NE(fresh, std::string::npos);

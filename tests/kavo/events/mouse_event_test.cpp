@@ -234,7 +234,8 @@ TEST_F(MouseEventTest, DoubleClickDelayCountsWholeFrames) {
         int interval;  // frames between the two clicks, at 60 frames a second
         const char* second;
     };
-    for (const Case& c : {Case{29, "Button:DOUBLE_CLICK"}, Case{30, "Button:DOUBLE_CLICK"}, Case{31, "Button:CLICK"}}) {
+    for (const Case& c :
+         {Case{29, "Button:DOUBLE_CLICK"}, Case{30, "Button:DOUBLE_CLICK"}, Case{31, "Button:CLICK"}}) {
         // The first click on many different frames: the sum of the frame times drifts with it.
         for (int attempt = 0; attempt < 40; ++attempt) {
             SCOPED_TRACE(testing::Message() << c.interval << " frames, attempt " << attempt);
