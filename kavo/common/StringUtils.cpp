@@ -36,6 +36,30 @@ std::vector<std::string> splitAtSpaces(const std::string& text) {
     return words;
 }
 
+// Letters as a reader counts them: one per grapheme cluster, so "ă" counts once whether it is
+// stored composed or as "a" and a combining breve. A byte that is not valid UTF-8 counts as one.
+std::size_t letterCount(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+    const auto size = static_cast<utf8proc_ssize_t>(text.size());
+    std::size_t count = 0;
+    utf8proc_int32_t previous = -1;
+    utf8proc_int32_t state = 0;
+    for (utf8proc_ssize_t at = 0; at < size;) {
+        utf8proc_int32_t cp = 0;
+        const auto len = utf8proc_iterate(bytes + at, size - at, &cp);
+        if (len <= 0) {
+            ++count;
+            previous = -1;
+            ++at;
+            continue;
+        }
+        if (previous < 0 || utf8proc_grapheme_break_stateful(previous, cp, &state)) ++count;
+        previous = cp;
+        at += len;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::vector<std::string> StringUtils::WordWrap(const std::string& input, int nrChar,
@@ -47,7 +71,7 @@ std::vector<std::string> StringUtils::WordWrap(const std::string& input, int nrC
     std::string line;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (static_cast<long>(line.size() + w.size() + 1) <= nrChar && w != lineFeed) {
+        if (static_cast<long>(letterCount(line) + letterCount(w) + 1) <= nrChar && w != lineFeed) {
             if (i == 0)
                 line = w;
             else

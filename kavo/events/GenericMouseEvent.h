@@ -45,11 +45,14 @@ public:
     void dispatchMouse(MouseEventType type) override {
         if (!MouseEventProccessor::Instance().captureEvents() || !enabled()) return;
         if (type == MouseEventType::CLICK && hasDoubleClick) {
-            const float now = static_cast<float>(engine::Time::time());
+            const double now = engine::Time::time();
+            // Game time advances in whole frames whose lengths do not add up to exactly 0.5 s,
+            // so a second click on the frame that ends the delay is allowed half a frame.
+            const double tolerance = 0.5 * engine::Time::deltaTime();
             if (!clickedOnce) {
                 clickedOnce = true;
                 lastClick = now;
-            } else if (now - lastClick <= DOUBLE_CLICK_DELAY) {
+            } else if (now - lastClick <= DOUBLE_CLICK_DELAY + tolerance) {
                 // lastClick stays, so every further click inside the delay is a double click too.
                 type = MouseEventType::DOUBLE_CLICK;
             } else {
@@ -78,7 +81,7 @@ protected:
     engine::Handle<engine::Collider2D> spriteCollider;
     engine::Handle<T> actualTarget;
     /// Game time of the last click delivered as CLICK.
-    float lastClick = 0;
+    double lastClick = 0;
     bool clickedOnce = false;
 
 private:

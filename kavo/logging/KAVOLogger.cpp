@@ -1,7 +1,9 @@
 #include "kavo/logging/KAVOLogger.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/Console.h"
 #include "kavo/logging/CaptureGuard.h"
@@ -16,7 +18,37 @@ const Tags kErrorTags{"ERROR"};
 const Tags kAssertTags{"ASSERT"};
 const Tags kWarningTags{"WARNING"};
 const Tags kExceptionTags{"EXCEPTION"};
+
+// Console messages reported before the log files exist, kept for Init. Bounded, so a program
+// that never starts its logging does not grow without end.
+struct EarlyMessages {
+    static constexpr std::size_t kMax = 10000;
+    std::mutex lock;
+    std::optional<engine::EventId> handler;
+    std::vector<std::pair<std::string, engine::LogType>> kept;
+    std::size_t dropped = 0;
+};
+
+EarlyMessages& earlyMessages() {
+    static EarlyMessages* early = new EarlyMessages();  // never deleted, as the front end
+    return *early;
+}
 }  // namespace
+
+void KAVOLogger::KeepEarlyMessages() {
+    if (_Instance.load(std::memory_order_acquire)) return;
+    EarlyMessages& early = earlyMessages();
+    std::lock_guard lock(early.lock);
+    if (early.handler) return;
+    early.handler = engine::Console::addThreadedHandler(
+        [&early](const std::string& message, const std::string&, engine::LogType type) {
+            std::lock_guard held(early.lock);
+            if (early.kept.size() < EarlyMessages::kMax)
+                early.kept.emplace_back(message, type);
+            else
+                ++early.dropped;
+        });
+}
 
 KAVOLogger::KAVOLogger() : loggers_(std::make_shared<const LoggerList>()) {
     engine::Console::addThreadedHandler([this](const std::string& message, const std::string&,
@@ -28,6 +60,22 @@ void KAVOLogger::Init() {
     static std::mutex initLock;
     std::lock_guard lock(initLock);
     if (_Instance.load(std::memory_order_acquire)) return;
+    // What was kept since the program started is taken over first, so nothing is kept twice.
+    std::vector<std::pair<std::string, engine::LogType>> early;
+    std::size_t dropped = 0;
+    {
+        EarlyMessages& e = earlyMessages();
+        std::optional<engine::EventId> handler;
+        {
+            std::lock_guard held(e.lock);
+            handler.swap(e.handler);
+        }
+        // Removed outside the lock: the console may be calling the handler right now.
+        if (handler) engine::Console::removeThreadedHandler(*handler);
+        std::lock_guard held(e.lock);
+        early.swap(e.kept);
+        dropped = std::exchange(e.dropped, 0);
+    }
     // Never deleted: worker threads may still report while the process exits.
     auto* instance = new KAVOLogger();
     // Published before the file logger exists, so that what its creation reports (and any
@@ -36,6 +84,11 @@ void KAVOLogger::Init() {
     instance->FileLogger = std::make_shared<File::FileLogger>();
     RegisterLogger(std::make_shared<DefaultLogger>());
     RegisterLogger(instance->FileLogger);
+    // Already on the console: only the loggers that take captured messages get them now.
+    for (const auto& [message, type] : early) instance->Capture(message, type);
+    if (dropped)
+        engine::Console::warning("KAVOLogger: " + std::to_string(dropped) +
+                                 " messages of the start-up were not kept for the log file");
 }
 
 KAVOLogger& KAVOLogger::Instance() {

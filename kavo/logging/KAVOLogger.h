@@ -32,6 +32,11 @@ public:
     /// Creates the front end once: subscribes to the console's threaded log event, opens the
     /// general log file and registers the DefaultLogger and the FileLogger. Later calls do nothing.
     static void Init();
+    /// Keeps every console message from now until `Init`, which writes them to the loggers that
+    /// take captured messages (the log files) in the order they were reported. For the first
+    /// lines of the program, before the log folder is known. Later calls, and calls after
+    /// `Init`, do nothing.
+    static void KeepEarlyMessages();
     /// `Init()`, then the instance. The instance lives for the whole process.
     static KAVOLogger& Instance();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Paths.h"
 #include "kavo/logging/StackTrace.h"
 
@@ -77,9 +78,14 @@ struct ReportScope {
 
 }  // namespace
 
-LogFileWriter::LogFileWriter(std::string baseFileName) : baseFileName_(std::move(baseFileName)) {}
+LogFileWriter::LogFileWriter(std::string baseFileName) : baseFileName_(std::move(baseFileName)) {
+    // However the application ends (quit button, Escape, closed window, signal), the file is
+    // flushed and closed while the process still runs its normal exit.
+    engine::Application::quitting().add([this] { Dispose(); }, this);
+}
 
 LogFileWriter::~LogFileWriter() {
+    engine::Application::quitting().removeKey(this);
     std::lock_guard lock(_WriteLock);
     if (Writer) std::fclose(Writer);
     Writer = nullptr;

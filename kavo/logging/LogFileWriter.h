@@ -17,6 +17,7 @@ namespace KavoUtils::Common::Logging::File {
 class LogFileWriter {
 public:
     /// A writer opens nothing on creation; a derived class calls `CreateFile()` in its constructor.
+    /// Created on the main thread: it subscribes `Dispose` to the application's quitting event.
     explicit LogFileWriter(std::string baseFileName);
     LogFileWriter(const LogFileWriter&) = delete;
     LogFileWriter& operator=(const LogFileWriter&) = delete;

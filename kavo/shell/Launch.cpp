@@ -12,6 +12,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
 #include "kavo/scenes/ShellScenes.h"
 #include "kavo/shell/ProductConfig.h"
@@ -135,6 +136,9 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
 }
 
 int runApplication(const LaunchOptions& options) {
+    // The log folder is known only once the product is read; what is reported until then is
+    // kept and written to the general log file when it opens.
+    Common::Logging::KAVOLogger::KeepEarlyMessages();
     g_options = options;
     engine::CommandLine::set(options.arguments);
     engine::Console::setOutput(options.logStdout ? engine::ConsoleOutput::Stdout
@@ -177,6 +181,9 @@ int runApplication(const LaunchOptions& options) {
     }
 
     engine::Paths::init(probe.PRODUCT_NAME, options.dataRoot);
+    // Before any scene is built: the start scene reads the product and the settings file, and
+    // their notices belong in the log file.
+    Common::Logging::KAVOLogger::Init();
     engine::RuntimeConfig config;
     config.headless = headless;
     config.fullscreen = options.fullscreen;

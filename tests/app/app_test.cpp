@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "support/Headless.h"
 
@@ -111,6 +114,42 @@ TEST(AppTest, ScriptRunsStartUpToTheMenuAndTakesAScreenshot) {
     EXPECT_EQ(image.rgb(40, 300), 0x87ceebu) << "the sky of the menu, not the loading screen";
     EXPECT_EQ(image.rgb(220, 417), 0xe63946u) << "the first chapter's button";
     EXPECT_EQ(image.rgb(640, 700), 0x6abf4bu) << "the ground";
+}
+
+std::set<std::string> generalLogs(const TempDir& dir) {
+    std::set<std::string> logs;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "data/kavo/KAVO", ec))
+        if (e.path().filename().string().rfind("GENERAL_", 0) == 0) logs.insert(e.path().string());
+    return logs;
+}
+
+TEST(AppTest, StartUpMessagesOfACorruptSettingsFileReachTheLogFile) {
+    TempDir dir;
+    const std::string script = writeScript(dir, "expect-scene VideoPlayer 5\n");
+    ASSERT_EQ(runKavo({"--headless", "--data-root", dir.str(), "--script", script}).exitCode, 0);
+    const auto before = generalLogs(dir);
+    // Both copies of the settings spoilt: the file in the documents and the preference store.
+    std::ofstream(dir.path() / "Documents/KAVO/settings.sav") << "garbage";
+    std::ofstream(dir.path() / "config/kavo/KAVO/preferences.json") << "not json{{";
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    std::string log;
+    for (const std::string& path : generalLogs(dir))
+        if (!before.count(path)) log = (std::stringstream() << std::ifstream(path).rdbuf()).str();
+    ASSERT_FALSE(log.empty()) << "no general log file of the second run";
+    EXPECT_EQ(log.find("]VERSION:"), 9u) << "the run's first message opens the file";
+    const auto standalone =
+        log.find("[WARNING] Failed to read SaveFile settings using StandaloneSaveFileIO.");
+    const auto store = log.find("[WARNING] PreferenceStore: ");
+    const auto fresh = log.find(
+        "[WARNING] Failed to read SaveFile settings using any available method. Will create new file!");
+    ASSERT_NE(standalone, std::string::npos) << log.substr(0, 2000);
+    ASSERT_NE(store, std::string::npos);
+    ASSERT_NE(fresh, std::string::npos);
+    EXPECT_LT(standalone, store);
+    EXPECT_LT(store, fresh);
 }
 
 TEST(AppTest, FailingExpectationExitsNonZeroNamingTheLine) {

@@ -91,10 +91,14 @@ TEST(StringUtilsTest, WordWrap) {
         std::string lineFeed;
         std::vector<std::string> lines;
     };
-    for (const Case& c : {Case{"ab cd ef", 5, "\n", {"ab cd", "ef"}},
-                          Case{"a verylongword b", 4, "\n", {"a", "verylongword", "b"}},
-                          Case{"one\ntwo three", 20, "\n", {"one", "two three"}},
-                          Case{"toolongfirst x", 3, "\n", {"", "toolongfirst", "x"}}}) {
+    for (const Case& c :
+         {Case{"ab cd ef", 5, "\n", {"ab cd", "ef"}},
+          Case{"a verylongword b", 4, "\n", {"a", "verylongword", "b"}},
+          Case{"one\ntwo three", 20, "\n", {"one", "two three"}},
+          Case{"toolongfirst x", 3, "\n", {"", "toolongfirst", "x"}},
+          // Letters, not bytes: each "ă" is two bytes, composed or not.
+          Case{"ăă ăă", 5, "\n", {"ăă ăă"}}, Case{"a\u0306a\u0306 ăă", 5, "\n", {"a\u0306a\u0306 ăă"}},
+          Case{"șură țară", 8, "\n", {"șură", "țară"}}, Case{"șură țară", 9, "\n", {"șură țară"}}}) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(StringUtils::WordWrap(c.input, c.width, c.lineFeed), c.lines);
     }

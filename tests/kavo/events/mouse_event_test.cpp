@@ -227,6 +227,28 @@ TEST_F(MouseEventTest, DoubleClicksWhenEnabled) {
                            "Button:DOUBLE_CLICK"}));
 }
 
+TEST_F(MouseEventTest, DoubleClickDelayCountsWholeFrames) {
+    auto* button = make({"Button"})->getComponent<MouseEventSystem>();
+    button->hasDoubleClick = true;
+    struct Case {
+        int interval;  // frames between the two clicks, at 60 frames a second
+        const char* second;
+    };
+    for (const Case& c :
+         {Case{29, "Button:DOUBLE_CLICK"}, Case{30, "Button:DOUBLE_CLICK"}, Case{31, "Button:CLICK"}}) {
+        // The first click on many different frames: the sum of the frame times drifts with it.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            SCOPED_TRACE(testing::Message() << c.interval << " frames, attempt " << attempt);
+            runtime->stepFrames(31 + attempt % 7);  // past the delay of the click before
+            events.clear();
+            button->dispatchMouse(MouseEventType::CLICK);
+            runtime->stepFrames(c.interval);
+            button->dispatchMouse(MouseEventType::CLICK);
+            ASSERT_EQ(events, (Events{"Button:CLICK", c.second}));
+        }
+    }
+}
+
 TEST_F(MouseEventTest, CaptureOffBlocksEverything) {
     make({"Button"});
     auto& processor = MouseEventProccessor::Instance();

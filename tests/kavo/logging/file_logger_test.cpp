@@ -12,6 +12,12 @@
 #include <thread>
 
 #include "LoggingFixture.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "kavo/events/MouseEventSystem.h"
+#include "kavo/interface/InterfaceButton.h"
 #include "kavo/logging/CommonTags.h"
 #include "kavo/logging/DefaultFileWriter.h"
 #include "kavo/logging/FileLogger.h"
@@ -413,6 +419,62 @@ TEST_F(FileWriterTest, DisposeClosesOnce) {
     EXPECT_EQ(countOf(text, "kept"), 1);
     EXPECT_EQ(countOf(text, "after"), 0);
 }
+
+/// A running app with a quit button, and a log file open, for each way the app can end.
+/// One way a running app ends.
+struct WayOut {
+    const char* name;
+    void (*quit)(engine::Runtime&);
+};
+
+void clickQuitButton(engine::Runtime&) {
+    engine::Object::find("Quit")->getComponent<KavoUtils::Events::MouseEventSystem>()->dispatchMouse(
+        KavoUtils::Events::MouseEventType::CLICK);
+}
+void pressEscape(engine::Runtime& rt) {
+    engine::Input::injectKey(engine::Key::Escape, true);
+    rt.step();
+}
+// A closed window, SIGTERM and the end of a script all end the loop this way.
+void endTheLoop(engine::Runtime& rt) {
+    rt.quit();
+    rt.run();
+}
+
+/// A running app with a quit button, and a log file open, for each way the app can end.
+class QuitClosesLogsTest : public HeadlessTest, public ::testing::WithParamInterface<WayOut> {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        engine::Application::reset();
+        engine::SceneManager::registerScene("Menu", [](engine::Scene& scene) {
+            scene.createObject("Quit")->addComponent<KavoUtils::Interface::InterfaceCloseButton>();
+        });
+        engine::SceneManager::loadScene("Menu");
+        runtime->stepFrames(2);
+    }
+    void TearDown() override {
+        HeadlessTest::TearDown();
+        engine::Application::reset();
+    }
+};
+
+TEST_P(QuitClosesLogsTest, EveryWayOutFlushesAndClosesTheFiles) {
+    WriterSetup s;
+    s.folder = (dataRoot.path() / "logs").string();
+    TestWriter writer(s);
+    writer.Write("before quitting");
+    ASSERT_TRUE(writer.IsUsable());
+    GetParam().quit(*runtime);
+    EXPECT_TRUE(engine::Application::isQuitting());
+    EXPECT_TRUE(writer.IsDisposed());
+    EXPECT_EQ(countOf(readFile(writer.FullFilePath()), "before quitting"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QuitClosesLogsTest,
+                         ::testing::Values(WayOut{"QuitButton", clickQuitButton},
+                                           WayOut{"Escape", pressEscape}, WayOut{"LoopEnds", endTheLoop}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileLoggerTagsTest, AddTag) {
     struct Case {
