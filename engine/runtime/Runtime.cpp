@@ -4,9 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -51,51 +51,29 @@ void onShowSignal(int) {
 }
 
 Key keyFromScancode(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
-        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
-        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
-        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
-        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0:
-            return Key::Alpha0;
-        case SDL_SCANCODE_KP_0:
-            return Key::Keypad0;
-        case SDL_SCANCODE_UP:
-            return Key::UpArrow;
-        case SDL_SCANCODE_DOWN:
-            return Key::DownArrow;
-        case SDL_SCANCODE_LEFT:
-            return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT:
-            return Key::RightArrow;
-        case SDL_SCANCODE_SPACE:
-            return Key::Space;
-        case SDL_SCANCODE_ESCAPE:
-            return Key::Escape;
-        case SDL_SCANCODE_RETURN:
-            return Key::Return;
-        case SDL_SCANCODE_KP_ENTER:
-            return Key::KeypadEnter;
-        case SDL_SCANCODE_BACKSPACE:
-            return Key::Backspace;
-        case SDL_SCANCODE_TAB:
-            return Key::Tab;
-        case SDL_SCANCODE_DELETE:
-            return Key::Delete;
-        case SDL_SCANCODE_LSHIFT:
-            return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT:
-            return Key::RightShift;
-        case SDL_SCANCODE_LCTRL:
-            return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL:
-            return Key::RightControl;
-        default:
-            return Key::Unknown;
+        case SDL_SCANCODE_0: return Key::Alpha0;
+        case SDL_SCANCODE_KP_0: return Key::Keypad0;
+        case SDL_SCANCODE_UP: return Key::UpArrow;
+        case SDL_SCANCODE_DOWN: return Key::DownArrow;
+        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_DELETE: return Key::Delete;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        default: return Key::Unknown;
     }
 }
 
@@ -111,9 +89,7 @@ struct Runtime::Impl {
     long pacedFrames = 0;
 };
 
-Runtime* Runtime::current() {
-    return g_current;
-}
+Runtime* Runtime::current() { return g_current; }
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
     if (g_current) Console::error("Runtime: a second runtime was created while one exists");
@@ -141,19 +117,16 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     Display::setSize(config_.width, config_.height);
 
     if (config_.headless) {
-        impl_->surface =
-            SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+        impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        impl_->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
+        impl_->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         config_.width, config_.height, flags);
         if (impl_->window) {
-            impl_->renderer =
-                SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!impl_->renderer)
-                impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+            impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
             Display::setSize(w, h);
@@ -218,41 +191,30 @@ void Runtime::step() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT:
-                    quit(0);
-                    break;
+                case SDL_QUIT: quit(0); break;
                 case SDL_KEYDOWN:
                     if (!e.key.repeat) Input::injectKey(keyFromScancode(e.key.keysym.scancode), true);
                     break;
-                case SDL_KEYUP:
-                    Input::injectKey(keyFromScancode(e.key.keysym.scancode), false);
-                    break;
+                case SDL_KEYUP: Input::injectKey(keyFromScancode(e.key.keysym.scancode), false); break;
                 case SDL_MOUSEMOTION:
-                    Input::injectMousePosition(
-                        {static_cast<float>(e.motion.x), static_cast<float>(Display::height() - e.motion.y)});
+                    Input::injectMousePosition({static_cast<float>(e.motion.x), static_cast<float>(Display::height() - e.motion.y)});
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
-                    const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
-                                  : e.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                        : 2;
-                    Input::injectMousePosition(
-                        {static_cast<float>(e.button.x), static_cast<float>(Display::height() - e.button.y)});
+                    const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                    Input::injectMousePosition({static_cast<float>(e.button.x), static_cast<float>(Display::height() - e.button.y)});
                     Input::injectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                     break;
                 }
-                case SDL_TEXTINPUT:
-                    Input::injectText(e.text.text);
-                    break;
+                case SDL_TEXTINPUT: Input::injectText(e.text.text); break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
                     const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                              : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                       : TouchPhase::Moved;
-                    Input::injectTouch(
-                        static_cast<int>(e.tfinger.fingerId), phase,
-                        {e.tfinger.x * Display::width(), (1 - e.tfinger.y) * Display::height()});
+                    Input::injectTouch(static_cast<int>(e.tfinger.fingerId), phase,
+                                       {e.tfinger.x * Display::width(), (1 - e.tfinger.y) * Display::height()});
                     break;
                 }
                 case SDL_WINDOWEVENT:
@@ -262,8 +224,7 @@ void Runtime::step() {
                         Display::setSize(w, h);
                     }
                     break;
-                default:
-                    break;
+                default: break;
             }
         }
     }
@@ -321,17 +282,14 @@ int Runtime::run() {
             if (!config_.paced) continue;
             // Keep game time in step with the wall clock: movies and sounds play in real time.
             ++impl_->pacedFrames;
-            const auto target =
-                impl_->paceStart +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
+            const auto target = impl_->paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                       std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
             const auto now = std::chrono::steady_clock::now();
             if (target > now)
                 std::this_thread::sleep_for(target - now);
             else if (now - target > std::chrono::milliseconds(250))
-                impl_->paceStart =
-                    now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
+                impl_->paceStart = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                             std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
             continue;
         }
         World& world = World::get();
@@ -374,8 +332,7 @@ bool Runtime::screenshot(const std::string& path) {
     const int w = Display::width(), h = Display::height();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                   shot->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Console::error("Runtime: screenshot " + path + " failed: " + SDL_GetError());
     SDL_FreeSurface(shot);
