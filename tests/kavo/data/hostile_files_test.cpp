@@ -27,6 +27,10 @@ struct Snapshot {
     fs::file_type type = fs::file_type::none;
     std::string target, bytes;
     bool operator==(const Snapshot&) const = default;
+    friend void PrintTo(const Snapshot& s, std::ostream* os) {
+        *os << "type " << static_cast<int>(s.type) << (s.target.empty() ? "" : " -> " + s.target) << ", "
+            << s.bytes.size() << " bytes";
+    }
 };
 Snapshot snapshot(const fs::path& p) {
     Snapshot s;
