@@ -5,4 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
+# The short fuzz run (label fuzz) builds its own clang tree and takes minutes: it runs only when
+# asked for, e.g. `bash scripts/test.sh -L fuzz`.
+if [ $# -eq 0 ]; then set -- -LE '^fuzz$'; fi
 ctest --test-dir build --output-on-failure -j "$jobs" "$@"

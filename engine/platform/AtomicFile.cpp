@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -82,19 +80,55 @@ bool AtomicFile::write(const std::string& path, std::string_view contents, std::
     return true;
 }
 
-bool AtomicFile::read(const std::string& path, std::string& contents, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+bool AtomicFile::read(const std::string& path, std::string& contents, std::string& error,
+                      std::size_t maxBytes) {
+    // Non-blocking, so that a named pipe put in the file's place cannot stall the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         error = reason(path, "cannot open");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read";
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = reason(path, "cannot read its type");
         return false;
     }
-    contents = std::move(text).str();
+    if (!S_ISREG(info.st_mode)) {
+        error = path + ": not a regular file";
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    std::string text;
+    text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t have = 0;
+    char more[4096];
+    for (;;) {
+        // Reads past the size seen above too, so a file that grows meanwhile is still bounded.
+        char* into = have < text.size() ? text.data() + have : more;
+        const std::size_t room = have < text.size() ? text.size() - have : sizeof more;
+        const ssize_t n = ::read(fd, into, room);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = reason(path, "cannot read");
+            return false;
+        }
+        if (n == 0) break;
+        if (into == more) text.append(more, static_cast<std::size_t>(n));
+        have += static_cast<std::size_t>(n);
+        if (have > maxBytes) {
+            error = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
+    }
+    text.resize(have);
+    contents = std::move(text);
     return true;
 }
 

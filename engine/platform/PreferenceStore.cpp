@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Console.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
 
@@ -18,6 +19,7 @@ using json = nlohmann::json;
 struct Store {
     std::mutex mutex;
     std::optional<std::string> loadedFrom;  // the file the values came from; empty: not read yet
+    std::string readError;                  // why the store file could not be read; empty: it could
     json values = json::object();
 };
 
@@ -33,23 +35,34 @@ json& values(Store& s, std::string& warning) {
     const std::string path = PreferenceStore::filePath();
     if (s.loadedFrom && *s.loadedFrom == path) return s.values;
     s.loadedFrom = path;
+    s.readError.clear();
     s.values = json::object();
-    if (!std::filesystem::exists(path)) return s.values;
+    // Temporary files of writes that a killed process never finished.
+    AtomicFile::removeStaleTemporaries(path);
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return s.values;
 
     std::string text, error;
-    if (!AtomicFile::read(path, text, error)) {
-        warning = "PreferenceStore: " + error + "; starting with an empty store";
+    if (ec) error = path + ": " + ec.message();
+    if (error.empty() && AtomicFile::read(path, text, error)) {
+        try {
+            if (!jsonDepthWithin(text)) throw std::runtime_error("nested too deep");
+            json doc = json::parse(text);
+            if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
+            for (auto& [key, value] : doc.items())
+                if (value.is_string() || value.is_number()) s.values[key] = value;
+        } catch (const std::exception& e) {
+            warning =
+                "PreferenceStore: " + path + " is corrupt (" + e.what() + "); starting with an empty store";
+            s.values = json::object();
+        }
         return s.values;
     }
-    try {
-        json doc = json::parse(text);
-        if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
-        for (auto& [key, value] : doc.items())
-            if (value.is_string() || value.is_number()) s.values[key] = value;
-    } catch (const std::exception& e) {
-        warning = "PreferenceStore: " + path + " is corrupt (" + e.what() + "); starting with an empty store";
-        s.values = json::object();
-    }
+    // The file is there but cannot be read now (permissions, not a regular file, too large): its
+    // values may be fine, so it is never saved over in this run.
+    s.readError = error;
+    warning = "PreferenceStore: " + error + "; running on values in memory, the store file is left alone";
     return s.values;
 }
 
@@ -123,6 +136,10 @@ bool PreferenceStore::save() {
     std::string path, error;
     const bool ok = locked([&](json& v) {
         path = filePath();
+        if (!store().readError.empty()) {
+            error = "the store file could not be read, so it is left alone (" + store().readError + ")";
+            return false;
+        }
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         // Strings must be UTF-8; a stray invalid byte is replaced rather than failing every save.
@@ -130,6 +147,12 @@ bool PreferenceStore::save() {
     });
     if (!ok) Console::warning("PreferenceStore: cannot save: " + error);
     return ok;
+}
+
+std::string PreferenceStore::readError() {
+    std::string error;
+    locked([&](json&) { error = store().readError; });
+    return error;
 }
 
 void PreferenceStore::reload() {

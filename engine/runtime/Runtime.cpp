@@ -30,6 +30,7 @@ namespace {
 Runtime* g_current = nullptr;
 Uint32 g_wakeEvent = 0;
 volatile std::sig_atomic_t g_signalled = 0;
+volatile std::sig_atomic_t g_showRequested = 0;
 
 void pushWake() {
     SDL_Event e{};
@@ -40,6 +41,12 @@ void pushWake() {
 // Ctrl+C and SIGTERM end the loop cleanly; the wake event gets a sleeping loop to notice.
 void onQuitSignal(int) {
     g_signalled = 1;
+    pushWake();
+}
+
+// A second start of the app on the same data folder asks this one to show its window.
+void onShowSignal(int) {
+    g_showRequested = 1;
     pushWake();
 }
 
@@ -102,6 +109,10 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    struct sigaction show {};
+    show.sa_handler = onShowSignal;
+    sigemptyset(&show.sa_mask);
+    sigaction(SIGUSR1, &show, nullptr);
     MainThread::setWakeFunction(&pushWake);
     Display::setSize(config_.width, config_.height);
 
@@ -162,6 +173,14 @@ void Runtime::step() {
     Time::beginFrame(dt);
     Frames::clear();
     if (g_signalled) quit(0);
+    if (g_showRequested) {
+        g_showRequested = 0;
+        Console::log("Runtime: another start of the app asked for this window");
+        if (impl_->window) {
+            SDL_RestoreWindow(impl_->window);
+            SDL_RaiseWindow(impl_->window);
+        }
+    }
 
     if (config_.headless) {
         // Headless there is no window, but Ctrl+C and SIGTERM still arrive as a quit event.

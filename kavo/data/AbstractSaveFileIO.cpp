@@ -3,11 +3,14 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/JsonDepth.h"
+
 namespace KavoUtils::Data::IO::Common {
 
 bool verifySaveFileText(const std::string& contents) {
     // A save file is one JSON object; accepting any JSON value would let a Base64 text that
     // happens to be all digits pass as "plain" and skip the second decryption.
+    if (!engine::jsonDepthWithin(contents)) return false;
     const auto doc = nlohmann::json::parse(contents, nullptr, false);
     return !doc.is_discarded() && doc.is_object();
 }

@@ -10,7 +10,10 @@ namespace KavoUtils::Data::IO {
 using engine::PreferenceStore;
 
 std::string FallbackSaveFileIO::ReadFile(const std::string&, const std::string& fileName, bool encrypted) {
-    if (!PreferenceStore::hasKey(fileName)) throw std::runtime_error("Could not read SaveFile!");
+    const bool has = PreferenceStore::hasKey(fileName);
+    if (const std::string error = PreferenceStore::readError(); !error.empty())
+        throw Common::SaveFileUnreadable("FallbackSaveFileIO: " + error);
+    if (!has) throw std::runtime_error("Could not read SaveFile!");
     return decode(PreferenceStore::getString(fileName), encrypted, "Could not parse data");
 }
 
@@ -28,7 +31,7 @@ void FallbackSaveFileIO::WriteFile(const std::string&, const std::string& fileNa
 
 bool FallbackSaveFileIO::SaveFileExists(const std::string&, const std::string& fileName) {
     try {
-        return PreferenceStore::hasKey(fileName);
+        return PreferenceStore::hasKey(fileName) || !PreferenceStore::readError().empty();
     } catch (...) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Object.h"
 #include "engine/platform/AtomicFile.h"
 #include "kavo/data/Crypto.h"
@@ -47,7 +48,7 @@ void RedundantFileWriter::WriteFile(const std::string& path, const std::string& 
         if (!engine::AtomicFile::read(path, readBack, error)) throw std::runtime_error(error);
         if (testJSON) {
             const std::string text = encrypted ? IO::Common::Crypto().Decrypt(readBack) : readBack;
-            if (nlohmann::json::parse(text, nullptr, false).is_discarded())
+            if (!engine::jsonDepthWithin(text) || nlohmann::json::parse(text, nullptr, false).is_discarded())
                 throw std::runtime_error("not JSON");
         }
         ok = readBack == stored;

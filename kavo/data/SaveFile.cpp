@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "engine/core/Console.h"
+#include "engine/core/JsonDepth.h"
 #include "kavo/data/FallbackSaveFileIO.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
+#include "kavo/data/StorageNotice.h"
 #include "kavo/data/ValueText.h"
 #include "kavo/logging/CommonTags.h"
 #include "kavo/logging/KAVOLogger.h"
@@ -88,16 +90,32 @@ SaveFile::IOList SaveFile::platformIOLayers() {
 void SaveFile::ReadOrCreateFile(bool forceNew) {
     if (!forceNew) {
         bool anyFailed = false;
+        std::string unreadable;
         for (auto& io : ioLayers_) {
             if (!io->SaveFileExists(folder_, name_)) continue;
             try {
                 curSaveFile_ = parseContent(io->ReadFile(folder_, name_, Encrypted()));
                 isNewSaveFile_ = false;
                 return;
+            } catch (const IO::Common::SaveFileUnreadable& e) {
+                unreadable = e.what();
+                Log("Failed to read SaveFile " + name_ + " using " + io->className() + ".", true);
             } catch (const std::exception&) {
                 anyFailed = true;
                 Log("Failed to read SaveFile " + name_ + " using " + io->className() + ".", true);
             }
+        }
+        if (!unreadable.empty()) {
+            // A copy that cannot be read now (a permission, a pipe, a full store) may hold good
+            // values: the defaults live in memory only, and no stored copy is written this run.
+            keepStoredCopies_ = true;
+            curSaveFile_ = defaultValues_;
+            isNewSaveFile_ = true;
+            Log("SaveFile " + name_ + " cannot be read (" + unreadable +
+                    "): running on the defaults in memory, the stored copies are left alone",
+                true);
+            StorageNotice::report(StorageNotice::Problem::UNREADABLE);
+            return;
         }
         if (anyFailed)
             Log("Failed to read SaveFile " + name_ + " using any available method. Will create new file!",
@@ -139,6 +157,10 @@ void SaveFile::write(const std::string& key, std::string value) {
 }
 
 void SaveFile::Flush() {
+    if (keepStoredCopies_) {
+        Log("Not flushing save file " + name_ + ": its stored copies could not be read", false);
+        return;
+    }
     Log("Flushing save file " + name_, false);
     fileWriteDone_ = false;
     const std::string data = text();
@@ -158,7 +180,10 @@ void SaveFile::CreateFile() {
 }
 
 void SaveFile::onFileWriteComplete(bool success) {
-    if (!success) Log("Failed to write data: " + ToString(), true);
+    if (!success) {
+        Log("Failed to write data: " + ToString(), true);
+        StorageNotice::report(StorageNotice::Problem::NOT_SAVED);
+    }
     fileWriteDone_ = true;
 }
 
@@ -182,6 +207,10 @@ void SaveFile::Log(const std::string& message, bool isWarning) const {
 }
 
 SaveFile::Values SaveFile::parseContent(const std::string& jsonText) {
+    // A value nested deeper is turned back into text below, one recursion per level.
+    if (!engine::jsonDepthWithin(jsonText))
+        throw std::runtime_error("malformed save file: nests deeper than " +
+                                 std::to_string(engine::MAX_JSON_DEPTH) + " levels");
     json doc;
     try {
         doc = json::parse(jsonText);

@@ -65,8 +65,8 @@ public:
     /// The keys of the content, in order.
     std::vector<std::string> Flags() const;
 
-    /// Writes the content to every back end; a back end that fails is reported and the others
-    /// are still written.
+    /// Writes the content to every back end; a back end that fails is reported (in the log, and
+    /// once a run on screen) and the others are still written.
     void Flush();
     /// Replaces the content with the defaults, sets IsNewSaveFile and flushes.
     void CreateFile();
@@ -78,6 +78,9 @@ public:
     bool IsDebug() const { return isDebug_; }
     /// False from the start of a Flush until a back end reports completion.
     bool FileWriteDone() const { return fileWriteDone_; }
+    /// True when a stored copy was there but could not be read: the content is the defaults, in
+    /// memory only, and Flush writes nothing, so the stored copies are never replaced this run.
+    bool KeepsStoredCopies() const { return keepStoredCopies_; }
     const IOList& IOLayers() const { return ioLayers_; }
 
     /// The content as compact JSON text, every value a string.
@@ -108,6 +111,7 @@ private:
     bool isDebug_ = false;
     bool isNewSaveFile_ = false;
     bool fileWriteDone_ = true;
+    bool keepStoredCopies_ = false;
 };
 
 }  // namespace KavoUtils::Data

@@ -151,7 +151,7 @@ std::string StandaloneSaveFileIO::ReadFile(const std::string& folderName, const 
     BackgroundWriter::get().waitIdle();
     std::string text, error;
     if (!engine::AtomicFile::read(filePath(folderName, fileName), text, error))
-        throw std::runtime_error(error);
+        throw Common::SaveFileUnreadable(error);
     return decode(text, encrypted, "Cpuld not parse data");
 }
 
@@ -180,8 +180,10 @@ void StandaloneSaveFileIO::WriteFile(const std::string& folderName, const std::s
 bool StandaloneSaveFileIO::SaveFileExists(const std::string& folderName, const std::string& fileName) {
     BackgroundWriter::get().waitIdle();
     try {
+        // Anything in the file's place counts, and so does a folder that cannot be looked into:
+        // ReadFile then says what is wrong, and the copy is left alone.
         std::error_code ec;
-        return fs::is_regular_file(filePath(folderName, fileName), ec);
+        return fs::status(filePath(folderName, fileName), ec).type() != fs::file_type::not_found;
     } catch (...) {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "kavo/logging/LogFileWriter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -64,10 +65,24 @@ bool IsBlank(std::string_view s) {
     return s.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
-// The "*<base>*.log" pattern of the file-count guard.
+// The names CreateFile gives its files, whole: base + "_dd-MM-yyyy-HH-mm-ss" (+ "_N") + ".log".
+// The file-count guard deletes nothing else, so a user's "holiday_GENERAL_plan.log" beside the
+// logs is never taken for one.
 bool MatchesGuardPattern(const std::string& name, const std::string& base) {
-    if (name.size() < base.size() + 4 || !name.ends_with(".log")) return false;
-    return std::string_view(name).substr(0, name.size() - 4).find(base) != std::string_view::npos;
+    std::string_view rest(name);
+    if (!rest.starts_with(base + "_") || !rest.ends_with(".log")) return false;
+    rest = rest.substr(base.size() + 1, rest.size() - base.size() - 1 - 4);
+    static constexpr std::string_view stamp = "00-00-0000-00-00-00";
+    if (rest.size() < stamp.size()) return false;
+    for (std::size_t i = 0; i < stamp.size(); ++i)
+        if (stamp[i] == '0' ? !std::isdigit(static_cast<unsigned char>(rest[i])) : rest[i] != '-')
+            return false;
+    rest.remove_prefix(stamp.size());
+    if (rest.empty()) return true;
+    if (rest.size() < 2 || rest[0] != '_') return false;
+    for (char c : rest.substr(1))
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
 }
 
 struct ReportScope {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
+
 namespace KavoUtils::Interface::VirtualRevista::Areas::Internal {
 
 namespace {
@@ -26,32 +28,6 @@ const json* member(const json& object, std::string_view name) {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (sameNameIgnoringCase(it.key(), name)) return &it.value();
     return nullptr;
-}
-
-/// The deepest nesting of arrays and objects, counted before the parser sees the text so that a
-/// hostile file cannot make it (or the document's destructor) recurse without bound.
-int nestingDepth(std::string_view text, int stopAbove) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > stopAbove) return deepest;
-        } else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
 }
 
 bool isBlank(std::string_view text) {
@@ -134,7 +110,7 @@ AreaFileRead readAreaFile(std::string_view text, const AreaFileLimits& limits) {
         return result;
     }
     if (isBlank(text)) return result;
-    if (nestingDepth(text, limits.maxDepth) > limits.maxDepth) {
+    if (!engine::jsonDepthWithin(text, limits.maxDepth)) {
         result.error = "the file nests deeper than " + std::to_string(limits.maxDepth) + " levels";
         return result;
     }

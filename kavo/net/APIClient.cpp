@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/Console.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "kavo/logging/KAVOLogger.h"
@@ -49,6 +50,11 @@ bool readData<Responses::ServerVersion>(const json& data, Responses::ServerVersi
 
 template <class T>
 bool APIClient::ParseResponse(const std::string& text, APIResponse<T>& out, std::string& error) {
+    // Refused before parsing: writing a deep "Data" back to text would recurse once per level.
+    if (!engine::jsonDepthWithin(text)) {
+        error = "the reply nests deeper than " + std::to_string(engine::MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "the reply is not a JSON object";

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/core/JsonDepth.h"
 
 namespace KavoUtils::Interface::Video {
 
@@ -33,6 +34,11 @@ bool readSize(const nlohmann::json& v, std::int64_t& out) {
 void ParseDownloadList(const std::string& json, std::vector<std::string>& names, std::vector<std::int64_t>& sizes) {
     names.clear();
     sizes.clear();
+    if (!engine::jsonDepthWithin(json)) {
+        engine::Console::error("Download list: the list nests deeper than " +
+                               std::to_string(engine::MAX_JSON_DEPTH) + " levels");
+        return;
+    }
     const auto doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         engine::Console::error("Download list: the list is not a JSON object");

@@ -1,5 +1,6 @@
 #include "kavo/net/ServerVersionConverter.h"
 
+#include "engine/core/JsonDepth.h"
 #include "kavo/net/ApiJson.h"
 
 namespace KavoUtils::Data::API::Converter {
@@ -8,6 +9,10 @@ using detail::member;
 using nlohmann::json;
 
 bool ServerVersionConverter::ReadJson(const std::string& text, Responses::ServerVersion& out, std::string& error) {
+    if (!engine::jsonDepthWithin(text)) {
+        error = "the version data nests deeper than " + std::to_string(engine::MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "the version data is not a JSON object";

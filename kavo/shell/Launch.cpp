@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/net/NetSettings.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/ScriptDriver.h"
@@ -181,6 +182,21 @@ int runApplication(const LaunchOptions& options) {
     }
 
     engine::Paths::init(probe.PRODUCT_NAME, options.dataRoot);
+    // A second instance on the same files would silently undo the first one's changes.
+    int owner = 0;
+    const std::string lockFile = engine::Paths::persistentDataPath() + "/kavo.lock";
+    switch (engine::InstanceLock::acquire(lockFile, owner, error)) {
+        case engine::InstanceLock::Result::Acquired: break;
+        case engine::InstanceLock::Result::HeldByAnother:
+            std::fprintf(stderr, "kavo: the app is already running on %s (process %d); showing its window\n",
+                         engine::Paths::persistentDataPath().c_str(), owner);
+            engine::InstanceLock::askToShowWindow(owner);
+            return 3;
+        case engine::InstanceLock::Result::Failed:
+            // Nothing to guard against is better than not starting at all.
+            std::fprintf(stderr, "kavo: %s; a second start is not detected\n", error.c_str());
+            break;
+    }
     // Before any scene is built: the start scene reads the product and the settings file, and
     // their notices belong in the log file.
     Common::Logging::KAVOLogger::Init();

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/AtomicFile.h"
 #include "kavo/data/SettingsFactory.h"
 #include "kavo/interface/ActionList.h"
 #include "kavo/interface/InterfaceActionNameParser.h"
@@ -86,6 +87,12 @@ bool readChapters(const nlohmann::json& doc, const std::string& path,
                     return false;
                 }
                 target = item["target"].get<std::string>();
+            }
+            // A target names a scene or a movie file.
+            if (!target.empty() && !ProductConfig::isPlainName(target)) {
+                error = file + at + "the target \"" + target + "\" must be a plain name " +
+                        ProductConfig::PLAIN_NAME_RULE;
+                return false;
             }
             if (type != ActionType::NONE && target.empty()) {
                 error = file + at + "a " + toString(type) + " action needs a \"target\"";
@@ -240,14 +247,24 @@ std::string ProductConfig::publisherAddress(const std::string& name) const {
     return it->second;
 }
 
+bool ProductConfig::isPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != ' ' && c != '_' && c != '.' && c != '-') return false;
+    return true;
+}
+
 bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "product file " + path + ": cannot be opened";
+    std::string text, readError;
+    if (!engine::AtomicFile::read(path, text, readError)) {
+        error = "product file " + path + ": cannot be opened (" + readError + ")";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    if (!engine::jsonDepthWithin(text)) {
+        error = "product file " + path + ": malformed JSON: nested deeper than " +
+                std::to_string(engine::MAX_JSON_DEPTH) + " levels";
+        return false;
+    }
     nlohmann::json doc;
     // A scene named twice in "games" would silently keep the last kind: note each repeat.
     std::vector<std::string> repeatedGames;
@@ -264,7 +281,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         return true;
     };
     try {
-        doc = nlohmann::json::parse(text.str(), noteRepeats);
+        doc = nlohmann::json::parse(text, noteRepeats);
     } catch (const nlohmann::json::exception& e) {  // bad syntax, and numbers too large to hold
         error = "product file " + path + ": malformed JSON: " + e.what();
         return false;
@@ -311,6 +328,21 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
         readString("UPDATER_PACKAGE_SUFFIX", parsed.UPDATER_PACKAGE_SUFFIX) && readMap("keys", parsed.keys) &&
         readMap("publisher", parsed.publisher);
     if (!ok) return false;
+    // These become folder and file names: a path in one would put the app's files elsewhere.
+    const auto suffix = GetUpdatePackageSuffix(std::optional<std::string>(parsed.UPDATER_PACKAGE_SUFFIX));
+    const std::pair<const char*, const std::string*> pathNames[] = {
+        {"PRODUCT_NAME", &parsed.PRODUCT_NAME},
+        {"SAVEFILE_FOLDER_NAME", &parsed.SAVEFILE_FOLDER_NAME},
+        {"SETTINGS_FILE_NAME", &parsed.SETTINGS_FILE_NAME},
+        {"UPDATER_PACKAGE_SUFFIX", suffix ? &*suffix : nullptr},
+    };
+    for (const auto& [name, value] : pathNames) {
+        if (value && !isPlainName(*value)) {
+            error = std::string("product file ") + path + ": \"" + name + "\" must be a plain name " +
+                    PLAIN_NAME_RULE;
+            return false;
+        }
+    }
     for (const char* flag : {"isDebugConfig", "showVersionText", "checkForUpdatesAtStartup"}) {
         if (doc.contains(flag) && !doc[flag].is_boolean()) {
             error = std::string("product file ") + path + ": \"" + flag + "\" must be true or false";

@@ -77,8 +77,16 @@ public:
     /// A publisher address by name; empty with an error logged when missing.
     std::string publisherAddress(const std::string& name) const;
 
-    /// Reads the product file at `path` into this component. On failure returns false and sets
-    /// `error` to a message naming the file and the problem; the component is left unchanged.
+    /// A name that may become part of a path: letters, digits, blanks, '_', '.' and '-' only, not
+    /// "." and without "..". PRODUCT_NAME, SAVEFILE_FOLDER_NAME, SETTINGS_FILE_NAME, the update
+    /// package suffix and every action target must be one.
+    static bool isPlainName(const std::string& name);
+    static constexpr const char* PLAIN_NAME_RULE =
+        "(letters, digits, blanks, '_', '.' and '-', without \"..\")";
+
+    /// Reads the product file at `path` (a regular file of at most a few MB) into this component.
+    /// On failure returns false and sets `error` to a message naming the file, the field and the
+    /// problem; the component is left unchanged.
     bool loadFromFile(const std::string& path, std::string& error);
     /// The parsed JSON text of the product file (used by modules that keep their own sections).
     const std::string& sourcePath() const { return sourcePath_; }

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "support/Headless.h"
 
@@ -77,6 +79,40 @@ TEST(AppTest, MalformedProductFileIsNamedAndNothingStarts) {
     r = runKavo({"--headless", "--data-root", dir.str(), "--product", product});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("\"PRODUCT_NAME\" must be a string"), std::string::npos) << r.output;
+    // A product name is a folder name: one with a path in it would put the app's files elsewhere.
+    std::ofstream(product, std::ios::trunc) << "{ \"PRODUCT_NAME\": \"../../../Desktop\" }";
+    r = runKavo({"--headless", "--data-root", dir.str() + "/root", "--product", product, "--script",
+                 writeScript(dir, "quit\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("\"PRODUCT_NAME\" must be a plain name"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Desktop"));
+}
+
+// Two instances on one data folder would each overwrite the other's settings.
+TEST(AppTest, ASecondInstanceOnTheSameDataFolderExitsAndCallsTheFirstForward) {
+    TempDir dir;
+    const std::string ready = dir.str() + "/ready.png";
+    const std::string first = writeScript(dir, "expect-scene VideoPlayer 10\nscreenshot " + ready +
+                                                   "\nexpect-log \"another start of the app asked for this window\" 30\n");
+    auto running = std::async(std::launch::async, [&] {
+        return runKavo({"--headless", "--data-root", dir.str(), "--script", first});
+    });
+    for (int i = 0; i < 300 && !std::filesystem::exists(ready); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(std::filesystem::exists(ready)) << "the first instance did not start";
+
+    const std::string second = dir.str() + "/second.txt";
+    std::ofstream(second) << "quit\n";
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", second});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.output.find("kavo: the app is already running on "), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("VERSION:"), std::string::npos) << "nothing started";
+    const auto firstRun = running.get();
+    EXPECT_EQ(firstRun.exitCode, 0) << "the first instance heard the second: " << firstRun.output;
+
+    // Once the first has ended, the folder is free again.
+    r = runKavo({"--headless", "--data-root", dir.str(), "--script", second});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(AppTest, ScriptRunsStartUpToTheMenuAndTakesAScreenshot) {

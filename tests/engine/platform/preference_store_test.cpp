@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Paths.h"
@@ -113,6 +119,69 @@ TEST_F(PreferenceStoreTest, AFailedSaveKeepsTheValuesInMemoryForTheNextSave) {
     EXPECT_TRUE(PreferenceStore::save());
     PreferenceStore::reload();
     EXPECT_EQ(PreferenceStore::getInt("a"), 2);
+}
+
+TEST_F(PreferenceStoreTest, TemporaryFilesOfKilledSavesAreRemovedWhenTheStoreOpens) {
+    const std::filesystem::path folder = engine::Paths::configPath();
+    for (int i = 0; i < 124; ++i) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "k%05d", i);
+        std::ofstream(folder / (std::string(".preferences.json.tmp.") + suffix)) << "{\"half\":";
+    }
+    for (const char* kept : {"notes.txt", ".preferences.json.tmp.kept-longer", ".other.json.tmp.k00001"})
+        std::ofstream(folder / kept) << "kept";
+    PreferenceStore::reload();
+    EXPECT_FALSE(PreferenceStore::hasKey("half"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".other.json.tmp.k00001", ".preferences.json.tmp.kept-longer",
+                                               "notes.txt"}));
+}
+
+TEST_F(PreferenceStoreTest, AStoreFileThatCannotBeReadIsNeverSavedOver) {
+    namespace fs = std::filesystem;
+    const fs::path file = PreferenceStore::filePath();
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& file);
+    } cases[] = {
+        {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        {"a folder", [](const fs::path& f) { fs::create_directories(f / "x"); }},
+        {"larger than the limit",
+         [](const fs::path& f) {
+             std::ofstream(f) << "{\"a\":\"" << std::string(engine::AtomicFile::MAX_READ_BYTES, 'x') << "\"}";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file);
+        c.make(file);
+        const auto before = fs::symlink_status(file).type();
+        const auto size = fs::is_regular_file(fs::symlink_status(file)) ? fs::file_size(file) : 0;
+        PreferenceStore::reload();
+        console.clear();
+        // In a thread, so that a read that hangs fails the test instead of stalling the suite.
+        auto done = std::make_shared<std::promise<bool>>();
+        auto result = done->get_future();
+        std::thread([done] { done->set_value(PreferenceStore::hasKey("a")); }).detach();
+        ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the read hung";
+        EXPECT_FALSE(result.get());
+        EXPECT_EQ(console.count(LogType::Warning, "the store file is left alone"), 1);
+        EXPECT_NE(PreferenceStore::readError(), "");
+
+        PreferenceStore::setInt("a", 3);
+        EXPECT_FALSE(PreferenceStore::save());
+        EXPECT_EQ(PreferenceStore::getInt("a"), 3) << "the run goes on in memory";
+        EXPECT_EQ(fs::symlink_status(file).type(), before);
+        if (size) EXPECT_EQ(fs::file_size(file), size);
+    }
+    fs::remove_all(file);
+    PreferenceStore::reload();
+    EXPECT_EQ(PreferenceStore::readError(), "");
+    PreferenceStore::setInt("a", 4);
+    EXPECT_TRUE(PreferenceStore::save()) << "a store that reads again saves again";
 }
 
 TEST(AtomicFile, ReplacesWholeFilesAndCleansUpAfterAnEarlierKill) {

@@ -14,6 +14,7 @@
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SettingsFactory.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
+#include "kavo/data/StorageNotice.h"
 #include "kavo/shell/ProductConfig.h"
 #include "kavo/sound/SoundManager.h"
 #include "support/Headless.h"
@@ -34,6 +35,7 @@ protected:
             config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error))
             << error;
         console.clear();  // the component's own start-up report
+        KavoUtils::Data::StorageNotice::reset();
     }
     void TearDown() override {
         KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();

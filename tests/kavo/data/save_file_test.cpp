@@ -157,6 +157,9 @@ TEST_F(SaveFileTest, DamagedStoredTextsNeverCrashAndEndInTheDefaults) {
         {"encrypted truncated JSON", encrypt(R"({"profile":)")},
         {"plain JSON", R"({"profile":"Ion"})"},
         {"encrypted non-UTF-8", encrypt("{\"a\":\"\xff\xfe\"}")},
+        // A value this deep was once turned back into text a level at a time, off the stack.
+        {"encrypted, nested 100,000 levels deep",
+         encrypt(R"({"profile":)" + std::string(100000, '[') + std::string(100000, ']') + "}")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,6 +59,10 @@ TEST_F(APIClientTest, VersionReplies) {
         {"data of the wrong type", R"({"Status":0,"Message":"","Data":"1.0"})", APIStatus::ERROR, false, "", false},
         {"size of the wrong type", R"({"Status":0,"Data":{"Version":"1.0","URL":"u","Size":"big"}})", APIStatus::ERROR,
          false, "", false},
+        // Reading this "Data" back as text once recursed a level at a time, off the end of the stack.
+        {"nested 100,000 levels deep",
+         R"({"Status":0,"Data":)" + std::string(100000, '[') + std::string(100000, ']') + "}", APIStatus::ERROR,
+         false, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +77,8 @@ TEST_F(APIClientTest, VersionReplies) {
         }
     }
     EXPECT_TRUE(console.contains("Checking version number for package: " + config->PACKAGE_NAME));
-    EXPECT_GE(console.count(engine::LogType::Error, "API reply could not be read"), 5);
+    EXPECT_GE(console.count(engine::LogType::Error, "API reply could not be read"), 6);
+    EXPECT_EQ(console.count(engine::LogType::Error, "the reply nests deeper than 64 levels"), 1);
     // The standalone host is gone once each request has ended.
     EXPECT_EQ(engine::Object::find("API_VERSION_CHECK"), nullptr);
 }

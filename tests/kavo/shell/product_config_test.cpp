@@ -2,6 +2,7 @@
 // chapters with the action list, and the volumes re-applied to each new sound manager.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,77 @@ TEST_F(ProductFileTest, BadChapterNamesTheFileThePlaceAndTheProblem) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_EQ(config.PRODUCT_NAME, "before") << "nothing half-configured";
         EXPECT_TRUE(config.chapters.empty());
+    }
+}
+
+// These fields become folder and file names; "../../../Desktop" once put the app's files there.
+TEST_F(ProductFileTest, NamesThatBecomePathsMustBePlainNames) {
+    struct Case {
+        std::string fields, field;
+    };
+    const std::string game = R"([ { "actions": [ { "type": "GAME", "target": "cap1game1" } ] } ])";
+    for (const Case& c : {
+             Case{R"("PRODUCT_NAME": "../../../Desktop")", "\"PRODUCT_NAME\""},
+             Case{R"("PRODUCT_NAME": "")", "\"PRODUCT_NAME\""},
+             Case{R"("PRODUCT_NAME": ".")", "\"PRODUCT_NAME\""},
+             Case{R"("PRODUCT_NAME": "/home/user")", "\"PRODUCT_NAME\""},
+             Case{R"("SAVEFILE_FOLDER_NAME": "a/b")", "\"SAVEFILE_FOLDER_NAME\""},
+             Case{R"("SAVEFILE_FOLDER_NAME": "..")", "\"SAVEFILE_FOLDER_NAME\""},
+             Case{R"("SETTINGS_FILE_NAME": "set\\tings")", "\"SETTINGS_FILE_NAME\""},
+             Case{R"("SETTINGS_FILE_NAME": "settings\u0000x")", "\"SETTINGS_FILE_NAME\""},
+             Case{R"("UPDATER_PACKAGE_SUFFIX": "_linux/../../x")", "\"UPDATER_PACKAGE_SUFFIX\""},
+         }) {
+        SCOPED_TRACE(c.fields);
+        const std::string path = dir.str() + "/product.json";
+        std::ofstream(path, std::ios::trunc) << "{ \"PRODUCT_NAME\": \"T\", " << c.fields << ", \"chapters\": " << game
+                                             << " }";
+        ProductConfig config;
+        config.PRODUCT_NAME = "before";
+        std::string error;
+        EXPECT_FALSE(config.loadFromFile(path, error));
+        EXPECT_NE(error.find(c.field + " must be a plain name"), std::string::npos) << error;
+        EXPECT_EQ(config.PRODUCT_NAME, "before");
+    }
+    ProductConfig target;
+    std::string error;
+    EXPECT_FALSE(target.loadFromFile(
+        write(R"([ { "actions": [ { "type": "MOVIE", "target": "../../../../etc/passwd" } ] } ])"), error));
+    EXPECT_NE(error.find("chapter 1, action 1: the target \"../../../../etc/passwd\" must be a plain name"),
+              std::string::npos)
+        << error;
+
+    // What products use stays allowed: blanks, dots, dashes and an update suffix left out.
+    std::ofstream(dir.str() + "/product.json", std::ios::trunc)
+        << R"({ "PRODUCT_NAME": "Kavo Demo 2.0", "SAVEFILE_FOLDER_NAME": "kavo-demo_1",
+                "SETTINGS_FILE_NAME": "settings.v2", "UPDATER_PACKAGE_SUFFIX": " ", "chapters": )"
+        << game << " }";
+    EXPECT_TRUE(target.loadFromFile(dir.str() + "/product.json", error)) << error;
+}
+
+TEST_F(ProductFileTest, HostileProductFilesAreRefusedWithoutHangingOrCrashing) {
+    namespace fs = std::filesystem;
+    const fs::path path = dir.path() / "hostile.json";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* message;
+    } cases[] = {
+        {"nested 100,000 levels deep",
+         [](const fs::path& p) {
+             std::ofstream(p) << R"({"chapters":)" << std::string(100000, '[') << std::string(100000, ']') << "}";
+         },
+         "malformed JSON: nested deeper than 64 levels"},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        c.make(path);
+        ProductConfig config;
+        std::string error;
+        EXPECT_FALSE(config.loadFromFile(path.string(), error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
 }
 
