@@ -26,9 +26,7 @@ bool needsValue(const std::string& opt) {
 }
 }  // namespace
 
-const LaunchOptions& launchOptions() {
-    return g_options;
-}
+const LaunchOptions& launchOptions() { return g_options; }
 
 std::string usage() {
     return "usage: kavo [--headless] [--window|--fullscreen] [--data-root DIR] [--product FILE]\n"
@@ -62,18 +60,12 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
                 return false;
             }
             const std::string& v = args[++i];
-            if (a == "--data-root")
-                o.dataRoot = v;
-            else if (a == "--product")
-                o.productFile = v;
-            else if (a == "--script")
-                o.script = v;
-            else if (a == "--publisher-url")
-                o.publisherUrl = v;
-            else if (a == "--ca-file")
-                o.caFile = v;
-            else if (a == "--scene")
-                o.scene = v;
+            if (a == "--data-root") o.dataRoot = v;
+            else if (a == "--product") o.productFile = v;
+            else if (a == "--script") o.script = v;
+            else if (a == "--publisher-url") o.publisherUrl = v;
+            else if (a == "--ca-file") o.caFile = v;
+            else if (a == "--scene") o.scene = v;
             else if (a == "--lang") {
                 if (v != "ro" && v != "en") {
                     error = "--lang takes ro or en, not " + v;
@@ -89,22 +81,14 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
                 }
                 o.seed = n;
             }
-        } else if (a == "--headless")
-            o.headless = true;
-        else if (a == "--window")
-            o.window = true;
-        else if (a == "--fullscreen")
-            o.fullscreen = true;
-        else if (a == "--log-stdout")
-            o.logStdout = true;
-        else if (a == "--debug-scenes")
-            o.debugScenes = true;
-        else if (a == "--help" || a == "-h")
-            o.help = true;
-        else if (a == "--version")
-            o.version = true;
-        else if (a == "disable_ssl" || a == "disable_connectivity")
-            continue;
+        } else if (a == "--headless") o.headless = true;
+        else if (a == "--window") o.window = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--log-stdout") o.logStdout = true;
+        else if (a == "--debug-scenes") o.debugScenes = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "disable_ssl" || a == "disable_connectivity") continue;
         else {
             error = "unknown option " + a;
             return false;
@@ -124,25 +108,21 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
 int runApplication(const LaunchOptions& options) {
     g_options = options;
     engine::CommandLine::set(options.arguments);
-    engine::Console::setOutput(options.logStdout ? engine::ConsoleOutput::Stdout
-                                                 : engine::ConsoleOutput::Stderr);
+    engine::Console::setOutput(options.logStdout ? engine::ConsoleOutput::Stdout : engine::ConsoleOutput::Stderr);
     if (options.seed) engine::Random::seed(*options.seed);
     if (!options.caFile.empty()) engine::NetSettings::setCaFile(options.caFile);
 
     // The product is checked before anything starts, so the app never runs half-configured.
-    const std::string productFile = options.productFile.empty()
-                                        ? engine::Paths::assetsPath() + "/product/product.json"
-                                        : options.productFile;
+    const std::string productFile =
+        options.productFile.empty() ? engine::Paths::assetsPath() + "/product/product.json" : options.productFile;
     ProductConfig probe;
     std::string error;
     if (!probe.loadFromFile(productFile, error)) {
         std::fprintf(stderr, "kavo: %s\n", error.c_str());
         return 2;
     }
-    if (!options.publisherUrl.empty() &&
-        !KavoUtils::Data::PublisherAddresses::Override(probe, options.publisherUrl)) {
-        std::fprintf(stderr, "kavo: --publisher-url %s is not an http or https address\n",
-                     options.publisherUrl.c_str());
+    if (!options.publisherUrl.empty() && !KavoUtils::Data::PublisherAddresses::Override(probe, options.publisherUrl)) {
+        std::fprintf(stderr, "kavo: --publisher-url %s is not an http or https address\n", options.publisherUrl.c_str());
         return 2;
     }
 
@@ -156,10 +136,8 @@ int runApplication(const LaunchOptions& options) {
     }
 
     bool headless = options.headless;
-    if (!headless && !options.window && !options.fullscreen && !std::getenv("DISPLAY") &&
-        !std::getenv("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr,
-                     "kavo: no display found, running headless (use --window to insist on a window)\n");
+    if (!headless && !options.window && !options.fullscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "kavo: no display found, running headless (use --window to insist on a window)\n");
         headless = true;
     }
 
@@ -179,8 +157,7 @@ int runApplication(const LaunchOptions& options) {
     }
 
     std::unique_ptr<engine::ScriptDriver> driver;
-    if (!options.script.empty())
-        driver = std::make_unique<engine::ScriptDriver>(runtime, options.script, std::move(script));
+    if (!options.script.empty()) driver = std::make_unique<engine::ScriptDriver>(runtime, options.script, std::move(script));
 
     engine::SceneManager::loadScene(firstSceneName(options));
     // Ctrl+C and SIGTERM arrive as a quit request through the engine's event queue.
