@@ -58,11 +58,29 @@ protected:
         fs::rename(stage / "usr", prefix);
     }
 
+    enum class BuildTree { Visible, Hidden };
+
     /// Runs `command` from a working folder of its own, with the installed bin first on PATH.
-    ProcessResult runInstalled(const std::string& command) {
+    /// Hidden: in a mount namespace where empty folders cover the source and the build tree, so
+    /// nothing can be read through them (where the system allows no namespace, it says so and
+    /// runs with them in place).
+    ProcessResult runInstalled(const std::string& command, BuildTree tree) {
         fs::create_directories(tmp.path() / "elsewhere");
-        return shell("cd " + quoted(tmp.path() / "elsewhere") + " && PATH=" + quoted(prefix / "bin") +
-                     ":\"$PATH\" timeout 60 " + command);
+        const fs::path script = tmp.path() / "run.sh";
+        std::ofstream out(script);
+        const bool hide =
+            tree == BuildTree::Hidden && shell("unshare --mount --map-root-user true").exitCode == 0;
+        if (tree == BuildTree::Hidden && !hide)
+            std::printf("unshare is not allowed here: the build tree stays in place for this run\n");
+        if (hide) {
+            out << "mount -t tmpfs tmpfs " << quoted(KAVO_BUILD_DIR) << " && mount -t tmpfs tmpfs "
+                << quoted(KAVO_SOURCE_DIR) << " || exit 97\n"
+                << "[ ! -e " << quoted(fs::path(KAVO_BUILD_DIR) / "CMakeCache.txt") << " ] || exit 97\n";
+        }
+        out << "cd " << quoted(tmp.path() / "elsewhere") << " && PATH=" << quoted(prefix / "bin")
+            << ":\"$PATH\" exec timeout 60 " << command << "\n";
+        out.close();
+        return shell((hide ? "unshare --mount --map-root-user sh " : "sh ") + quoted(script));
     }
 
     TempDir tmp;
@@ -88,7 +106,8 @@ TEST_F(InstallTest, MenuEntryStartsTheInstalledProgramToTheMainMenu) {
                              "wait 1\n"
                              "screenshot menu.png\n";
     const ProcessResult run = runInstalled(exec[1].str() + " --headless --log-stdout --data-root " +
-                                           quoted(tmp.path() / "data") + " --script " + quoted(script));
+                                               quoted(tmp.path() / "data") + " --script " + quoted(script),
+                                           BuildTree::Hidden);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string installed = (prefix / "share/kavo").string();
     EXPECT_NE(run.output.find("Assets: " + installed + ", contents: " + installed), std::string::npos)
@@ -111,7 +130,8 @@ TEST_F(InstallTest, MenuEntryStartsTheInstalledProgramToTheMainMenu) {
 // The build tree is still in its place: an installed program that fell back on it would start.
 TEST_F(InstallTest, WithoutItsAssetsTheProgramNamesWhereItLookedAndExits1) {
     fs::remove_all(prefix / "share/kavo");
-    const ProcessResult run = runInstalled("kavo --headless --data-root " + quoted(tmp.path() / "data"));
+    const ProcessResult run =
+        runInstalled("kavo --headless --data-root " + quoted(tmp.path() / "data"), BuildTree::Visible);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("kavo: cannot find the assets (product/product.json): looked in " +
                               (prefix / "share/kavo").string()),
@@ -122,7 +142,8 @@ TEST_F(InstallTest, WithoutItsAssetsTheProgramNamesWhereItLookedAndExits1) {
     // --product names the product file, not the art it needs: still the same clear stop.
     const ProcessResult withProduct =
         runInstalled("kavo --headless --data-root " + quoted(tmp.path() / "data") + " --product " +
-                     quoted(fs::path(KAVO_SOURCE_DIR) / "assets/product/product.json"));
+                         quoted(fs::path(KAVO_SOURCE_DIR) / "assets/product/product.json"),
+                     BuildTree::Visible);
     EXPECT_EQ(withProduct.exitCode, 1) << withProduct.output;
     EXPECT_NE(withProduct.output.find("cannot find the assets"), std::string::npos) << withProduct.output;
 }
