@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Paths.h"
 #include "kavo/shell/Launch.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("kavo %s\n", KAVO_VERSION);
         return 0;
+    }
+    // Installed, the assets are in ../share/kavo; in the build tree, where it was built.
+    if (!engine::Paths::locateReadOnlyFolders(error)) {
+        std::fprintf(stderr, "kavo: %s\n", error.c_str());
+        return 1;
     }
     return runApplication(options);
 }

@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libspdlog-dev
   fonts-liberation fonts-dejavu-core ffmpeg espeak-ng sox librsvg2-bin python3
   xvfb xauth xdg-user-dirs xdg-utils
+  desktop-file-utils appstream man-db file dpkg-dev
   libunwind8
 )
 

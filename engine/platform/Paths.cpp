@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "engine/core/Console.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,20 @@ std::string xdgUserDir(const char* which) {
     return out;
 }
 
+/// The folder of the running program, empty when the platform cannot say.
+fs::path programFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    fs::path folder(base);
+    SDL_free(base);
+    return folder.lexically_normal();
+}
+
+bool holdsAssets(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(folder / "product" / "product.json", ec);
+}
+
 void ensure(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -104,6 +120,34 @@ void Paths::init(const std::string& productName, const std::string& dataRoot) {
         f.documents = docs.empty() ? h + "/Documents" : docs;
     }
     for (const std::string* dir : {&f.persistent, &f.config, &f.temporary, &f.documents}) ensure(*dir);
+}
+
+bool Paths::locateReadOnlyFolders(std::string& error) {
+    const fs::path program = programFolder();
+    const fs::path installed =
+        program.empty() ? fs::path() : (program / ".." / "share" / "kavo").lexically_normal();
+    if (!installed.empty() && holdsAssets(installed)) {
+        setAssetsPath(installed.string());
+        setContentsPath(installed.string());
+        return true;
+    }
+    // A program in the bin folder of the build tree it was built in reads the source assets and
+    // the contents generated there; a copy anywhere else never reaches into that tree.
+    std::error_code ec;
+    const bool inBuildTree = !program.empty() && fs::equivalent(program, KAVO_BUILD_BIN_DIR, ec);
+    if (inBuildTree && holdsAssets(KAVO_ASSETS_DIR)) {
+        setAssetsPath(KAVO_ASSETS_DIR);
+        setContentsPath(KAVO_CONTENTS_DIR);
+        return true;
+    }
+    error = "cannot find the assets (product/product.json): looked in " +
+            (program.empty() ? std::string("(the program's folder is unknown)") : installed.string());
+    if (inBuildTree)
+        error += std::string(" and in the build tree's ") + KAVO_ASSETS_DIR;
+    else
+        error += std::string(" (the build tree's ") + KAVO_ASSETS_DIR + " is used only by the program in " +
+                 KAVO_BUILD_BIN_DIR + ")";
+    return false;
 }
 
 std::string Paths::assetsPath() { return folders().assets; }

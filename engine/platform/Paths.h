@@ -26,6 +26,11 @@ struct Paths {
     static std::string downloadsPath();
     static const std::string& dataRoot();
     static const std::string& productName();
+    /// Points the read-only folders at the running program's own assets: `../share/kavo` beside
+    /// its bin folder when installed, else, for the program in the build tree's bin folder, the
+    /// source assets and the contents generated there. False, with every folder looked in named in
+    /// `error`, when neither holds them; the folders are then left unchanged.
+    static bool locateReadOnlyFolders(std::string& error);
     /// Overrides for the read-only folders (tests, --product next to its own assets).
     static void setAssetsPath(const std::string& path);
     static void setContentsPath(const std::string& path);

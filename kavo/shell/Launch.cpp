@@ -200,6 +200,8 @@ int runApplication(const LaunchOptions& options) {
     // Before any scene is built: the start scene reads the product and the settings file, and
     // their notices belong in the log file.
     Common::Logging::KAVOLogger::Init();
+    engine::Console::log("Assets: " + engine::Paths::assetsPath() +
+                         ", contents: " + engine::Paths::contentsPath());
     engine::RuntimeConfig config;
     config.headless = headless;
     config.fullscreen = options.fullscreen;

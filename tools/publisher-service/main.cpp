@@ -24,6 +24,18 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void onSignal(int) { g_stop = 1; }
 
+/// The demo product beside an installed service (../share/kavo), else the source tree's.
+std::string defaultProduct() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed =
+            (self.parent_path() / ".." / "share/kavo/product/product.json").lexically_normal();
+        if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+    }
+    return std::string(KAVO_ASSETS_DIR_FOR_SERVICE) + "/product/product.json";
+}
+
 int usage() {
     std::cerr << "usage: kavo-publisher-service [--product FILE] [--https-port N] [--http-port N] [--cert-dir DIR]\n"
                  "                              [--content-dir DIR] [--logger-switch TEXT] [--server-version V]\n"
@@ -36,7 +48,7 @@ int main(int argc, char** argv) {
     publisher::ServiceConfig config;
     config.httpsPort = 8443;
     config.httpPort = 8080;
-    std::string product = std::string(KAVO_ASSETS_DIR_FOR_SERVICE) + "/product/product.json";
+    std::string product = defaultProduct();
     std::string certDir = (std::filesystem::temp_directory_path() / "kavo-publisher-service").string();
     std::string package;
     long packageRate = 0;
