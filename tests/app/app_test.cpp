@@ -175,7 +175,8 @@ TEST(AppTest, StartUpMessagesOfACorruptSettingsFileReachTheLogFile) {
     for (const std::string& path : generalLogs(dir))
         if (!before.count(path)) log = (std::stringstream() << std::ifstream(path).rdbuf()).str();
     ASSERT_FALSE(log.empty()) << "no general log file of the second run";
-    EXPECT_EQ(log.find("]VERSION:"), 9u) << "the run's first message opens the file";
+    EXPECT_EQ(log.find("]Assets: "), 9u) << "the run's first message (where its assets are) opens the file";
+    EXPECT_NE(log.find("]VERSION:"), std::string::npos);
     const auto standalone =
         log.find("[WARNING] Failed to read SaveFile settings using StandaloneSaveFileIO.");
     const auto store = log.find("[WARNING] PreferenceStore: ");
