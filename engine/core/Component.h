@@ -46,6 +46,13 @@ public:
     Handle<T> handle() {
         return Handle<T>(dynamic_cast<T*>(this), life_);
     }
+    /// Subscribes `handler` to `event` for this component's lifetime: once the component is
+    /// destroyed the handler is never called, whoever raises the event later (so a handler may
+    /// use `this`). Returns the id for an earlier `event.remove(id)`.
+    template <class E, class F>
+    auto subscribe(E& event, F&& handler) {
+        return event.addWhile([life = life_] { return life->alive; }, std::forward<F>(handler), this);
+    }
     /// Destroys only this component, at the end of the frame (handles empty at once).
     static void destroy(Component* component);
 

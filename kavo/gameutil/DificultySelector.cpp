@@ -15,8 +15,8 @@ using KavoUtils::Events::MouseEventType;
 void DificultySelector::start() {
     for (engine::Object* b : {medieButton.get(), mareButton.get()})
         if (b)
-            b->addComponent<MouseEventSystem>().MouseEvent.add(
-                [this](engine::Object* t, MouseEventType type) { dificultySelect(t, type); }, this);
+            subscribe(b->addComponent<MouseEventSystem>().MouseEvent,
+                      [this](engine::Object* t, MouseEventType type) { dificultySelect(t, type); });
 }
 
 void DificultySelector::dificultySelect(engine::Object* target, MouseEventType type) {

@@ -16,8 +16,8 @@ using InterfacePlayList::ActionType;
 using KavoUtils::Events::MouseEventType;
 
 void GameCloseButton::awake() {
-    object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-        [this](engine::Object* t, MouseEventType type) { handleCloseGame(t, type); }, this);
+    subscribe(object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+              [this](engine::Object* t, MouseEventType type) { handleCloseGame(t, type); });
 }
 
 void GameCloseButton::update() {

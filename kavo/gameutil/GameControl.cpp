@@ -21,11 +21,11 @@ void backToChapter() {
 
 void GameControl::start() {
     if (engine::Object* b = continueButton.get())
-        b->getOrAddComponent<MouseEventSystem>().MouseEvent.add(
-            [this](engine::Object* t, MouseEventType type) { doContinueClick(t, type); }, this);
+        subscribe(b->getOrAddComponent<MouseEventSystem>().MouseEvent,
+                  [this](engine::Object* t, MouseEventType type) { doContinueClick(t, type); });
     if (engine::Object* b = restartButton.get())
-        b->getOrAddComponent<MouseEventSystem>().MouseEvent.add(
-            [this](engine::Object* t, MouseEventType type) { doRestartClick(t, type); }, this);
+        subscribe(b->getOrAddComponent<MouseEventSystem>().MouseEvent,
+                  [this](engine::Object* t, MouseEventType type) { doRestartClick(t, type); });
 }
 
 void GameControl::doContinueClick(engine::Object*, MouseEventType type) {

@@ -21,14 +21,12 @@ void CapButton::start() {
     if (object().getComponentInChildren<engine::SpriteRenderer>()) {
         auto& events = mouseEvents();
         mouseEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
-        events.MouseEvent.add(
-            [this](engine::Object* target, MouseEventType type) {
-                handleMouse(target, type);
-                if (type == MouseEventType::CLICK) openCap();
-            },
-            this);
+        subscribe(events.MouseEvent, [this](engine::Object* target, MouseEventType type) {
+            handleMouse(target, type);
+            if (type == MouseEventType::CLICK) openCap();
+        });
     } else if (auto* button = object().getComponent<engine::Button>()) {
-        button->onClick.add([this] { openCap(); }, this);
+        subscribe(button->onClick, [this] { openCap(); });
     }
 }
 

@@ -15,8 +15,8 @@ using KavoUtils::Events::MouseEventSystem;
 using KavoUtils::Events::MouseEventType;
 
 namespace {
-void subscribe(engine::Object* object, CapitolInterface* owner,
-               void (CapitolInterface::*handler)(engine::Object*, MouseEventType)) {
+void listenForClicks(engine::Object* object, CapitolInterface* owner,
+                     void (CapitolInterface::*handler)(engine::Object*, MouseEventType)) {
     if (!object) return;
     object->getOrAddComponent<MouseEventSystem>().MouseEvent.add(
         [owner, handler](engine::Object* target, MouseEventType type) { (owner->*handler)(target, type); },
@@ -45,12 +45,12 @@ void CapitolInterface::start() {
         (element->type == CapElementType::GAME ? gameElements : lessonElements)
             .push_back(element->handle<Element>());
         child->getOrAddComponent<MouseEventSystem>().hasDoubleClick = true;
-        subscribe(child.get(), this, &CapitolInterface::doElementClick);
+        listenForClicks(child.get(), this, &CapitolInterface::doElementClick);
         _currentCapitolElements.push_back(element->handle<Element>());
     }
     SelectActive();
-    subscribe(backButton.get(), this, &CapitolInterface::handleGoBack);
-    subscribe(playButton.get(), this, &CapitolInterface::handlePlay);
+    listenForClicks(backButton.get(), this, &CapitolInterface::handleGoBack);
+    listenForClicks(playButton.get(), this, &CapitolInterface::handlePlay);
 }
 
 void CapitolInterface::update() {

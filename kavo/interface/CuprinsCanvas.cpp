@@ -5,7 +5,7 @@
 namespace KavoUtils::Interface::UI {
 
 void CuprinsCanvas::start() {
-    if (auto* b = closeButton.get()) b->onClick.add([this] { closeMe(); }, this);
+    if (auto* b = closeButton.get()) subscribe(b->onClick, [this] { closeMe(); });
 }
 
 void CuprinsCanvas::Activate() {

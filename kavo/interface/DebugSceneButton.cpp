@@ -18,7 +18,7 @@ void DebugSceneButton::awake() {
                                  &object());
         return;
     }
-    button->onClick.add([this] { openScene(); }, this);
+    subscribe(button->onClick, [this] { openScene(); });
 }
 
 void DebugSceneButton::openScene() {

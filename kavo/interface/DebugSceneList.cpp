@@ -48,8 +48,8 @@ std::vector<std::string> DebugSceneList::listedScenes() {
 
 void DebugSceneList::awake() {
     running = true;
-    if (engine::Button* b = previousButton.get()) b->onClick.add([this] { showPage(page - 1); }, this);
-    if (engine::Button* b = nextButton.get()) b->onClick.add([this] { showPage(page + 1); }, this);
+    if (engine::Button* b = previousButton.get()) subscribe(b->onClick, [this] { showPage(page - 1); });
+    if (engine::Button* b = nextButton.get()) subscribe(b->onClick, [this] { showPage(page + 1); });
     showPage(lastPage);
 }
 

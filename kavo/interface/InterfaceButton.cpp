@@ -31,8 +31,8 @@ void InterfaceButton::awake() {
     if (object().getComponent<engine::Image>()) return;
     auto& events = mouseEvents();
     mEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { handleMouse(target, type); },
-                          this);
+    subscribe(events.MouseEvent,
+              [this](engine::Object* target, MouseEventType type) { handleMouse(target, type); });
 }
 
 void InterfaceButton::handleMouse(engine::Object*, MouseEventType type) {
@@ -68,18 +68,16 @@ void InterfaceCloseButton::update() {
 
 void SceneLoaderButton::start() {
     if (sceneToLoad.find_first_not_of(" \t\r\n") == std::string::npos) sceneToLoad = object().name();
-    mouseEvents().MouseEvent.add(
-        [this](engine::Object*, MouseEventType type) {
-            if (type != MouseEventType::CLICK) return;
-            // A scene this build does not have would leave the loading screen up for good.
-            if (!engine::SceneManager::hasScene(sceneToLoad)) {
-                engine::Console::log("SceneLoaderButton: there is no scene \"" + sceneToLoad +
-                                     "\" in this build");
-                return;
-            }
-            Navigation::Navigator::getInstance().LoadLevel(sceneToLoad);
-        },
-        this);
+    subscribe(mouseEvents().MouseEvent, [this](engine::Object*, MouseEventType type) {
+        if (type != MouseEventType::CLICK) return;
+        // A scene this build does not have would leave the loading screen up for good.
+        if (!engine::SceneManager::hasScene(sceneToLoad)) {
+            engine::Console::log("SceneLoaderButton: there is no scene \"" + sceneToLoad +
+                                 "\" in this build");
+            return;
+        }
+        Navigation::Navigator::getInstance().LoadLevel(sceneToLoad);
+    });
 }
 
 std::string FolderButton::folderPath() const {
@@ -91,8 +89,8 @@ std::string FolderButton::folderPath() const {
 void FolderButton::start() {
     object().setActive(false);
     auto& events = object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add([this](engine::Object* target, MouseEventType type) { doOpenFolder(target, type); },
-                          this);
+    subscribe(events.MouseEvent,
+              [this](engine::Object* target, MouseEventType type) { doOpenFolder(target, type); });
 }
 
 void FolderButton::doOpenFolder(engine::Object*, MouseEventType type) {
@@ -113,11 +111,10 @@ std::string publisherPage(const char* name) {
 
 void SiteButton::start() {
     if (url.empty()) url = publisherPage("WEB_SITE");
-    object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-        [this](engine::Object*, MouseEventType type) {
-            if (type == MouseEventType::CLICK) engine::Application::openURL(url);
-        },
-        this);
+    subscribe(object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+              [this](engine::Object*, MouseEventType type) {
+                  if (type == MouseEventType::CLICK) engine::Application::openURL(url);
+              });
 }
 
 void PlayStoreButton::start() {

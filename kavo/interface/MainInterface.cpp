@@ -48,7 +48,7 @@ void MainInterface::awake() {
         UI::VersionDisplayUtility::ShowAppVersion();
     if (settings)
         settingsSubscription_ =
-            settings->SettingsChanged().add([this](SettingsType t) { settingsChange(t); }, this);
+            subscribe(settings->SettingsChanged(), [this](SettingsType t) { settingsChange(t); });
     else
         engine::Console::error("MainInterface: the settings are not installed");
 }
@@ -67,21 +67,20 @@ void MainInterface::start() {
         openIntro();
         return;
     }
-    auto subscribe = [this](engine::Object* o,
-                            void (MainInterface::*handler)(engine::Object*, MouseEventType)) {
-        o->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this, handler](engine::Object* target, MouseEventType type) { (this->*handler)(target, type); },
-            this);
+    auto listen = [this](engine::Object* o, void (MainInterface::*handler)(engine::Object*, MouseEventType)) {
+        subscribe(
+            o->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+            [this, handler](engine::Object* target, MouseEventType type) { (this->*handler)(target, type); });
     };
     auto closed = [this](UI::InterfaceCanvasElement* element) { uiElementClosed(element); };
     if (settingsButton.get() && settingsCanvas.get()) {
-        subscribe(settingsButton.get(), &MainInterface::settingsButtonClick);
-        settingsCanvas->ElementClosed.add(closed, this);
-        settingsCanvas->ResolutionChangeRequested.add(
-            [this](const std::string& text) { resolutionChangeRequested(text); }, this);
+        listen(settingsButton.get(), &MainInterface::settingsButtonClick);
+        subscribe(settingsCanvas->ElementClosed, closed);
+        subscribe(settingsCanvas->ResolutionChangeRequested,
+                  [this](const std::string& text) { resolutionChangeRequested(text); });
     }
-    if (auto* cuprins = cuprinsCanvas.get()) cuprins->ElementClosed.add(closed, this);
-    if (cuprinsButton.get()) subscribe(cuprinsButton.get(), &MainInterface::cuprinsClicked);
+    if (auto* cuprins = cuprinsCanvas.get()) subscribe(cuprins->ElementClosed, closed);
+    if (cuprinsButton.get()) listen(cuprinsButton.get(), &MainInterface::cuprinsClicked);
 }
 
 engine::Routine MainInterface::waitAndOpenIntro() {
@@ -159,7 +158,7 @@ void MainInterface::resolutionChangeRequested(const std::string& newRes) {
     if (!box) return;
     activeCanvas = box->handle<UI::InterfaceCanvasElement>();
     box->Activate(MessageBox::MessageBoxType::YES_NO_TIMEOUT, resolutionQuestion(), RESOLUTION_TIMEOUT);
-    box->MessageBoxButtonPressed.add([this](MessageBox::MessageBoxButton b) { resolutionAnswer(b); }, this);
+    subscribe(box->MessageBoxButtonPressed, [this](MessageBox::MessageBoxButton b) { resolutionAnswer(b); });
 }
 
 void MainInterface::resolutionAnswer(MessageBox::MessageBoxButton pressed) {

@@ -29,9 +29,9 @@ void MessageBox::Activate(MessageBoxType type, const std::string& message, int s
 void MessageBox::Activate() {
     if (!initDone) {
         initDone = true;
-        if (auto* b = yesButton.get()) b->onClick.add([this] { answer(MessageBoxButton::YES); }, this);
-        if (auto* b = noButton.get()) b->onClick.add([this] { answer(MessageBoxButton::NO); }, this);
-        if (auto* b = okButton.get()) b->onClick.add([this] { answer(MessageBoxButton::OK); }, this);
+        if (auto* b = yesButton.get()) subscribe(b->onClick, [this] { answer(MessageBoxButton::YES); });
+        if (auto* b = noButton.get()) subscribe(b->onClick, [this] { answer(MessageBoxButton::NO); });
+        if (auto* b = okButton.get()) subscribe(b->onClick, [this] { answer(MessageBoxButton::OK); });
     }
     MessageBoxButtonPressed.clear();
     setVisible(true);

@@ -16,8 +16,8 @@ void NameSayer::start() {
     if (auto* settings = KavoUtils::Data::SettingsFactory::Settings())
         if (auto layer = sManager->getLayerByName(Sound::SoundManager::VOICE))
             layer->setVolume(settings->voiceVolume());
-    object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-        [this](engine::Object* target, MouseEventType t) { handleMouse(target, t); }, this);
+    subscribe(object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+              [this](engine::Object* target, MouseEventType t) { handleMouse(target, t); });
     KavoUtils::Events::MouseEventProccessor::Instance().captureMouseMouveEvents = true;
 }
 

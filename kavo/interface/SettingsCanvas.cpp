@@ -43,8 +43,8 @@ void SettingsCanvas::firstActivation() {
     }
     if (auto* mode = VideoPlaybackModeOption.get())
         mode->SetOptions({MapPlayBackModeToString(0), MapPlayBackModeToString(1)});
-    if (auto* apply = ApplyButton.get()) apply->onClick.add([this] { ApplySettings(); }, this);
-    if (auto* close = CloseButton.get()) close->onClick.add([this] { closeMe(); }, this);
+    if (auto* apply = ApplyButton.get()) subscribe(apply->onClick, [this] { ApplySettings(); });
+    if (auto* close = CloseButton.get()) subscribe(close->onClick, [this] { closeMe(); });
     // The background volume has no visible control.
     if (auto* music = MusicVolumeSlider.get())
         if (engine::Object* parent = music->object().parent()) parent->setActive(false);
@@ -61,12 +61,10 @@ void SettingsCanvas::firstActivation() {
         resolution->SetOptions(options);
     }
     if (auto* button = ResolutionButton.get())
-        button->onClick.add(
-            [this] {
-                if (auto* resolution = ResolutionOption.get())
-                    ResolutionChangeRequested.invoke(resolution->TextOption());
-            },
-            this);
+        subscribe(button->onClick, [this] {
+            if (auto* resolution = ResolutionOption.get())
+                ResolutionChangeRequested.invoke(resolution->TextOption());
+        });
     if (auto* language = LanguageOption.get()) language->SetOptions(kLanguageNames);
     Settings = KavoUtils::Data::SettingsFactory::Settings();
     InitDone = true;

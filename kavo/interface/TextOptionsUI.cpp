@@ -9,8 +9,8 @@
 namespace KavoUtils::Interface::UI {
 
 void TextOptionsUI::start() {
-    if (auto* left = LeftButton.get()) left->onClick.add([this] { ButtonClick(-1); }, this);
-    if (auto* right = RightButton.get()) right->onClick.add([this] { ButtonClick(1); }, this);
+    if (auto* left = LeftButton.get()) subscribe(left->onClick, [this] { ButtonClick(-1); });
+    if (auto* right = RightButton.get()) subscribe(right->onClick, [this] { ButtonClick(1); });
     RenderOption();
 }
 

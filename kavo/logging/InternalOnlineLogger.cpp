@@ -114,7 +114,9 @@ InternalOnlineLogger* InternalOnlineLogger::Instance() {
     return g_instance;
 }
 
-engine::Object* InternalOnlineLogger::Host() { return g_instance ? &g_instance->object() : nullptr; }
+engine::Object* InternalOnlineLogger::Host() {
+    return g_instance ? &g_instance->object() : nullptr;
+}
 
 std::string InternalOnlineLogger::OptOutMarkerPath() {
     const std::filesystem::path config(engine::Paths::configPath());  // <app data>/kavo/<product>
@@ -128,7 +130,8 @@ void InternalOnlineLogger::awake() {
     if (engine::PreferenceStore::hasKey("OnlineLogger")) {
         const std::string stored = engine::PreferenceStore::getString("OnlineLogger");
         const auto comma = stored.find(',');
-        if (comma != std::string::npos) UUID = stored.substr(comma + 1, stored.find(',', comma + 1) - comma - 1);
+        if (comma != std::string::npos)
+            UUID = stored.substr(comma + 1, stored.find(',', comma + 1) - comma - 1);
     }
     if (UUID.empty()) UUID = newGuid();
     {
@@ -152,16 +155,19 @@ void InternalOnlineLogger::awake() {
         closeQueue(*Unsent);
         return;
     }
-    Crypto = std::make_unique<OnlineLoggerCrypto>(config->key("ONLINE_LOG_AES_KEY"), config->key("ONLINE_LOG_AES_IV"));
+    Crypto = std::make_unique<OnlineLoggerCrypto>(config->key("ONLINE_LOG_AES_KEY"),
+                                                  config->key("ONLINE_LOG_AES_IV"));
     SIGNATURE_SECRET = config->key("ONLINE_LOG_SIGNATURE_SECRET");
     std::string secretBytes;
-    if (!Crypto->IsValid() || !OnlineLoggerCrypto::Base64Decode(SIGNATURE_SECRET, secretBytes) || secretBytes.empty()) {
-        engine::Console::error("OnlineLogger: the product's online log keys are missing or malformed; online logging is off");
+    if (!Crypto->IsValid() || !OnlineLoggerCrypto::Base64Decode(SIGNATURE_SECRET, secretBytes) ||
+        secretBytes.empty()) {
+        engine::Console::error(
+            "OnlineLogger: the product's online log keys are missing or malformed; online logging is off");
         closeQueue(*Unsent);
         return;
     }
     startRoutine(SwitchCheckRoutine());
-    engine::Application::quitting().add([this] { MarkQuitting(); }, this);
+    subscribe(engine::Application::quitting(), [this] { MarkQuitting(); });
 }
 
 void InternalOnlineLogger::MarkQuitting() {
@@ -172,7 +178,8 @@ void InternalOnlineLogger::MarkQuitting() {
 
 void InternalOnlineLogger::update() {
     // A loop ended without the quitting event (a test's runtime, a closed window) counts too.
-    if (const engine::Runtime* rt = engine::Runtime::current(); !IsQuitting && rt && rt->quitting()) MarkQuitting();
+    if (const engine::Runtime* rt = engine::Runtime::current(); !IsQuitting && rt && rt->quitting())
+        MarkQuitting();
 }
 
 void InternalOnlineLogger::onDestroy() {
@@ -206,11 +213,12 @@ void InternalOnlineLogger::Append(Queue& queue, const std::string& message, cons
     record.stackTrace = stackTrace;
     record.PID = static_cast<std::int32_t>(getpid());
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    record.timestamp =
-        seconds < std::numeric_limits<std::int32_t>::min() || seconds > std::numeric_limits<std::int32_t>::max()
-            ? std::numeric_limits<std::int32_t>::min()
-            : static_cast<std::int32_t>(seconds);
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    record.timestamp = seconds < std::numeric_limits<std::int32_t>::min() ||
+                               seconds > std::numeric_limits<std::int32_t>::max()
+                           ? std::numeric_limits<std::int32_t>::min()
+                           : static_cast<std::int32_t>(seconds);
     record.NOnce = std::to_string(randomWord() % 2147483647u);
     std::lock_guard lock(queue.lock);
     if (queue.state == Queue::State::Closed) return;
@@ -276,7 +284,8 @@ std::string InternalOnlineLogger::BuildBody(const LogDataContainer& container) c
 
 engine::Routine InternalOnlineLogger::SwitchCheckRoutine() {
     const auto* config = KavoUtils::Interface::ProductConfig::getInstance();
-    auto request = engine::WebRequest::get(joinUrl(config ? config->publisherAddress("WEB_SITE") : "", "uploads/LOGGER"));
+    auto request = engine::WebRequest::get(
+        joinUrl(config ? config->publisherAddress("WEB_SITE") : "", "uploads/LOGGER"));
     request->setTimeoutMs(kRequestTimeoutMs);
     KavoUtils::Data::CertHandler::CertHandlerManager::ApplyCertHandler(*request);
     request->send();

@@ -47,8 +47,8 @@ void ClickablePageArea::InitArea(float x, float y, float width, float height, st
 
 void ClickablePageArea::start() {
     auto& events = object().addComponent<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add(
-        [this](engine::Object* target, MouseEventType type) { OnBookAreaClick(target, type); }, this);
+    subscribe(events.MouseEvent,
+              [this](engine::Object* target, MouseEventType type) { OnBookAreaClick(target, type); });
     KavoUtils::Events::MouseEventProccessor::Instance().captureMouseMouveEvents = true;
 }
 

@@ -14,10 +14,14 @@ namespace KavoUtils::Data::Connectivity {
 
 const char* ToString(ConnectivityStatus status) {
     switch (status) {
-        case ConnectivityStatus::NOT_CHECKED: return "NOT_CHECKED";
-        case ConnectivityStatus::CHECKING: return "CHECKING";
-        case ConnectivityStatus::CONNECTED: return "CONNECTED";
-        case ConnectivityStatus::NOT_CONNECTED: return "NOT_CONNECTED";
+        case ConnectivityStatus::NOT_CHECKED:
+            return "NOT_CHECKED";
+        case ConnectivityStatus::CHECKING:
+            return "CHECKING";
+        case ConnectivityStatus::CONNECTED:
+            return "CONNECTED";
+        case ConnectivityStatus::NOT_CONNECTED:
+            return "NOT_CONNECTED";
     }
     return "NOT_CHECKED";
 }
@@ -32,8 +36,12 @@ engine::Event<ConnectivityStatus>& stateChanged() {
 
 int ConnectivityChecker::ProbeTimeoutMs = ConnectivityChecker::TIMEOUT;
 
-ConnectivityStatus ConnectivityChecker::Status() { return g_status.load(); }
-engine::Event<ConnectivityStatus>& ConnectivityChecker::StateChanged() { return stateChanged(); }
+ConnectivityStatus ConnectivityChecker::Status() {
+    return g_status.load();
+}
+engine::Event<ConnectivityStatus>& ConnectivityChecker::StateChanged() {
+    return stateChanged();
+}
 
 void ConnectivityChecker::ResetForTesting() {
     g_status = ConnectivityStatus::NOT_CHECKED;
@@ -58,12 +66,14 @@ void ConnectivityChecker::CheckInternet() {
 
 void ConnectivityChecker::start() {
     const auto* config = KavoUtils::Interface::ProductConfig::getInstance();
-    if (!config) engine::Console::error("ConnectivityChecker: there is no product configuration; every probe fails");
+    if (!config)
+        engine::Console::error("ConnectivityChecker: there is no product configuration; every probe fails");
     for (std::size_t i = 0; i < std::size(PROBE_ADDRESS_NAMES); ++i) {
         const std::string url = config ? config->publisherAddress(PROBE_ADDRESS_NAMES[i]) : std::string();
         Testers.push_back(std::make_unique<HTTPConnectivityTester>(url, i == 0, ProbeTimeoutMs));
     }
-    for (auto& tester : Testers) tester->TestComplete().add([this](IConnectivityTest& t) { OnTestComplete(t); }, this);
+    for (auto& tester : Testers)
+        subscribe(tester->TestComplete(), [this](IConnectivityTest& t) { OnTestComplete(t); });
     for (auto& tester : Testers) startRoutine(tester->DoTest());
 }
 

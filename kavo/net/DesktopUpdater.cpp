@@ -78,7 +78,7 @@ std::string DesktopUpdater::PackagePath(const VersionNumber& version) {
 void DesktopUpdater::CheckAndOffer(const VersionNumber& running, float timeout) {
     step_ = Step::CHECKING;
     check_ = std::make_unique<VersionCheck>(running);
-    check_->VersionCheckComplete.add([this](VersionCheckState state) { onChecked(state); });
+    subscribe(check_->VersionCheckComplete, [this](VersionCheckState state) { onChecked(state); });
     check_->DoCheckVersion(*this, timeout);
 }
 
@@ -137,17 +137,17 @@ void DesktopUpdater::Offer(const KavoUtils::Data::API::Responses::ServerVersion&
 
         bar_ = dialogs.ShowProgressBar(text("UPDATE_DOWNLOADING"), 100);
         bar_->SetText(text("UPDATE_ETA") + text("UPDATE_ETA_CALCULATING"), 1);
-        bar_->OnCancel().add([this] { cancel(); }, this);
+        subscribe(bar_->OnCancel(), [this] { cancel(); });
         curl_ = std::make_unique<CurlHelper>();
-        curl_->Progress.add([this](CurlHelper&, int percent) {
+        subscribe(curl_->Progress, [this](CurlHelper&, int percent) {
             if (bar_) bar_->UpdateProgress(percent);
         });
-        curl_->ETAChanged.add([this](CurlHelper&, const std::string& eta) {
+        subscribe(curl_->ETAChanged, [this](CurlHelper&, const std::string& eta) {
             if (bar_) bar_->SetText(text("UPDATE_ETA") + eta, 1);
         });
-        curl_->StateChanged.add([this](CurlHelper&) { onDownloadState(); });
+        subscribe(curl_->StateChanged, [this](CurlHelper&) { onDownloadState(); });
         // An unfinished file under the package's name must not be left for the user to run.
-        engine::Application::quitting().add([this] { onQuitting(); }, this);
+        subscribe(engine::Application::quitting(), [this] { onQuitting(); });
         step_ = Step::DOWNLOADING;
         engine::Console::log("[UPDATE]Downloading version " + version.Version->ToString() + " to " + target_);
         curl_->Download(*version.URL, target_, true);

@@ -26,16 +26,22 @@ std::string downloadBase() {
     return config ? config->DOWNLOAD_URL_BASE : std::string();
 }
 
-std::string excerpt(const std::string& text) { return text.size() > 2048 ? text.substr(0, 2048) + "..." : text; }
+std::string excerpt(const std::string& text) {
+    return text.size() > 2048 ? text.substr(0, 2048) + "..." : text;
+}
 }  // namespace
 
 VideoDownloader::~VideoDownloader() {
     if (fetcher.joinable()) fetcher.join();
 }
 
-void VideoDownloader::SafeStart() { throw std::runtime_error("Video download has been deprecated!"); }
+void VideoDownloader::SafeStart() {
+    throw std::runtime_error("Video download has been deprecated!");
+}
 
-std::string VideoDownloader::SavedListPath() { return engine::Paths::persistentDataPath() + "/list.json"; }
+std::string VideoDownloader::SavedListPath() {
+    return engine::Paths::persistentDataPath() + "/list.json";
+}
 
 std::string VideoDownloader::PathOf(const std::string& name) const {
     return engine::Paths::persistentDataPath() + "/" + name;
@@ -78,7 +84,8 @@ void VideoDownloader::update() {
     const std::int64_t current = lastFileTotal + (loader ? loader->loadedBytes() : 0);
     const double percent = totalToDownload > 0 ? static_cast<double>(current) * 100.0 / totalToDownload : 0.0;
     bar = static_cast<float>(percent / 100.0);
-    statusText = "VIDEO_DOWNLOADING\r\n" + std::to_string(static_cast<long long>(std::nearbyint(percent))) + "%";
+    statusText =
+        "VIDEO_DOWNLOADING\r\n" + std::to_string(static_cast<long long>(std::nearbyint(percent))) + "%";
 }
 
 void VideoDownloader::ProcessList() {
@@ -104,7 +111,8 @@ void VideoDownloader::ProcessList() {
     } else {
         std::ofstream out(SavedListPath(), std::ios::binary | std::ios::trunc);
         out << ListText;
-        if (!out) engine::Console::error("VideoDownloader: the list could not be saved to " + SavedListPath());
+        if (!out)
+            engine::Console::error("VideoDownloader: the list could not be saved to " + SavedListPath());
         l->parse(ListText);
         engine::Console::log("Starting to verify using downloaded list");
     }
@@ -155,12 +163,12 @@ void VideoDownloader::startDownload() {
                          "currentDownloadIndex: " + std::to_string(currentDownloadIndex));
     if (currentDownloadIndex < filesToDownload.size()) {
         downloading = true;
-        loader = std::make_shared<KavoUtils::Data::HTTPLoader>(downloadBase() + filesToDownload[currentDownloadIndex]);
-        loader->LoadComplete.add(
-            [this](KavoUtils::Data::HTTPLoader& target, const KavoUtils::Data::HTTPLoader::HTTPResult& result) {
-                fileDownloadComplete(target, result);
-            },
-            this);
+        loader = std::make_shared<KavoUtils::Data::HTTPLoader>(downloadBase() +
+                                                               filesToDownload[currentDownloadIndex]);
+        subscribe(loader->LoadComplete, [this](KavoUtils::Data::HTTPLoader& target,
+                                               const KavoUtils::Data::HTTPLoader::HTTPResult& result) {
+            fileDownloadComplete(target, result);
+        });
         startRoutine(loader->load());
         return;
     }
@@ -168,7 +176,8 @@ void VideoDownloader::startDownload() {
     Verify();
 }
 
-void VideoDownloader::fileDownloadComplete(KavoUtils::Data::HTTPLoader&, const KavoUtils::Data::HTTPLoader::HTTPResult& result) {
+void VideoDownloader::fileDownloadComplete(KavoUtils::Data::HTTPLoader&,
+                                           const KavoUtils::Data::HTTPLoader::HTTPResult& result) {
     const std::string name = filesToDownload[currentDownloadIndex];
     const std::string path = PathOf(name);
     bool ok = result.error.empty();
@@ -185,7 +194,8 @@ void VideoDownloader::fileDownloadComplete(KavoUtils::Data::HTTPLoader&, const K
         const std::string part = path + ".part";
         {
             std::ofstream out(part, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(result.bytes.data()), static_cast<std::streamsize>(result.bytes.size()));
+            out.write(reinterpret_cast<const char*>(result.bytes.data()),
+                      static_cast<std::streamsize>(result.bytes.size()));
             ok = static_cast<bool>(out);
         }
         std::error_code ec;

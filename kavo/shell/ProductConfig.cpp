@@ -140,8 +140,9 @@ void ProductConfig::awake() {
         engine::Console::warning("The following are/is UNDEFINED: " + undefined);
     if (!chapters.empty()) registerChapters();
     Sound::SoundManager::OnSoundManagerCreated.remove(soundManagerSubscription_);
-    soundManagerSubscription_ = Sound::SoundManager::OnSoundManagerCreated.add(
-        [this](std::shared_ptr<Sound::SoundManager> manager) { SoundManagerCreated(manager); }, this);
+    soundManagerSubscription_ =
+        subscribe(Sound::SoundManager::OnSoundManagerCreated,
+                  [this](std::shared_ptr<Sound::SoundManager> manager) { SoundManagerCreated(manager); });
     Sound::SoundManager::setMixer(defaultAudioMixer);
 }
 

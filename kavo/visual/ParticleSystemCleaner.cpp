@@ -10,7 +10,7 @@ void ParticleSystemCleaner::awake() {
 }
 
 void ParticleSystemCleaner::subscribeSelf() {
-    ParticleSystemDone.add([this](ParticleSystemEvent&) { startRoutine(destroyAtEndOfFrame()); }, this);
+    subscribe(ParticleSystemDone, [this](ParticleSystemEvent&) { startRoutine(destroyAtEndOfFrame()); });
 }
 
 void ParticleSystemCleaner::ResetEvent() {

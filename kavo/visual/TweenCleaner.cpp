@@ -5,7 +5,7 @@
 namespace KavoUtils::Visual {
 
 void TweenCleaner::awake() {
-    Done.add([this](engine::Object*) { startRoutine(destroyAtEndOfFrame()); }, this);
+    subscribe(Done, [this](engine::Object*) { startRoutine(destroyAtEndOfFrame()); });
 }
 
 engine::Routine TweenCleaner::destroyAtEndOfFrame() {

@@ -38,9 +38,9 @@ void ConnectGame::start() {
 
     for (auto& zone : selectZone)
         if (engine::Object* z = zone.get())
-            z->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](engine::Object* target, MouseEventType type) { placeThePlayerCandy(target, type); },
-                this);
+            subscribe(
+                z->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                [this](engine::Object* target, MouseEventType type) { placeThePlayerCandy(target, type); });
 
     allCol = {&col0, &col1, &col2, &col3, &col4, &col5};
 }

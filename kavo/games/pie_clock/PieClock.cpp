@@ -91,8 +91,8 @@ void PieClock::start() {
             continue;
         }
         if (door) {
-            door->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { openDoorAndCheck(target, type); }, this);
+            subscribe(door->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { openDoorAndCheck(target, type); });
             door->play("idle_usa_cuptor");
         }
         if (Object* clock = clocks[slot(i)].get()) {

@@ -16,8 +16,8 @@ void MathNumberTyper::start() {
                 "MathNumberTyper only supports numbers and delete, but the assigned keyboard has other keys, "
                 "those will "
                 "be ignored!");
-        subscription = k->MathKeyPressed.add(
-            [this](MathKeyType type, int value, engine::Object*) { onKey(type, value); });
+        subscription = subscribe(
+            k->MathKeyPressed, [this](MathKeyType type, int value, engine::Object*) { onKey(type, value); });
         subscribed = keyboard;
     }
     if (useBlinkers && carretBlinkers.size() != digits.size())

@@ -80,11 +80,9 @@ public:
 protected:
     void start() override {
         generator->Configure();
-        keyboard->MathKeyPressed.add(
-            [this](MathKeyType type, int, Object*) {
-                if (type == MathKeyType::EQUAL) submit();
-            },
-            this);
+        subscribe(keyboard->MathKeyPressed, [this](MathKeyType type, int, Object*) {
+            if (type == MathKeyType::EQUAL) submit();
+        });
         nextQuestion();
     }
     void onDestroy() override {
@@ -229,11 +227,9 @@ protected:
     void start() override {
         KeyboardEventSystem& keys = KeyboardEventSystem::getInstance();
         keys.addKey(engine::Key::Space);
-        keys.KeyBoardEvent.add(
-            [this](KeyboardEventType type, engine::Key key) {
-                if (type == KeyboardEventType::DOWN && key == engine::Key::Space && rocket) rocket->addJump();
-            },
-            this);
+        subscribe(keys.KeyBoardEvent, [this](KeyboardEventType type, engine::Key key) {
+            if (type == KeyboardEventType::DOWN && key == engine::Key::Space && rocket) rocket->addJump();
+        });
     }
 };
 
@@ -320,13 +316,11 @@ protected:
         keys.addMap(engine::Key::S, engine::Key::DownArrow);
         keys.addMap(engine::Key::A, engine::Key::LeftArrow);
         keys.addMap(engine::Key::D, engine::Key::RightArrow);
-        keys.KeyBoardEvent.add(
-            [this](KeyboardEventType type, engine::Key key) {
-                if (type == KeyboardEventType::PRESSED || !lastEvent) return;
-                lastEvent->text = std::string(type == KeyboardEventType::DOWN ? "DOWN " : "UP ") +
-                                  engine::Input::keyName(key);
-            },
-            this);
+        subscribe(keys.KeyBoardEvent, [this](KeyboardEventType type, engine::Key key) {
+            if (type == KeyboardEventType::PRESSED || !lastEvent) return;
+            lastEvent->text =
+                std::string(type == KeyboardEventType::DOWN ? "DOWN " : "UP ") + engine::Input::keyName(key);
+        });
     }
     void update() override {
         KeyboardEventSystem& keys = KeyboardEventSystem::getInstance();

@@ -63,8 +63,8 @@ TEST_F(CoreTest, LifecycleRunsInOrder) {
     o->setActive(true);
     Object::destroy(o);
     runtime->step();
-    EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update", "r:late", "r:disable",
-                                             "r:enable", "r:disable", "r:destroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r:awake", "r:enable", "r:start", "r:update", "r:late",
+                                             "r:disable", "r:enable", "r:disable", "r:destroy"}));
 }
 
 TEST_F(CoreTest, InactiveObjectAwakesOnActivation) {
@@ -429,4 +429,36 @@ TEST_F(CoreTest, RoutineParametersAndAwaitedLambdasAreReleasedOnce) {
     EXPECT_FALSE(abandoned);
     EXPECT_EQ(value.use_count(), 1);
 }
+// A subscriber destroyed before the event is raised is never reached: its handler would use a
+// freed `this` (the address sanitizer build catches that).
+struct Listener : Component {
+    std::vector<int>* heard = nullptr;
+    int value = 0;
+    void listen(Event<int>& e) {
+        subscribe(e, [this](int v) { heard->push_back(v + value); });
+    }
+};
+
+TEST_F(CoreTest, ASubscriptionEndsWithItsSubscriber) {
+    Event<int> e;
+    std::vector<int> heard;
+    Object* keeper = Object::create("keeper");
+    Object* leaver = Object::create("leaver");
+    for (auto [o, value] : {std::pair{keeper, 100}, std::pair{leaver, 200}}) {
+        auto& l = o->addComponent<Listener>();
+        l.heard = &heard;
+        l.value = value;
+        l.listen(e);
+    }
+    e.invoke(1);
+    Object::destroyImmediate(leaver);
+    EXPECT_EQ(e.subscriberCount(), 1u);
+    e.invoke(2);
+    EXPECT_EQ(heard, (std::vector<int>{101, 201, 102}));
+    Component::destroy(keeper->getComponent<Listener>());  // deferred, but gone for the event at once
+    e.invoke(3);
+    EXPECT_FALSE(e.hasSubscribers());
+    EXPECT_EQ(heard.size(), 3u);
+}
+
 }  // namespace
