@@ -4,7 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+cores=$(nproc 2>/dev/null || echo 2)
+# Most of the suite is the app played headless in real time (movies, games, scripts), which waits
+# far more than it computes: twice as many tests as cores keep the cores busy.
+jobs=$((cores * 2))
 # The short fuzz run (label fuzz) builds its own clang tree and takes minutes: it runs only when
 # asked for, e.g. `bash scripts/test.sh -L fuzz`.
 if [ $# -eq 0 ]; then set -- -LE '^fuzz$'; fi
