@@ -79,8 +79,12 @@ void* configure(void* easy, const TransferOptions& o, const std::vector<std::pai
     if (o.certificateCheck == CertificateCheck::Verify) {
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        const std::string ca = NetSettings::caFile();
-        if (!ca.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.c_str());  // the library copies it
+        // A CA file adds to the system's authorities: both go in, as one list the library copies.
+        const std::string trusted = NetSettings::trustedCaPem();
+        if (!trusted.empty()) {
+            curl_blob blob{const_cast<char*>(trusted.data()), trusted.size(), CURL_BLOB_COPY};
+            curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+        }
     } else {
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);

@@ -30,6 +30,7 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"NO", {"Nu", "No"}},
         {"OK", {"Bine", "OK"}},
         {"CANCEL", {"Anulează", "Cancel"}},
+        {"RETRY", {"Încearcă din nou", "Try again"}},
         {"CONTENTS_TITLE", {"Cuprins", "Contents"}},
         {"CHAPTER", {"Capitolul {0}", "Chapter {0}"}},
         {"LESSONS", {"{0} lecții", "{0} lessons"}},

@@ -54,6 +54,12 @@ void MainInterface::awake() {
 }
 
 void MainInterface::onDestroy() {
+    // Left while the question shows: nobody said yes, so the new resolution does not stay.
+    if (resolutionPending_) {
+        resolutionPending_ = false;
+        engine::Console::log("MainInterface: the resolution was not confirmed; the previous one comes back");
+        revertResolution();
+    }
     if (settings && settingsSubscription_) settings->SettingsChanged().remove(settingsSubscription_);
 }
 
@@ -158,17 +164,24 @@ void MainInterface::resolutionChangeRequested(const std::string& newRes) {
     if (!box) return;
     activeCanvas = box->handle<UI::InterfaceCanvasElement>();
     box->Activate(MessageBox::MessageBoxType::YES_NO_TIMEOUT, resolutionQuestion(), RESOLUTION_TIMEOUT);
+    resolutionPending_ = true;
     subscribe(box->MessageBoxButtonPressed, [this](MessageBox::MessageBoxButton b) { resolutionAnswer(b); });
 }
 
 void MainInterface::resolutionAnswer(MessageBox::MessageBoxButton pressed) {
     activeCanvas = {};
+    resolutionPending_ = false;
     if (!settings) return;
     if (pressed == MessageBox::MessageBoxButton::YES) {
         settings->setResolution(settings->getActualCurrentResolution());
         return;
     }
-    engine::Screen::setResolution(oldResolution.width, oldResolution.height, settings->isFullScreen());
+    revertResolution();
+}
+
+void MainInterface::revertResolution() {
+    engine::Screen::setResolution(oldResolution.width, oldResolution.height,
+                                  settings && settings->isFullScreen());
     if (auto* cam = Common::KAVOCam::Instance.get())
         cam->updateAspect(oldResolution.width, oldResolution.height);
 }
@@ -181,6 +194,10 @@ engine::Routine MainInterface::captureBackLater() {
     // Two frames, so the click that closed the panel is not dispatched to the buttons below it.
     co_await engine::endOfFrame();
     co_await engine::endOfFrame();
+    // A dialog opened meanwhile (the resolution question) keeps everything behind it still; it
+    // gives the pointer back itself when it is answered.
+    if (MessageBox* box = messageBox.get(); box && box->isVisible()) co_return;
+    if (UI::InterfaceCanvasElement* open = activeCanvas.get(); open && open->isVisible()) co_return;
     KavoUtils::Events::MouseEventProccessor::Instance().setCaptureEvents(true);
     activeCanvas = {};
     if (settings && settings->OfflineVideoStorage() &&

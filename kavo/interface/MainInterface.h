@@ -54,6 +54,7 @@ public:
     /// and the screen keeps its resolution.
     void resolutionChangeRequested(const std::string& newRes);
     void resolutionAnswer(UI::MessageBox::MessageBoxButton pressed);
+    /// Pointer events come back two frames later, unless a dialog shows by then.
     void uiElementClosed(UI::InterfaceCanvasElement* element);
     /// With no chapter open, starts the first chapter from its first action.
     void doAutoPlay(engine::Object* target, KavoUtils::Events::MouseEventType type);
@@ -67,7 +68,10 @@ private:
     void openPanel(UI::InterfaceCanvasElement* panel);
     engine::Routine waitAndOpenIntro();
     engine::Routine captureBackLater();
+    /// Puts the screen back to `oldResolution`.
+    void revertResolution();
     engine::EventId settingsSubscription_ = 0;
+    bool resolutionPending_ = false;  // the new resolution waits for its yes
 };
 
 }  // namespace KavoUtils::Interface

@@ -211,6 +211,17 @@ bool VirtualRevista::LoadPage(int pageNr) {
 }
 
 void VirtualRevista::InputFieldEndEdit(const std::string& value) {
+    if (detailShown()) {
+        // The page under the detail image stays; what was typed meanwhile is dropped.
+        if (engine::InputField* field = pageNumberField.get()) {
+            const auto& def =
+                currentDefinitionIndex >= 0 && currentDefinitionIndex < static_cast<int>(pages.size())
+                    ? pages[currentDefinitionIndex].pageNumbers
+                    : std::vector<int>{};
+            if (!def.empty()) field->setText(std::to_string(def.front()));
+        }
+        return;
+    }
     int page = parseInt(value).value_or(0);
     if (page < 0) page = 0;
     page &= ~1;
@@ -314,6 +325,7 @@ void VirtualRevista::DoCloseDetails(engine::Object*, MouseEventType type) {
     DetailedViewEnabled.invoke(false);
     MouseEventProccessor::Instance().captureMouseMouveEvents = true;
     canNavigate = true;
+    setPageControlsInteractable(true);
 }
 
 bool VirtualRevista::detailShown() const {
@@ -341,6 +353,15 @@ void VirtualRevista::HandleMouseEvent(engine::Object* target, MouseEventType typ
     DetailedViewEnabled.invoke(true);
     MouseEventProccessor::Instance().captureMouseMouveEvents = false;
     canNavigate = false;
+    setPageControlsInteractable(false);
+}
+
+void VirtualRevista::setPageControlsInteractable(bool interactable) {
+    if (engine::InputField* field = pageNumberField.get()) field->interactable = interactable;
+    for (const auto* list : {&nextBtn, &prevBtn, &nextChapterBtns, &prevChapterBtns})
+        for (const auto& handle : *list)
+            if (engine::Object* o = handle.get())
+                if (auto* button = o->getComponent<engine::Button>()) button->interactable = interactable;
 }
 
 void VirtualRevista::UpdatePreview() {

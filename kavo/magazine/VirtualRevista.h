@@ -114,7 +114,8 @@ public:
     /// std::invalid_argument("Valid values for direction are -1 and 1!").
     void GoChapter(int direction);
     /// Applies a typed page number: empty, not a number or negative is 0; rounded down to even
-    /// and clamped to the bounds.
+    /// and clamped to the bounds. While a detail image shows nothing is applied: the box shows
+    /// the current page again.
     void InputFieldEndEdit(const std::string& value);
     /// Opens a page chosen from outside, as if typed.
     void LoadContentPage(int pageNr);
@@ -159,6 +160,8 @@ protected:
 private:
     engine::Routine unblockAtEndOfFrame();
     bool detailShown() const;
+    /// The page-number box and the page buttons take input (false while a detail image shows).
+    void setPageControlsInteractable(bool interactable);
 
     bool blockPreview = false;
     engine::RoutineId unblockRoutine_ = 0;

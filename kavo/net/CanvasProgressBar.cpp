@@ -26,10 +26,15 @@ void CanvasProgressBar::Show(const std::string& title, int total) {
     if (!panel_.valid()) {
         auto& panel = UpdateProgressPanel::Create();
         panel_ = panel.handle<UpdateProgressPanel>();
+        std::weak_ptr<CanvasProgressBar> weak = weak_from_this();
         if (auto* cancel = panel.cancelButton.get()) {
-            std::weak_ptr<CanvasProgressBar> weak = weak_from_this();
             cancel->onClick.add([weak] {
                 if (auto self = weak.lock(); self && self->IsShowing()) self->onCancel_.invoke();
+            });
+        }
+        if (auto* retry = panel.retryButton.get()) {
+            retry->onClick.add([weak] {
+                if (auto self = weak.lock(); self && self->IsShowing()) self->onRetry_.invoke();
             });
         }
     }
@@ -37,6 +42,7 @@ void CanvasProgressBar::Show(const std::string& title, int total) {
     panel->setTitle(title_);
     panel->setProgress(0, total_);
     panel->setDetail("");
+    panel->setRetryVisible(false);
     panel->Activate();
     engine::Console::log("PROGRESS: " + title_);
 }
@@ -58,6 +64,10 @@ void CanvasProgressBar::SetText(const std::string& text, int lineIndex) {
     } else if (lineIndex == 1) {
         panel_->setDetail(text);
     }
+}
+
+void CanvasProgressBar::ShowRetry(bool shown) {
+    if (IsShowing()) panel_->setRetryVisible(shown);
 }
 
 void CanvasProgressBar::Close() {

@@ -31,12 +31,16 @@ public:
     void SetText(const std::string& text, int lineIndex) override;
     /// Removes the panel; the scene's pointer events come back.
     void Close() override;
+    /// Raised on the main thread when the panel's retry button is pressed.
+    engine::Event<>& OnRetry() override { return onRetry_; }
+    void ShowRetry(bool shown) override;
 
     /// The panel while it shows, else null (tests, scripts).
     UpdateProgressPanel* Panel() const;
 
 private:
     engine::Event<> onCancel_;
+    engine::Event<> onRetry_;
     engine::Handle<UpdateProgressPanel> panel_;
     std::string title_;
     int total_ = 100;

@@ -9,27 +9,34 @@ namespace KavoUtils::Data::CertHandler {
 std::unique_ptr<CertHandlerManager> CertHandlerManager::_instance;
 
 namespace {
-bool isDebugRun() {
 #ifndef NDEBUG
-    return true;
+constexpr bool kDebugBuild = true;
 #else
-    const auto* config = KavoUtils::Interface::ProductConfig::getInstance();
-    return config && config->isDebugConfig();
+constexpr bool kDebugBuild = false;
 #endif
-}
 }  // namespace
 
 CertHandlerManager::CertHandlerManager() {
     if (!engine::CommandLine::has("disable_ssl")) return;
     // Turning the checks off would let anyone on the network pose as the publisher, so only a
-    // developer's run may do it.
-    if (isDebugRun()) {
+    // developer's run may do it: a debug build, or a product marked as a debug configuration.
+    // The messages name which of the two decided.
+    const auto* config = KavoUtils::Interface::ProductConfig::getInstance();
+    const bool debugProduct = config && config->isDebugConfig();
+    if (kDebugBuild || debugProduct) {
         UseSsl = false;
         engine::Console::log("Disable SSL verification (Arg)!");
-        engine::Console::warning("CertHandlerManager: server certificates are NOT verified in this debug run");
+        engine::Console::warning(
+            kDebugBuild ? "CertHandlerManager: server certificates are NOT verified: \"disable_ssl\" "
+                          "is honoured in a debug build"
+                        : "CertHandlerManager: server certificates are NOT verified: \"disable_ssl\" "
+                          "is honoured because the product's isDebugConfig is true");
     } else {
         engine::Console::warning(
-            "CertHandlerManager: \"disable_ssl\" is ignored in a release build; server certificates are verified");
+            config ? "CertHandlerManager: \"disable_ssl\" is ignored in a release build whose "
+                     "product's isDebugConfig is false; server certificates are verified"
+                   : "CertHandlerManager: \"disable_ssl\" is ignored in a release build before "
+                     "the product is loaded; server certificates are verified");
     }
 }
 

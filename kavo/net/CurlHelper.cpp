@@ -156,7 +156,8 @@ void CurlHelper::Download(bool debug) {
                                      "--connect-timeout", std::to_string(engine::NetSettings::connectTimeoutMs / 1000),
                                      "--speed-limit", "1", "--speed-time",
                                      std::to_string(engine::NetSettings::stallTimeoutSeconds)};
-    const std::string ca = engine::NetSettings::caFile();
+    // The tool's --cacert replaces the system's list: it gets both, as the app's own requests do.
+    const std::string ca = engine::NetSettings::trustedCaBundleFile();
     if (!ca.empty()) {
         args.push_back("--cacert");
         args.push_back(ca);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FreeSpace.h"
 #include "engine/platform/Paths.h"
@@ -138,25 +139,79 @@ void DesktopUpdater::Offer(const KavoUtils::Data::API::Responses::ServerVersion&
         bar_ = dialogs.ShowProgressBar(text("UPDATE_DOWNLOADING"), 100);
         bar_->SetText(text("UPDATE_ETA") + text("UPDATE_ETA_CALCULATING"), 1);
         subscribe(bar_->OnCancel(), [this] { cancel(); });
-        curl_ = std::make_unique<CurlHelper>();
-        subscribe(curl_->Progress, [this](CurlHelper&, int percent) {
-            if (bar_) bar_->UpdateProgress(percent);
-        });
-        subscribe(curl_->ETAChanged, [this](CurlHelper&, const std::string& eta) {
-            if (bar_) bar_->SetText(text("UPDATE_ETA") + eta, 1);
-        });
-        subscribe(curl_->StateChanged, [this](CurlHelper&) { onDownloadState(); });
+        subscribe(bar_->OnRetry(), [this] { retry(); });
         // An unfinished file under the package's name must not be left for the user to run.
         subscribe(engine::Application::quitting(), [this] { onQuitting(); });
         step_ = Step::DOWNLOADING;
         engine::Console::log("[UPDATE]Downloading version " + version.Version->ToString() + " to " + target_);
-        curl_->Download(*version.URL, target_, true);
+        startDownload();
     } catch (const std::exception& e) {
         // No native dialogs on this platform (or one failed): the update waits for another run.
         engine::Console::exception(e);
         closeBar();
         finish();
     }
+}
+
+void DesktopUpdater::startDownload() {
+    curl_ = std::make_unique<CurlHelper>();
+    subscribe(curl_->Progress, [this](CurlHelper&, int percent) {
+        if (bar_) bar_->UpdateProgress(percent);
+    });
+    subscribe(curl_->ETAChanged, [this](CurlHelper&, const std::string& eta) {
+        if (bar_ && !stalled_) bar_->SetText(text("UPDATE_ETA") + eta, 1);
+    });
+    subscribe(curl_->StateChanged, [this](CurlHelper&) { onDownloadState(); });
+    stalled_ = false;
+    lastSize_ = 0;
+    lastByteAt_ = lastLookAt_ = engine::Time::realtimeSinceStartup();
+    curl_->Download(*offered_.URL, target_, true);
+}
+
+void DesktopUpdater::update() {
+    if (step_ != Step::DOWNLOADING || !curl_) return;
+    const double now = engine::Time::realtimeSinceStartup();
+    if (now - lastLookAt_ < 0.25) return;
+    lastLookAt_ = now;
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(target_, ec);
+    if (!ec && size > lastSize_) {
+        lastSize_ = size;
+        lastByteAt_ = now;
+        if (stalled_) {
+            // Bytes again: the offer to try again goes, the time left comes back with the next reading.
+            stalled_ = false;
+            if (bar_) {
+                bar_->ShowRetry(false);
+                bar_->SetText(text("UPDATE_ETA") + text("UPDATE_ETA_CALCULATING"), 1);
+            }
+        }
+        return;
+    }
+    if (stalled_ || now - lastByteAt_ < stallSeconds) return;
+    // A server that took the connection but sends nothing would hold the panel at its reading
+    // through all of the tool's own tries: say so, and let the user choose.
+    stalled_ = true;
+    engine::Console::warning("[UPDATE]No byte of the package for " +
+                             std::to_string(static_cast<int>(stallSeconds)) + " s: offering to try again");
+    if (bar_) {
+        bar_->SetText(text("UPDATE_STALLED"), 1);
+        bar_->ShowRetry(true);
+    }
+}
+
+void DesktopUpdater::retry() {
+    if (step_ != Step::DOWNLOADING) return;
+    engine::Console::log("[UPDATE]The user tries the download again");
+    // The silent attempt goes first: its tool is stopped without reporting, its file removed.
+    if (curl_) curl_->Cancel();
+    curl_.reset();
+    if (bar_) {
+        bar_->ShowRetry(false);
+        bar_->UpdateProgress(0);
+        bar_->SetText(text("UPDATE_ETA") + text("UPDATE_ETA_CALCULATING"), 1);
+    }
+    startDownload();
 }
 
 void DesktopUpdater::onDownloadState() {
@@ -232,6 +287,7 @@ void DesktopUpdater::cancel() {
 void DesktopUpdater::closeBar() {
     if (!bar_) return;
     bar_->OnCancel().removeKey(this);
+    bar_->OnRetry().removeKey(this);
     bar_->Close();
     bar_.reset();
 }

@@ -4,6 +4,7 @@
 // the progress panel and shows the folder that holds it. The package is only downloaded: it is
 // never made executable or run.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +31,11 @@ public:
     static constexpr float STARTUP_TIMEOUT = 5.f;
     /// How long "ignore this update" keeps the question away.
     static constexpr long IGNORE_SECONDS = 7L * 24 * 3600;
+    /// Seconds without a byte of the package after which the panel says the server is silent
+    /// and offers to try again or cancel.
+    static constexpr double STALL_SECONDS = 20;
+    /// The silence the offer waits for; STALL_SECONDS unless a test shortens it.
+    static inline double stallSeconds = STALL_SECONDS;
 
     /// Where the offer is (tests, scripts).
     enum class Step { IDLE, CHECKING, ASKING, DOWNLOADING, DONE };
@@ -56,6 +62,8 @@ public:
     static std::string PackagePath(const KavoUtils::Data::VersionNumber& version);
 
     Step step() const { return step_; }
+    /// The panel says the server sent nothing for `stallSeconds` and offers to try again.
+    bool stalled() const { return stalled_; }
     /// The running download, or null.
     KavoUtils::Data::CurlHelper* curl() const { return curl_.get(); }
     /// The progress window while the download runs, or null.
@@ -68,11 +76,15 @@ protected:
     /// A download still running is cancelled and its partial file removed (so also when the
     /// application quits during it).
     void onDestroy() override;
+    /// Watches the package file grow while the download runs.
+    void update() override;
 
 private:
     void onChecked(VersionCheckState state);
     void onDownloadState();
     void cancel();
+    void startDownload();
+    void retry();
     void onQuitting();
     void complete();
     void fail(const std::string& reason);
@@ -87,6 +99,10 @@ private:
     VersionCheckState state_ = VersionCheckState::NOT_CHECKED;
     Step step_ = Step::IDLE;
     bool finished_ = false;
+    bool stalled_ = false;
+    double lastByteAt_ = 0;  // unscaled real time the package file last grew
+    double lastLookAt_ = 0;  // unscaled real time its size was last looked at
+    std::uintmax_t lastSize_ = 0;
 };
 
 }  // namespace KavoUtils::Interface::Standalone

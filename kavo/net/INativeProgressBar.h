@@ -18,6 +18,10 @@ public:
     /// `lineIndex` 0 is the main line, 1 the detail line (remaining time).
     virtual void SetText(const std::string& text, int lineIndex) = 0;
     virtual void Close() = 0;
+    /// Raised when the user asks to try again (offered with `ShowRetry`).
+    virtual engine::Event<>& OnRetry() = 0;
+    /// Offers, or stops offering, to try again beside cancelling.
+    virtual void ShowRetry(bool shown) = 0;
 };
 
 }  // namespace KavoUtils::Visual::Native

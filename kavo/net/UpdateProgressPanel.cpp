@@ -68,6 +68,11 @@ UpdateProgressPanel& UpdateProgressPanel::Create() {
         W::button(p, "UpdateProgressCancel", KavoUtils::Interface::InterfaceTexts::get("CANCEL"), {0, -215},
                   {460, 130}, Color::hex(0xe63946))
             .handle<engine::Button>();
+    panel.retryButton =
+        W::button(p, "UpdateProgressRetry", KavoUtils::Interface::InterfaceTexts::get("RETRY"), {280, -215},
+                  {460, 130}, kFill)
+            .handle<engine::Button>();
+    panel.retryButton->object().setActive(false);
     panel.content = content->handle();
     content->setActive(false);
     return panel;
@@ -109,6 +114,13 @@ void UpdateProgressPanel::setProgress(int value, int total) {
 
 void UpdateProgressPanel::setDetail(const std::string& text) {
     if (auto* t = detailText.get()) t->text = text;
+}
+
+void UpdateProgressPanel::setRetryVisible(bool visible) {
+    if (auto* retry = retryButton.get()) retry->object().setActive(visible);
+    if (auto* cancel = cancelButton.get())
+        if (auto* rect = cancel->object().getComponent<engine::RectTransform>())
+            rect->anchoredPosition = {visible ? -280.f : 0.f, -215.f};
 }
 
 float UpdateProgressPanel::fill() const {

@@ -25,6 +25,8 @@ public:
     engine::Handle<engine::Text> titleText, percentText, detailText;
     engine::Handle<engine::Slider> bar;
     engine::Handle<engine::Button> cancelButton;
+    /// Shown only while the download is offered again (a server that sends nothing).
+    engine::Handle<engine::Button> retryButton;
 
     /// Builds the panel, hidden, in the active scene; it goes with that scene.
     static UpdateProgressPanel& Create();
@@ -38,6 +40,8 @@ public:
     /// `value` of `total` done; the bar fills and the percentage follows.
     void setProgress(int value, int total);
     void setDetail(const std::string& text);
+    /// Shows the retry button beside the cancel button, or hides it and centres cancel again.
+    void setRetryVisible(bool visible);
     /// The bar's fill, 0..1, as it will be drawn.
     float fill() const;
 

@@ -1,5 +1,6 @@
 #include "kavo/scenes/InterfaceScenes.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Object.h"
@@ -158,10 +159,15 @@ UI::CuprinsCanvas& buildCuprins(engine::Scene& scene) {
         const int lessonCount = static_cast<int>(lessons.size()), gameCount = static_cast<int>(games.size());
         line += " - " + format(lessonCount == 1 ? "LESSONS_ONE" : "LESSONS", lessonCount);
         if (gameCount > 0) line += ", " + format(gameCount == 1 ? "GAMES_ONE" : "GAMES", gameCount);
-        const float y = 250 - 120.f * static_cast<float>(c);
-        W::image(p, "CuprinsDot" + std::to_string(c + 1), {-560, y}, {70, 70}, colours[c % 4], "dot");
-        W::text(p, "CuprinsChapter" + std::to_string(c + 1), line, {80, y}, {1180, 90}, 40, kInk,
-                engine::TextAlignment::Left);
+        // Every chapter fits between the title and the support line, however many there are.
+        const std::size_t count = ActionList::chapters().size();
+        const float step = count > 1 ? std::min(120.f, 440.f / static_cast<float>(count - 1)) : 120.f;
+        const float scale = std::min(1.f, step / 120.f);
+        const float y = 250 - step * static_cast<float>(c);
+        W::image(p, "CuprinsDot" + std::to_string(c + 1), {-560, y}, {70 * scale, 70 * scale}, colours[c % 4],
+                 "dot");
+        W::text(p, "CuprinsChapter" + std::to_string(c + 1), line, {80, y}, {1180, 90 * scale},
+                std::max(28, static_cast<int>(40 * scale)), kInk, engine::TextAlignment::Left);
     }
     auto& support = W::text(p, "SupportText", InterfaceTexts::get("SUPPORT"), {0, -260}, {1200, 80}, 34,
                             Color::hex(0x457b9d));
@@ -205,19 +211,36 @@ void buildMainInterfaceScene(engine::Scene& scene) {
 
     std::vector<std::string> voices;
     const auto* config = ProductConfig::getInstance();
-    const std::size_t chapterCount = std::min<std::size_t>(ActionList::chapters().size(), 4);
+    // Every chapter of the product gets its button: one row of up to four as drawn for the demo,
+    // more chapters in rows of up to five, each button still far larger than a child's finger.
+    const std::size_t chapterCount = ActionList::chapters().size();
+    const std::size_t rows = chapterCount <= 4 ? 1 : (chapterCount + 4) / 5;
+    const std::size_t perRow = rows == 1 ? 4 : (chapterCount + rows - 1) / rows;
+    // The band between the welcome line and the intro and magazine buttons.
+    const float rowHeight = 5.6f / static_cast<float>(rows);
+    const float size = std::min(3.4f, rowHeight - 0.9f);
+    const float k = size / 3.4f;
+    const float spacing = rows == 1 ? 4.2f : std::min(4.2f * k + 0.9f, 17.f / static_cast<float>(perRow));
     for (std::size_t i = 0; i < chapterCount; ++i) {
         const std::string name = "cap" + std::to_string(i + 1);
-        const float x = -6.3f + 4.2f * static_cast<float>(i);
+        const std::size_t row = i / perRow, column = i % perRow;
+        const std::size_t inRow = std::min(perRow, chapterCount - row * perRow);
+        // One row keeps its places from the left; fuller rows are centred.
+        const float x = rows == 1
+                            ? -6.3f + 4.2f * static_cast<float>(column)
+                            : spacing * (static_cast<float>(column) - (static_cast<float>(inRow) - 1) / 2);
+        const float y = rows == 1 ? 0.3f : 2.6f - rowHeight * (static_cast<float>(row) + 0.5f) + 0.45f;
         Object* button =
-            spriteButton(nullptr, name, "chapter" + std::to_string(i + 1), {x, 0.3f}, 3.4f, false);
+            spriteButton(nullptr, name, "chapter" + std::to_string(i % 4 + 1), {x, y}, size, false);
         button->addComponent<CapitolInterface::CapButton>();
-        W::sprite(button, name + "Badge", "badge", {1.35f, 1.35f}, {1.1f, 1.1f}, 12);
-        W::label(button, name + "Number", std::to_string(i + 1), {1.35f, 1.35f}, 8, kWhite, {1.1f, 1.1f}, 13);
+        W::sprite(button, name + "Badge", "badge", {1.35f * k, 1.35f * k}, {1.1f * k, 1.1f * k}, 12);
+        W::label(button, name + "Number", std::to_string(i + 1), {1.35f * k, 1.35f * k}, 8 * k, kWhite,
+                 {1.1f * k, 1.1f * k}, 13);
         std::string title = format("CHAPTER", static_cast<int>(i) + 1);
         if (config && !config->chapterTitle(i, LanguageProvider::currentLanguageCode()).empty())
             title = config->chapterTitle(i, LanguageProvider::currentLanguageCode());
-        W::label(button, name + "Title", title, {0, -2.3f}, 5.f, kWhite, {4.2f, 0.8f});
+        W::label(button, name + "Title", title, {0, -(size / 2 + 0.6f * k)}, 5.f * std::max(k, 0.7f), kWhite,
+                 {std::max(4.2f * k, spacing - 0.1f), 0.8f * std::max(k, 0.7f)});
         voices.push_back(name);
     }
     Object* intro = spriteButton(nullptr, "intro", "intro", {-7.6f, -3.7f}, 2.0f, true);

@@ -39,6 +39,7 @@ EnglishLanguageProvider::EnglishLanguageProvider() {
         {"UPDATE_DOWNLOADING", "Downloading update..."},
         {"UPDATE_ETA", "Time remaining: "},
         {"UPDATE_ETA_CALCULATING", "calculating..."},
+        {"UPDATE_STALLED", "The server has sent nothing for 20 seconds. Try again or cancel."},
         {"UPDATE_ERROR", "Received error: "},
         {"UPDATE_USER_CANCELLING", "The download was canceled by the user."},
         {"UPDATE_DOWNLOAD_COMPLETE",

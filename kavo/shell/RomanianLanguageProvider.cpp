@@ -41,6 +41,7 @@ RomanianLanguageProvider::RomanianLanguageProvider() {
         {"UPDATE_DOWNLOADING", "Se descarca actualizarea..."},
         {"UPDATE_ETA", "Timp ramas: "},
         {"UPDATE_ETA_CALCULATING", "se calculeaza..."},
+        {"UPDATE_STALLED", "Serverul nu a trimis nimic de 20 de secunde. Incercati din nou sau anulati."},
         {"UPDATE_ERROR", "Eroarea primita: "},
         {"UPDATE_USER_CANCELLING", "Descarcarea a fost anulata de utilizator."},
         {"UPDATE_DOWNLOAD_COMPLETE",

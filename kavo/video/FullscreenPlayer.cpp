@@ -310,6 +310,17 @@ void FullscreenPlayer::videoDone() {
 
 void FullscreenPlayer::SceneInitTimeout() {
     engine::Console::error("SceneInitMonitor timed out!");
+    // The copy that took too long must not start the movie later, over whatever comes next.
+    if (loader_) stopRoutine(loader_);
+    loader_ = 0;
+    UnloadCurrentVideo();
+    // The loading screen is still uncovering the player now, and the Navigator takes no move
+    // before it is done: the move waits for it, so the child is never left in the player.
+    startRoutine(moveOnWhenIdle());
+}
+
+engine::Routine FullscreenPlayer::moveOnWhenIdle() {
+    co_await engine::until([] { return !Navigation::Navigator::getInstance().isLoading(); });
     if (VideoPlayerNavigator* nav = navigator.get()) nav->videoDone();
 }
 

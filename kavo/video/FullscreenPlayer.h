@@ -119,6 +119,8 @@ public:
     void doRestart();
     void doContinue();
     void playerStateChanged(MediaPlayerEvent event, engine::MediaError error);
+    /// The movie did not open in time: it is given up and the player moves on exactly as at
+    /// the movie's end, once the loading screen has finished uncovering the player.
     void SceneInitTimeout();
     void UnloadCurrentVideo();
     void doNavComplete(const Events::NavigationParamsPtr& param);
@@ -126,6 +128,7 @@ public:
     /// The asynchronous loader of the default path: a temporary copy when the request forces
     /// one or the playback mode asks for files, else the package contents.
     engine::Routine LoadFromStreamingAssets(std::string movieName, bool forceTempFile);
+    engine::Routine moveOnWhenIdle();
     // Alternative loaders, not used on the default path.
     /// "Video/" + the name in the data folder when it exists, else from the resources.
     void LoadFromPersistentData(const std::string& movieName);

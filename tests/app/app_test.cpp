@@ -189,6 +189,55 @@ TEST(AppTest, StartUpMessagesOfACorruptSettingsFileReachTheLogFile) {
     EXPECT_LT(store, fresh);
 }
 
+/// The demo product with `count` chapters, made from its own chapters in turn.
+std::string productWithChapters(const TempDir& dir, int count) {
+    std::ifstream in(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");
+    const std::string text = (std::stringstream() << in.rdbuf()).str();
+    const auto begin = text.find("\"chapters\"");
+    const auto open = text.find('[', begin);
+    // The chapter objects of the list, by matching braces.
+    std::vector<std::string> chapters;
+    std::size_t at = open + 1, close = open;
+    for (int depth = 0; at < text.size(); ++at) {
+        if (text[at] == '{' && depth++ == 0) close = at;
+        if (text[at] == '}' && --depth == 0) chapters.push_back(text.substr(close, at - close + 1));
+        if (text[at] == ']' && depth == 0) break;
+    }
+    std::string list;
+    for (int i = 0; i < count; ++i) list += (i ? "," : "") + chapters[i % chapters.size()];
+    const std::string path = dir.str() + "/product" + std::to_string(count) + ".json";
+    std::ofstream(path) << text.substr(0, open + 1) << list << text.substr(at);
+    return path;
+}
+
+TEST(AppTest, TheMenuShowsEveryChapterOfTheProduct) {
+    TempDir dir;
+    // The intro of a first run would cover the menu.
+    ASSERT_EQ(runKavo({"--headless", "--data-root", dir.str(), "--scene", "Interface", "--script",
+                       writeScript(dir, "set-setting PLAYED_INTRO true\n")})
+                  .exitCode,
+              0);
+    for (int count : {1, 4, 6, 9}) {
+        SCOPED_TRACE(std::to_string(count) + " chapters");
+        std::string script = "expect-scene Interface 5\nwait 0.5\n";
+        for (int i = 1; i <= count; ++i) script += "expect-object cap" + std::to_string(i) + " active\n";
+        script += "expect-object cap" + std::to_string(count + 1) + "\n";  // fails: no more buttons
+        auto r =
+            runKavo({"--headless", "--data-root", dir.str(), "--product", productWithChapters(dir, count),
+                     "--scene", "Interface", "--script", writeScript(dir, script)});
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("expect-object: no object named 'cap" + std::to_string(count + 1) + "'"),
+                  std::string::npos)
+            << r.output;
+        // The last chapter's button opens its chapter.
+        script = "expect-scene Interface 5\nwait 0.5\nclick cap" + std::to_string(count) +
+                 "\nexpect-scene Interface_Capitol 5\n";
+        r = runKavo({"--headless", "--data-root", dir.str(), "--product", productWithChapters(dir, count),
+                     "--scene", "Interface", "--script", writeScript(dir, script)});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+    }
+}
+
 TEST(AppTest, FailingExpectationExitsNonZeroNamingTheLine) {
     TempDir dir;
     struct Case {

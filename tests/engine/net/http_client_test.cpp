@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "PublisherService.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/NetSettings.h"
 #include "support/Headless.h"
 
 namespace {
@@ -100,6 +104,52 @@ TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
     EXPECT_FALSE(response.completed);
     EXPECT_FALSE(response.error.empty());
     EXPECT_EQ(untrusted.requestCount("/probe/204"), 0);
+}
+
+TEST(HttpClientTrustTest, CaFileAddsToTheSystemsAuthorities) {
+    // Two authorities: one stands for a public chain in the system's list, the other for a
+    // local service's, given as the CA file.
+    kavotest::TempDir dir;
+    publisher::Certificates publicPki, localPki;
+    std::string error;
+    ASSERT_TRUE(publisher::makeCertificates(dir.str() + "/public", publicPki, error)) << error;
+    ASSERT_TRUE(publisher::makeCertificates(dir.str() + "/local", localPki, error)) << error;
+    auto serve = [&](const publisher::Certificates& pki) {
+        publisher::ServiceConfig config;
+        config.httpPort = -1;
+        config.certificates = pki;
+        auto service = std::make_unique<publisher::PublisherService>(config);
+        EXPECT_TRUE(service->start(error)) << error;
+        return service;
+    };
+    auto publicService = serve(publicPki), localService = serve(localPki);
+    const char* saved = std::getenv("SSL_CERT_FILE");
+    const std::string savedSystem = saved ? saved : "";
+    setenv("SSL_CERT_FILE", publicPki.caFile.c_str(), 1);
+    auto status = [](const std::string& url) {
+        HttpRequest request;
+        request.url = url;
+        request.timeoutMs = 3000;
+        return HttpClient::send(request).status;
+    };
+    engine::NetSettings::setCaFile(localPki.caFile);
+    EXPECT_EQ(engine::NetSettings::systemCaFile(), publicPki.caFile);
+    // In one run, a server of each chain is trusted.
+    EXPECT_EQ(status(publicService->httpsUrl("/probe/204")), 204);
+    EXPECT_EQ(status(localService->httpsUrl("/probe/204")), 204);
+    // The update tool gets the same list, as a file.
+    auto read = [](const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string bundle = read(engine::NetSettings::trustedCaBundleFile());
+    EXPECT_NE(bundle.find(read(publicPki.caFile)), std::string::npos);
+    EXPECT_NE(bundle.find(read(localPki.caFile)), std::string::npos);
+    engine::NetSettings::setCaFile("");
+    if (saved)
+        setenv("SSL_CERT_FILE", savedSystem.c_str(), 1);
+    else
+        unsetenv("SSL_CERT_FILE");
 }
 
 TEST_F(HttpClientTest, CancelEndsAStalledRequestPromptly) {

@@ -101,6 +101,27 @@ TEST_F(DialogsTest, ResolutionQuestionKeepsOnlyAConfirmedResolution) {
     EXPECT_FALSE(box->isVisible());
 }
 
+TEST_F(DialogsTest, NothingBehindTheResolutionQuestionTakesInputAndLeavingRevertsIt) {
+    engine::Screen::setResolution(1280, 720, false);
+    settings->setResolution({1280, 720});
+    // As the settings panel asks: the panel closes, then the question opens.
+    click("settingsButton");
+    ASSERT_TRUE(component<UI::SettingsCanvas>()->isVisible());
+    main->resolutionChangeRequested("1024x768");
+    runtime->stepFrames(5);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(capture()) << "the pointer stays off while the question shows";
+    click("cap1");
+    EXPECT_EQ(settle(), "Interface") << "the chapter behind the question did not open";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(engine::Screen::width(), 1024);
+
+    // Leaving the scene unanswered: the previous resolution comes back, nothing is stored.
+    open("Start");
+    EXPECT_EQ(engine::Screen::width(), 1280);
+    EXPECT_EQ(settings->resolution().width, 1280);
+}
+
 TEST_F(DialogsTest, ContentsOverSettingsHidesThemAndCaptureReturnsTwoFramesAfterClosing) {
     auto* settingsPanel = component<UI::SettingsCanvas>();
     auto* cuprins = component<UI::CuprinsCanvas>();

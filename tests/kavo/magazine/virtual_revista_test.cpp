@@ -129,6 +129,40 @@ TEST_F(VirtualRevistaTest, ZonesPreviewAndOpenTheirDetailImageOnly) {
     EXPECT_EQ(currentLeftPage(), 4);
 }
 
+TEST_F(VirtualRevistaTest, WhileADetailImageShowsThePageBoxTakesNoInput) {
+    struct Case {
+        const char* name;
+        bool focusedBefore;  // the box was being typed into when the zone was tapped
+    };
+    for (const Case& c : {Case{"typed after the detail opened", false}, Case{"typing begun before", true}}) {
+        SCOPED_TRACE(c.name);
+        open(with([](MagazineOptions& o) {
+            o.spreads = 12;
+            o.details = {"2_1", "3_2"};
+        }));
+        type("2");
+        if (c.focusedBefore) field()->activate();
+        send("Zone3", MouseEventType::CLICK);
+        ASSERT_TRUE(object("DetailHolder")->activeSelf());
+        EXPECT_FALSE(field()->interactable);
+        if (c.focusedBefore) {
+            field()->setText("20");
+            runtime->step();
+            EXPECT_FALSE(field()->isFocused()) << "the edit ends when the detail opens";
+        } else {
+            type("20");
+        }
+        runtime->step();
+        EXPECT_EQ(currentLeftPage(), 2) << "page 20 is not loaded under the detail image";
+        EXPECT_TRUE(object("DetailHolder")->activeSelf());
+
+        send("BackButton", MouseEventType::CLICK);
+        EXPECT_TRUE(field()->interactable);
+        type("20");
+        EXPECT_EQ(currentLeftPage(), 20) << "the box works again once the detail is closed";
+    }
+}
+
 TEST_F(VirtualRevistaTest, ZonesStayBlockedUntilHalfASecondAfterTheContentsClose) {
     open(with([](MagazineOptions& o) {
         o.spreads = 3;

@@ -289,6 +289,67 @@ TEST_F(DesktopUpdaterTest, CancelFromTheBarRemovesThePartialFileAndTheBar) {
     EXPECT_EQ(console.count(engine::LogType::Error, ""), 0) << "a cancel is no failure";
 }
 
+TEST_F(DesktopUpdaterTest, ASilentServerIsNamedOnThePanelWithRetryAndCancel) {
+    // Shortened for the test; the app waits 20 s.
+    DesktopUpdater::stallSeconds = 1.0;
+    struct Case {
+        const char* press;
+        bool serverWakesUp;  // answers the second try
+        std::vector<std::string> dialogs;
+    };
+    for (const Case& c : {Case{"UpdateProgressRetry", true, {"question", "info"}},
+                          Case{"UpdateProgressCancel", false, {"question", "info"}}}) {
+        SCOPED_TRACE(c.press);
+        dialogs->shown.clear();
+        finished.clear();
+        console.clear();
+        engine::Application::reset();
+        const std::string package = packageBytes(64 * 1024);
+        const std::string path = offer("0.2.0", package, 8 * 1024, 5);
+        // Takes the connection and sends nothing.
+        service->setReply(path, publisher::Reply(Behaviour::Stall));
+        auto& updater = start();
+        stepUntil([&] { return updater.stalled(); }, 6000);
+        ASSERT_TRUE(updater.stalled());
+        ASSERT_EQ(updater.step(), DesktopUpdater::Step::DOWNLOADING);
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_EQ(panel()->detailText->text,
+                  "Serverul nu a trimis nimic de 20 de secunde. Incercati din nou sau anulati.");
+        EXPECT_EQ(panel()->percentText->text, "0%");
+        ASSERT_TRUE(engine::Object::find("UpdateProgressRetry")->activeInHierarchy());
+        EXPECT_EQ(console.count(engine::LogType::Warning, "No byte of the package"), 1);
+
+        if (c.serverWakesUp) offer("0.2.0", package, 8 * 1024, 5);
+        const std::size_t requestsBefore = service->requests().size();
+        engine::Vec2 point;
+        ASSERT_TRUE(engine::UI::screenPointOf(*engine::Object::find(c.press), point));
+        engine::Input::injectMousePosition(point);
+        runtime->step();
+        engine::Input::injectMouseButton(0, true);
+        runtime->step();
+        engine::Input::injectMouseButton(0, false);
+        runtime->step();
+        stepUntilDone(updater);
+        EXPECT_EQ(updater.step(), DesktopUpdater::Step::DONE);
+        EXPECT_EQ(kinds(), c.dialogs);
+        const std::string target = downloads() + "/KAVO_0.2.0_linux.tar.gz";
+        if (c.serverWakesUp) {
+            EXPECT_GT(service->requests().size(), requestsBefore) << "asked again";
+            ASSERT_TRUE(fs::exists(target));
+            EXPECT_EQ(fs::file_size(target), package.size());
+            EXPECT_TRUE(runtime->quitting()) << "the package is ready";
+        } else {
+            EXPECT_FALSE(fs::exists(target));
+            EXPECT_EQ(dialogs->shown[1].message, "Descarcarea a fost anulata de utilizator.");
+            EXPECT_EQ(finished, std::vector<VersionCheckState>{VersionCheckState::NEWER_ON_SERVER});
+        }
+        engine::Object::destroy(&updater.object());
+        runtime->stepFrames(2);
+        fs::remove(target);
+    }
+    DesktopUpdater::stallSeconds = DesktopUpdater::STALL_SECONDS;
+}
+
 TEST_F(DesktopUpdaterTest, QuittingDuringTheDownloadLeavesNoPartialPackage) {
     offer("0.2.0", packageBytes(400 * 1024), 4 * 1024, 60);
     auto& updater = start();

@@ -103,16 +103,28 @@ TEST_F(HTTPLoaderTest, DisableSslOnlyInDebugRuns) {
     // A release build with a release product refuses the switch.
     CertHandlerManager::Reset();
     EXPECT_TRUE(CertHandlerManager::Instance().UseSsl);
-    EXPECT_EQ(console.count(engine::LogType::Warning, "\"disable_ssl\" is ignored in a release build"), 1);
+    EXPECT_EQ(
+        console.count(engine::LogType::Warning,
+                      "\"disable_ssl\" is ignored in a release build whose product's isDebugConfig is false"),
+        1);
     EXPECT_FALSE(fetch().error.empty());
     EXPECT_EQ(untrusted.requests().size(), 0u);
 #endif
     // A debug product accepts it, says so, and then reaches the server.
+    console.clear();
     config->setDebugConfig(true);
     CertHandlerManager::Reset();
     EXPECT_FALSE(CertHandlerManager::Instance().UseSsl);
     EXPECT_TRUE(console.contains("Disable SSL verification (Arg)!"));
     EXPECT_EQ(console.count(engine::LogType::Warning, "NOT verified"), 1);
+#ifdef NDEBUG
+    // The product decided, and the message says so rather than speaking of a release build.
+    EXPECT_EQ(console.count(engine::LogType::Warning, "honoured because the product's isDebugConfig is true"),
+              1);
+    EXPECT_FALSE(console.contains("ignored")) << "the switch was honoured";
+#else
+    EXPECT_EQ(console.count(engine::LogType::Warning, "honoured in a debug build"), 1);
+#endif
     EXPECT_EQ(fetch().content, "OK");
 }
 

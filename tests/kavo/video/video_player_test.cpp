@@ -605,4 +605,38 @@ TEST_F(PlayerTest, OutroOfAGameBeforeAnotherGameWaitsForRestart) {
     }
 }
 
+/// A chapter whose next action is a game: moving on asks the Navigator for the game's scene,
+/// as the chapter's action list does.
+class ChapterWithAGame : public KavoUtils::Interface::Video::IChapterNavigation {
+public:
+    std::vector<bool> accepted;  // the Navigator's answer to each move
+    bool hasCurrentChapter() override { return true; }
+    bool currentActionIsBlockingGame() override { return false; }
+    void ProccessAction(bool advance) override {
+        if (advance) accepted.push_back(Navigator::getInstance().LoadLevel("cap1game1"));
+    }
+    void moveBack() override {}
+};
+
+TEST_F(PlayerTest, AChapterMovieThatTimesOutGoesOnToTheNextActionAsAFinishedOne) {
+    SceneManager::registerScene("cap1game1", buildMenu);
+    ChapterWithAGame chapter;
+    KavoUtils::Interface::Video::ChapterNavigation::set(&chapter);
+    MovieConfig::Create("big.mp4", "Interface_Capitol", "", true, true, false, false, true,
+                        MovieConfig::MovieType::FORCED_TEMP_FILE, false);
+    ASSERT_TRUE(Navigator::getInstance().LoadLevel("VideoPlayer"));
+    for (int i = 0; i < 200 && !Object::find("STREAMING_ASSET_LOADER"); ++i) runtime->step();
+    // The copy for playback stalls: its host goes away under it.
+    Object* loader = Object::find("STREAMING_ASSET_LOADER");
+    ASSERT_NE(loader, nullptr);
+    Object::destroy(loader);
+    for (int i = 0; i < 1500 && !(inScene("cap1game1") && !Navigator::getInstance().isLoading()); ++i)
+        runtime->step();
+    EXPECT_EQ(console.count(LogType::Error, "SceneInitMonitor timed out!"), 1);
+    EXPECT_EQ(chapter.accepted, std::vector<bool>{true}) << "one move, and the Navigator took it";
+    EXPECT_TRUE(inScene("cap1game1")) << "stuck in " << SceneManager::activeSceneName();
+    EXPECT_FALSE(Navigator::getInstance().isLoading());
+    KavoUtils::Interface::Video::ChapterNavigation::set(nullptr);
+}
+
 }  // namespace
