@@ -12,7 +12,7 @@ namespace {
 TEST(LanguageTest, BothTablesHoldTheSameLabels) {
     RomanianLanguageProvider ro;
     EnglishLanguageProvider en;
-    ASSERT_EQ(ro.allTexts().size(), 27u);
+    ASSERT_EQ(ro.allTexts().size(), 28u);
     for (const auto& [label, text] : ro.allTexts()) {
         EXPECT_TRUE(en.allTexts().count(label)) << label;
         EXPECT_FALSE(text.empty()) << label;
