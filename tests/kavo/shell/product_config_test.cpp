@@ -264,10 +264,11 @@ TEST_F(ProductConfigComponentTest, RegistersChaptersLeavingOutGamesThisBuildLack
     ASSERT_EQ(ActionList::chapters().size(), 4u);
     std::vector<std::string> first;
     for (const auto& a : ActionList::chapters()[0]->actions) first.push_back(a->target);
-    // Only cap1game2 exists: it stays with its intro and place-holder; the other games go.
+    // Only cap1game2 exists: it stays with its intro, its difficulty choice and place-holder; the
+    // other games go.
     const std::vector<std::string> expected = {"cap1intro1", "cap1part1", "cap1part2", "cap1gameintro2",
-                                               "cap1game2",  "",          "cap1part3", "cap1part4",
-                                               "cap1part5",  "cap1part6"};
+                                               "cap1game2",  "cap1game2", "",          "cap1part3",
+                                               "cap1part4",  "cap1part5", "cap1part6"};
     EXPECT_EQ(first, expected);
     EXPECT_EQ(ActionList::chapters()[3]->actions.size(), 7u) << "chapter 4: its intro and six lessons";
     EXPECT_TRUE(console.contains("VERSION:0.1.0"));
