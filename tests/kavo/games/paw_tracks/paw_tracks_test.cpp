@@ -205,6 +205,32 @@ TEST_F(PawTracksTest, TheLastLifeLostDuringTheLastGlideEndsTheGameLostOnly) {
     EXPECT_EQ(errors(), 0);
 }
 
+// Drawn: the fox's print on the first meadow in its rust colour, and the fox by its den at the end.
+TEST_F(PawTracksTest, TheTracksAndTheDenAsDrawn) {
+    const auto shot = [&](const std::string& name) {
+        const std::string path = dataRoot.str() + "/" + name + ".png";
+        EXPECT_TRUE(runtime->screenshot(path));
+        return kavotest::readPng(path);
+    };
+    runtime->stepSeconds(0.6f);  // past the scene's fade-in
+    kavotest::Image image = shot("paw_tracks");
+    ASSERT_FALSE(image.empty());
+    const engine::Vec3 fox = rightPrint(0)->transform().position();
+    // The print's pad, whichever way the print is turned.
+    int nearest = 255;
+    for (engine::Vec2 d : {engine::Vec2{0.21f, 0}, engine::Vec2{-0.21f, 0}})
+        nearest = std::min(nearest,
+                           kavotest::channelDistance(image.rgbAtWorld({fox.x + d.x, fox.y + d.y}), 0xc4561e));
+    EXPECT_LE(nearest, 24) << "the fox's print";
+    follow(0);
+    follow(1);
+    follow(2);
+    image = shot("paw_tracks_den");
+    ASSERT_FALSE(image.empty());
+    EXPECT_LE(kavotest::channelDistance(image.rgbAtWorld({stageX(3) + 2.35f, -2.8f}), 0xe0742e), 30)
+        << "the fox";
+}
+
 TEST_F(PawTracksTest, RandomPressesPlayWithoutErrors) {
     game->lifeHUD->_currentLifes = 100;
     std::mt19937 rng(7);
