@@ -10,6 +10,7 @@
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/paw_tracks/BadPaws.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/gameutil/SpokenInstruction.h"
 
 namespace KavoUtils::Games::PawsGame {
 
@@ -28,6 +29,18 @@ void PawsGame::start() {
     goodFXClip = sounds.effect(goodFX, "goodFX");
     badFXClip = sounds.effect(badFX, "badFX");
     clickFXClip = sounds.effect(clickFX, "clickFX");
+    findClip = sounds.voice(findVoice, "find");
+    foundClip = sounds.voice(foundVoice, "found");
+    if (KavoUtils::GameUtil::SpokenInstruction* said = hint.get()) {
+        if (auto* e = said->object().getComponent<MouseEventSystem>())
+            e->MouseEvent.add(
+                [this](Object*, MouseEventType type) {
+                    if (type != MouseEventType::CLICK || gameIsDead || won_) return;
+                    if (KavoUtils::GameUtil::SpokenInstruction* again = hint.get()) again->replay();
+                },
+                this);
+        said->say({findClip});
+    }
 
     if (BadPaws* holder = badPawholder.get())
         for (auto* e : holder->object().getComponentsInChildren<MouseEventSystem>(true))
@@ -91,6 +104,8 @@ void PawsGame::doneStageChange() {
         engine::Console::log("end game good!");
         sounds.play(goodFXClip);
         swirl(0, 0);
+        if (KavoUtils::GameUtil::SpokenInstruction* said = hint.get()) said->stop();
+        invoke("found", 0.6f, [this] { sounds.play(foundClip); });
         invoke("swirl2", 0.2f, [this] { swirl(5, -3); });
         invoke("swirl3", 0.4f, [this] { swirl(-5, 3); });
         invoke("die", kEndSeconds, [this] {

@@ -22,7 +22,8 @@ class KAVOCam;
 
 namespace KavoUtils::GameUtil {
 class LifeHUD;
-}
+class SpokenInstruction;
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -52,6 +53,11 @@ public:
     std::shared_ptr<engine::AudioClip> bg, goodFX, clickFX, badFX;
     /// Inactive template of the end swirl.
     engine::Handle<engine::Object> vortexEffect;
+    /// Says what to look for when the game starts, and again from its button; nothing waits
+    /// for it.
+    engine::Handle<KavoUtils::GameUtil::SpokenInstruction> hint;
+    /// "Find the fox's tracks", and "you found the fox" at the den.
+    std::shared_ptr<engine::AudioClip> findVoice, foundVoice;
 
     PawsGame() = default;
     /// One controller per scene: it is never copied with its object.
@@ -76,7 +82,7 @@ private:
 
     bool won_ = false;
     KavoUtils::GameUtil::GameSounds sounds;
-    std::shared_ptr<KavoUtils::Sound::SoundClip> goodFXClip, clickFXClip, badFXClip;
+    std::shared_ptr<KavoUtils::Sound::SoundClip> goodFXClip, clickFXClip, badFXClip, findClip, foundClip;
 };
 
 }  // namespace KavoUtils::Games::PawsGame

@@ -12,6 +12,7 @@
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/gameutil/SpokenInstruction.h"
 #include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::Games::PawsGame {
@@ -112,6 +113,11 @@ void buildPawsGame(engine::Scene& scene) {
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     Object* badge = sprite(nullptr, "lookFor", "badge", {0, 4.45f}, kHudOrder, {2.6f, 1.3f});
     badge->setParent(camera, true);
+    auto& hint = KavoUtils::GameUtil::addSpokenInstruction(scene, {2.1f, 4.45f}, kHudOrder, 1.2f);
+    hint.object().setParent(camera, true);
+    game.hint = hint.handle<KavoUtils::GameUtil::SpokenInstruction>();
+    game.findVoice = KavoUtils::GameUtil::loadGameVoice(kKind, "find");
+    game.foundVoice = KavoUtils::GameUtil::loadGameVoice(kKind, "found");
     KavoUtils::GameUtil::addCloseButton(scene, {8.6f, 4.4f}, kHudOrder)->setParent(camera, true);
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");

@@ -21,6 +21,9 @@
 #include "kavo/games/paw_tracks/PawsGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/gameutil/SpokenInstruction.h"
+#include "kavo/sound/AudibleSound.h"
+#include "kavo/sound/SoundManager.h"
 #include "kavo/video/MovieConfig.h"
 #include "kavo/visual/ObjectSequence.h"
 #include "support/Headless.h"
@@ -29,6 +32,7 @@ using namespace KavoUtils::Games::PawsGame;
 using engine::Object;
 using engine::SceneManager;
 using KavoUtils::Interface::Video::MovieConfig;
+using KavoUtils::Sound::SoundManager;
 
 namespace {
 
@@ -114,6 +118,28 @@ TEST_F(PawTracksTest, TheWrongPrintsAreOtherAnimalsEachTurnedItsOwnWay) {
         EXPECT_EQ(game->backgrounds[i]->activeSelf(), i == 0);
     }
     EXPECT_EQ(game->goodPawHolder->childCount(), 3u);
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(PawTracksTest, TheHintIsSaidAtTheStartAndAgainFromItsButtonWithoutHoldingTheGame) {
+    auto voices = [] {
+        std::vector<std::string> names;
+        for (const auto& s : SoundManager::current()->getAudibleSoundsByLayer(SoundManager::VOICE))
+            if (s->isPlaying()) names.push_back(s->Name());
+        return names;
+    };
+    EXPECT_EQ(voices(), std::vector<std::string>{"find"});
+    EXPECT_TRUE(game->hint->speaking());
+    EXPECT_TRUE(game->canClick) << "the prints do not wait for the hint";
+    runtime->stepSeconds(3.f);
+    EXPECT_FALSE(game->hint->speaking());
+    press(&game->hint->object());
+    EXPECT_EQ(voices(), std::vector<std::string>{"find"});
+    follow(0);
+    follow(1);
+    follow(2);
+    runtime->stepSeconds(0.7f);
+    EXPECT_EQ(voices(), std::vector<std::string>{"found"}) << "the fox found, said";
     EXPECT_EQ(errors(), 0);
 }
 
