@@ -299,6 +299,44 @@ TEST_F(PalmPlantingTest, TheLastLifeEndsTheGameAtOnce) {
     EXPECT_EQ(console.count(engine::LogType::Warning, "die"), 0) << "no second end";
 }
 
+// Drawn mid-play: every row's spots in their colour, a palm grown on the asked row's nearest
+// spot and none on another row's, and the ring round the tool while it is taken.
+TEST_F(PalmPlantingTest, TheBeachAsDrawn) {
+    ASSERT_TRUE(waitUntilSaid());
+    press(game->palmTreeBtn.get());
+    const int row = game->colNr;
+    press(spot(row, 0));
+    runtime->stepSeconds(0.7f);
+    const std::string path = dataRoot.str() + "/palm_planting.png";
+    ASSERT_TRUE(runtime->screenshot(path));
+    const kavotest::Image image = kavotest::readPng(path);
+    ASSERT_FALSE(image.empty());
+    auto near = [&](engine::Vec2 at, unsigned colour) {
+        return kavotest::channelDistance(image.rgbAtWorld(at), colour);
+    };
+    constexpr unsigned ring[kRows] = {0xff8fc8, 0x5cc95c, 0xff9f3a, 0x4aa8ff, 0xef4f4f};
+    for (int r = 0; r < kRows; ++r) {
+        const engine::Vec3 p = spot(r, 0)->transform().position();
+        EXPECT_LE(near({p.x + 0.9f, p.y - 0.1f}, ring[r]), 24) << "row " << r << "'s colour";
+    }
+    // Leaves: count the pixels of the palm's greens above a spot.
+    auto leaves = [&](int r) {
+        const engine::Vec3 p = spot(r, 0)->transform().position();
+        int n = 0;
+        for (float dx = -0.8f; dx <= 0.8f; dx += 0.1f)
+            for (float dy = 1.0f; dy <= 2.0f; dy += 0.1f)
+                if (std::min(near({p.x + dx, p.y + dy}, 0x45b955), near({p.x + dx, p.y + dy}, 0x2f9a3f)) <=
+                    12)
+                    ++n;
+        return n;
+    };
+    const int empty = (row + 1) % kRows == 1 ? (row + 2) % kRows : (row + 1) % kRows;
+    EXPECT_GT(leaves(row), 20) << "a palm on the planted spot";
+    EXPECT_EQ(leaves(empty), 0) << "none on a spot of another row";
+    const engine::Vec3 tool = game->palmTreeBtn->transform().position();
+    EXPECT_LE(near({tool.x + 0.58f, tool.y + 0.58f}, 0xffd23c), 24) << "the golden ring round the taken tool";
+}
+
 TEST_F(PalmPlantingTest, RandomPressesPlayWithoutErrors) {
     game->lifeHUD->_currentLifes = 100;
     std::mt19937 rng(3);
