@@ -184,9 +184,11 @@ void FlyUp::hitCloud(Object* other) {
             if (engine::Animator* t = trambulina.get()) t->play("trambulina_down");
         return;
     }
-    // The storm cloud: the flight is over.
+    // The storm cloud: the flight is over, and so is the steering.
     canClick = false;
     goingLeft = goingRight = false;
+    for (auto& arrow : arrows)
+        if (Object* a = arrow.get()) a->setActive(false);
     Tweens::kill(*b);
     Tweens::rotate(*b, 0, kTiltSeconds).ease(engine::Ease::Linear);
     if (const Object* templ = rain.get()) {
