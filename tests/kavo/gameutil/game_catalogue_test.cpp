@@ -16,10 +16,14 @@ class GameCatalogueTest : public kavotest::HeadlessTest {};
 
 TEST_F(GameCatalogueTest, EveryGameFolderIsAKind) {
     const auto kinds = GameCatalogue::kinds();
+    std::size_t folders = 0;
     for (const auto& entry :
-         std::filesystem::directory_iterator(std::string(KAVO_SOURCE_DIR) + "/kavo/games"))
-        if (entry.is_directory())
-            EXPECT_TRUE(GameCatalogue::has(entry.path().filename().string())) << entry.path();
+         std::filesystem::directory_iterator(std::string(KAVO_SOURCE_DIR) + "/kavo/games")) {
+        if (!entry.is_directory()) continue;
+        ++folders;
+        EXPECT_TRUE(GameCatalogue::has(entry.path().filename().string())) << entry.path();
+    }
+    EXPECT_EQ(kinds.size(), folders) << "a kind for each folder, and no other";
     EXPECT_FALSE(GameCatalogue::has("no_such_game"));
 }
 
