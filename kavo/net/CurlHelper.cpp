@@ -257,7 +257,7 @@ std::optional<std::string> CurlHelper::EstimateETA(double percent, double elapse
     if (!(percent > 0) || elapsedSeconds < 0) return std::nullopt;
     const double left = percent >= 100 ? 0 : elapsedSeconds * (100 - percent) / percent;
     const long seconds = static_cast<long>(std::min(left, 99.0 * 3600 + 59 * 60 + 59) + 0.5);
-    char text[16];
+    char text[40];  // room for any long, though the value is at most 99:59:59
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     return std::string(text);
 }

@@ -175,7 +175,9 @@ TEST_F(PreferenceStoreTest, AStoreFileThatCannotBeReadIsNeverSavedOver) {
         EXPECT_FALSE(PreferenceStore::save());
         EXPECT_EQ(PreferenceStore::getInt("a"), 3) << "the run goes on in memory";
         EXPECT_EQ(fs::symlink_status(file).type(), before);
-        if (size) EXPECT_EQ(fs::file_size(file), size);
+        if (size) {
+            EXPECT_EQ(fs::file_size(file), size);
+        }
     }
     fs::remove_all(file);
     PreferenceStore::reload();
