@@ -28,12 +28,29 @@ void MainGameScript::die(int state) {
         return;
     }
     gameIsDead = true;
-    // The child already left (the close button during the end effects): the chapter stays where
-    // that move put it, on the game's intro, and no outro is asked for.
-    if (Navigation::Navigator::getInstance().isLoading()) {
+    const Navigation::Navigator& navigator = Navigation::Navigator::getInstance();
+    if (navigator.isLoading()) {
+        // The game's own screen is still being uncovered (an end in its first moments): it ends
+        // as soon as it is shown, instead of asking the Navigator while it is busy.
+        if (navigator.sceneToLoad() == engine::SceneManager::activeSceneName()) {
+            startRoutine(endWhenShown(state));
+            return;
+        }
+        // The child already left (the close button during the end effects): the chapter stays
+        // where that move put it, on the game's intro, and no outro is asked for.
         engine::Console::log("MainGameScript: the scene is already changing; the game's end is not recorded");
         return;
     }
+    end(state);
+}
+
+engine::Routine MainGameScript::endWhenShown(int state) {
+    auto shown = [] { return !Navigation::Navigator::getInstance().isLoading(); };
+    co_await engine::until(shown);
+    end(state);
+}
+
+void MainGameScript::end(int state) {
     DebugUtils::DebugBuildGameEndState::lastState = state == 1 ? 1 : 0;
 
     const std::string& sceneName = engine::SceneManager::activeSceneName();

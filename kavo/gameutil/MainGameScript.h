@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace KavoUtils::Interface {
 
@@ -24,6 +25,10 @@ public:
 
 protected:
     bool gameIsDead = false;
+
+private:
+    void end(int state);
+    engine::Routine endWhenShown(int state);
 };
 
 }  // namespace KavoUtils::Interface

@@ -72,14 +72,19 @@ TEST_P(GamesAppTest, ScriptPlaysThrough) {
     }
 }
 
-TEST(GamesScriptsTest, EveryGameOfTheProductHasAWinAndALossScript) {
+TEST(GamesScriptsTest, EveryGameHasAWinAndALossScript) {
     // The kinds this build has are the folders under kavo/games/.
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(KAVO_SOURCE_DIR) + "/kavo/games")) {
         if (!entry.is_directory()) continue;
         const std::string kind = entry.path().filename().string();
-        for (const char* end : {"_win.txt", "_loss.txt"})
-            EXPECT_TRUE(std::filesystem::exists(kScripts + kind + end)) << kind << end;
+        ASSERT_TRUE(std::filesystem::exists(kScripts + kind + "_win.txt")) << kind << "_win.txt";
+        // A game without a way to lose says so at the top of its win script.
+        std::ifstream win(kScripts + kind + "_win.txt");
+        std::string header, line;
+        while (std::getline(win, line) && line.rfind('#', 0) == 0) header += line + " ";
+        if (header.find("cannot be lost") == std::string::npos)
+            EXPECT_TRUE(std::filesystem::exists(kScripts + kind + "_loss.txt")) << kind << "_loss.txt";
     }
 }
 

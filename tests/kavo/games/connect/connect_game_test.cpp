@@ -140,6 +140,22 @@ TEST_F(ConnectGameTest, TheCloseButtonDuringTheEndEffectsLeavesTheChapterOnTheIn
     EXPECT_EQ(console.count(engine::LogType::Error, ""), 0);
 }
 
+TEST_F(ConnectGameTest, AnEndWhileTheGameIsStillBeingUncoveredWaitsAndThenPlaysTheOutro) {
+    auto& navigator = KavoUtils::Interface::Navigation::Navigator::getInstance();
+    navigator.setLoadingScreenTemplate<KavoUtils::Interface::LoadingScreen>(
+        KavoUtils::Interface::LoadingScreen::createTemplate());
+    SceneManager::loadScene("Interface_Capitol");
+    runtime->stepFrames(2);
+    ASSERT_TRUE(navigator.LoadLevel("cap1game1"));
+    for (int i = 0; i < 600 && SceneManager::activeSceneName() != "cap1game1"; ++i) runtime->step();
+    ASSERT_TRUE(navigator.isLoading()) << "the loading screen still covers the game";
+    Object::find("ConnectGame")->getComponent<ConnectGame>()->die(1);
+    runtime->stepSeconds(4.f);
+    EXPECT_EQ(outro(), "c1o1g.mp4");
+    EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
+    EXPECT_EQ(console.count(engine::LogType::Warning, "is already loading"), 0);
+}
+
 TEST_F(ConnectGameTest, ClicksOutOfTurnOrOnFullColumnsAreIgnored) {
     fill(4, "PCPCP");
     game->placeThePlayerCandy(zone(4), MouseEventType::CLICK);
