@@ -54,7 +54,7 @@ void SlidingDrawers::slide(int index, bool out) {
         if (!o) continue;
         const engine::Vec3 rest = home(*o);
         Tweens::kill(*o);
-        Tweens::move(*o, {rest.x + (out ? distance : 0.f), rest.y, rest.z}, seconds);
+        Tweens::move(*o, {rest.x + (out ? distance : 0.f), rest.y, rest.z}, seconds).ease(ease);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/tween/Ease.h"
 
 namespace engine {
 class Object;
@@ -26,9 +27,10 @@ public:
     std::vector<Drawer> drawers;
     /// The frame that slides out with whichever drawer opens.
     engine::Handle<engine::Object> frame;
-    /// How far a drawer slides to the right, and in what time.
+    /// How far a drawer slides to the right (negative: to the left), in what time and how.
     float distance = 2.6f;
     float seconds = 0.2f;
+    engine::Ease ease = engine::Ease::OutQuad;
 
     /// A drawer is out.
     bool isOut = false;
