@@ -1,5 +1,8 @@
 #include "engine/video/MediaPlayer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -32,6 +35,15 @@ constexpr std::size_t kAlign = 64;
 struct AlignedFree {
     void operator()(std::uint8_t* p) const { std::free(p); }
 };
+
+// A movie's decoders allocate tens of megabytes from the threads they run on, and the allocator
+// keeps what they freed in those threads' arenas: handed back to the system when the movie ends,
+// the process does not grow with every movie played.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // mpv applies its volume on a cubic curve; ours is a plain gain, as for every other sound.
 double mpvVolume(float gain) {
@@ -565,6 +577,7 @@ void MediaPlayer::close() {
     if (!impl_) return;
     impl_->shutdown();
     impl_.reset();
+    releaseFreedMemory();
 }
 
 void MediaPlayer::play() {
@@ -575,7 +588,6 @@ void MediaPlayer::play() {
     }
     impl_->setFlag("pause", false);
     impl_->playing = true;
-    Frames::keepAwake();
 }
 
 void MediaPlayer::pause() {
@@ -675,8 +687,8 @@ std::uint64_t MediaPlayer::frameCount() const {
 }
 
 void MediaPlayer::update() {
-    // A movie moves on its own: the loop must keep drawing while it plays.
-    if (isPlaying()) Frames::keepAwake();
+    // Nothing to do each frame: every new frame and event is posted to the main thread, which
+    // wakes a sleeping loop, so a playing movie is drawn at its own rate and never more often.
 }
 
 void MediaPlayer::onDestroy() {
