@@ -148,7 +148,14 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice) {
             r = nullptr;
         }
     }
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        // The software renderer draws into the window's surface; SDL would otherwise show that
+        // surface through an OpenGL texture wherever OpenGL claims to be accelerated (a software
+        // rasteriser included), paying for OpenGL after all. The window system's own shared
+        // memory image is the cheap way there.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     return r;
 }
 

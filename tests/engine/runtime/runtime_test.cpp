@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Frames.h"
+#include "engine/tween/Tween.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -93,6 +94,29 @@ TEST(RuntimeTest, LoopingClipsKeepTheLoopAwakeOnlyWhileAValueChanges) {
             EXPECT_FLOAT_EQ(at900ms, c.keys.back().value) << "the value due while the loop slept";
         }
     }
+}
+
+// A tween waiting out its delay changes nothing: the loop sleeps until it starts, then draws
+// every frame of its movement.
+TEST(RuntimeTest, ADelayedTweenLetsTheLoopSleepUntilItStarts) {
+    kavotest::TempDir dir;
+    Console::setOutput(ConsoleOutput::None);
+    Paths::init("test", dir.str());
+    Runtime runtime(RuntimeConfig{});
+    Object* box = nullptr;
+    std::uint64_t framesWhenMoved = 0;
+    SceneManager::registerScene("Wait", [&](Scene& s) {
+        box = s.createObject("box");
+        Tweens::moveX(*box, 3.f, 0.3f).delay(1.f).onComplete([&] {
+            framesWhenMoved = Time::frameCount();
+            runtime.quit(0);
+        });
+    });
+    SceneManager::loadScene("Wait");
+    EXPECT_EQ(runtime.run(), 0);
+    EXPECT_FLOAT_EQ(box->transform().position().x, 3.f);
+    EXPECT_GT(framesWhenMoved, 10u) << "the movement itself is drawn at the display's rate";
+    EXPECT_LT(framesWhenMoved, 40u) << "the second of delay kept the loop awake";
 }
 
 }  // namespace
