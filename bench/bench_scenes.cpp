@@ -46,7 +46,7 @@ double residentMiB() {
 
 struct Result {
     double updateMean = 0, updateP99 = 0, drawnMean = 0, drawnP99 = 0, changeMs = 0, residentMiB = 0;
-    double menuMiB = 0, afterMoviesMiB = 0;
+    double menuMiB = 0, afterLogoMiB = 0, afterMoviesMiB = 0;
     int frames = 0, plays = 0;
 };
 
@@ -98,12 +98,16 @@ Result measureScene(const std::string& scene, double seconds, int moviePlays, co
                 engine::Object::destroy(o);
                 playing = {};
                 ++r.plays;
-            } else if (!o && r.plays < moviePlays) {
+                // The app's menu comes after the logo movie: its figure is taken after one play.
+                if (r.plays == 1) r.afterLogoMiB = -1;
+            } else if (!o && r.afterLogoMiB < 0) {
+                r.afterLogoMiB = residentMiB();
+            } else if (!o && r.plays < moviePlays + 1) {
                 engine::Object* m = engine::Object::create("bench movie");
                 m->addComponent<engine::MovieDisplay>();
                 m->addComponent<engine::MediaPlayer>().open(movie, engine::MediaPathKind::Absolute, true);
                 playing = m->handle();
-            } else if (!o && r.plays >= moviePlays) {
+            } else if (!o && r.plays >= moviePlays + 1) {
                 r.afterMoviesMiB = residentMiB();
                 engine::Runtime::current()->quit(0);
             }
@@ -203,9 +207,11 @@ int main(int argc, char** argv) {
             }
         Result r;
         if (!movie.empty() && runChild("Interface", seconds, plays, movie, r))
-            std::printf("menu RSS %.1f MiB; after %d plays of %s: %.1f MiB (%+.1f MiB, goal within 10)\n",
-                        r.menuMiB, r.plays, std::filesystem::path(movie).filename().c_str(), r.afterMoviesMiB,
-                        r.afterMoviesMiB - r.menuMiB);
+            std::printf(
+                "menu RSS %.1f MiB before any movie, %.1f MiB after one (as after the logo); after %d "
+                "more plays of %s: %.1f MiB (%+.1f MiB, goal within 10)\n",
+                r.menuMiB, r.afterLogoMiB, r.plays - 1, std::filesystem::path(movie).filename().c_str(),
+                r.afterMoviesMiB, r.afterMoviesMiB - r.afterLogoMiB);
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CPU of the windowed app under Xvfb (no GPU: OpenGL is Mesa's software rasteriser), for each
 # renderer side by side in one run: the resting menu, the pie clock left alone, a game animating,
-# and a lesson movie against `ffmpeg -f null` decoding the same file. Also frames presented.
+# and a lesson movie against `ffmpeg -f null` decoding the same file; the menu's resident memory.
 # Goals: the movie at most 3x ffmpeg; the pie clock left alone under 5 % of a core.
 # Usage: bench/window_cpu.sh [build dir] [seconds per case]
 set -euo pipefail
@@ -80,6 +80,15 @@ row "pie clock left alone" "$(measure software "$shown" 3 "$(fresh)" --scene cap
   "$(measure opengl "$shown" 3 "$(fresh)" --scene cap3game5)"
 row "connect game at rest" "$(measure software "$shown" 3 "$(fresh)" --scene cap1game1)" \
   "$(measure opengl "$shown" 3 "$(fresh)" --scene cap1game1)"
+# Resident memory on the resting menu 10 s after the start (the logo played before it).
+menurss() {
+  DISPLAY=$display "$bin" --window --renderer "$1" --data-root "$work/menu" >/dev/null 2>&1 &
+  local app=$!
+  sleep 10
+  awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status"
+  kill -TERM $app 2>/dev/null; wait $app 2>/dev/null || true
+}
+row "menu RSS at 10 s (MiB)" "$(menurss software)" "$(menurss opengl)"
 secs_saved=$secs
 secs=$(awk -v d="$dur" 'BEGIN { printf "%.1f", d - 1.5 }')
 msw=$(measure software 'playing intro.mp4' 1 "$(fresh)")
