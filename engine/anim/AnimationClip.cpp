@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Object.h"
 #include "engine/render/RenderComponent.h"
@@ -17,6 +18,18 @@ float AnimationTrack::sample(float time) const {
     if (interpolation == Interpolation::Step || next->time <= prev->time) return prev->value;
     const float k = (time - prev->time) / (next->time - prev->time);
     return prev->value + (next->value - prev->value) * k;
+}
+
+float AnimationTrack::nextChange(float time) const {
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const Keyframe& a = keys[i];
+        const Keyframe& b = keys[i + 1];
+        if (b.time <= time || a.value == b.value) continue;
+        // A held value jumps at the next key; a line moves over its whole span.
+        if (interpolation == Interpolation::Step || b.time <= a.time) return std::max(time, b.time);
+        return std::max(time, a.time);
+    }
+    return std::numeric_limits<float>::infinity();
 }
 
 AnimationClip& AnimationClip::track(AnimatedProperty property, std::vector<Keyframe> keys, std::string path,
@@ -64,6 +77,29 @@ float AnimationClip::length() const {
         if (!t.keys.empty()) end = std::max(end, t.keys.back().time);
     if (!events_.empty()) end = std::max(end, events_.back().time);
     return end;
+}
+
+float AnimationClip::nextChange(float time) const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    const float len = length();
+    auto firstWithin = [this](float from) {
+        float best = kNever;
+        for (const AnimationTrack& t : tracks_) best = std::min(best, t.nextChange(from));
+        for (const AnimationEvent& e : events_)
+            if (e.time >= from) {
+                best = std::min(best, e.time);
+                break;
+            }
+        return best;
+    };
+    const float within = firstWithin(time);
+    if (!loop_ || len <= 0) return time < len ? std::min(within, len) : within;
+    if (within <= len) return within;
+    // The cycle wraps at its length: a value that differs at the start jumps there.
+    for (const AnimationTrack& t : tracks_)
+        if (t.sample(len) != t.sample(0)) return std::max(time, len);
+    const float next = firstWithin(0);
+    return next == kNever ? kNever : std::max(time, len) + next;
 }
 
 namespace {

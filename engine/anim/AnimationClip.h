@@ -50,6 +50,9 @@ struct AnimationTrack {
 
     /// The value at `time`: the first key's before it, the last key's after it.
     float sample(float time) const;
+    /// The earliest time at or after `time` from which the value changes (`time` itself while it
+    /// is changing); infinity when it stays as it is from `time` on.
+    float nextChange(float time) const;
 };
 
 /// A named operation called at `time` on the animated object (see Animator for who receives it).
@@ -85,6 +88,12 @@ public:
 
     /// Applies every track at `time` to `root` and its children. Missing children are skipped.
     void sample(Object& root, float time) const;
+    /// The earliest clip time at or after `time` at which something happens: a value changes
+    /// (`time` itself while one is changing), an event falls due, the clip ends or wraps into a
+    /// different value. Past `length()` for a looping clip whose next change is in its next
+    /// cycle; infinity when nothing happens any more (a held pose, a looping clip whose values
+    /// never change and that has no events). Lets an animator sleep through a still stretch.
+    float nextChange(float time) const;
 
 private:
     std::string name_;

@@ -1,7 +1,9 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <limits>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Console.h"
@@ -221,15 +223,26 @@ void Animator::stepAll() {
     std::vector<Handle<Animator>> list;
     for (Animator* a : registry().animators) list.push_back(a->handle<Animator>());
     bool moving = false;
+    double wake = std::numeric_limits<double>::infinity();
     for (const Handle<Animator>& h : list) {
         Animator* a = h.get();
         if (!a || !a->isActiveAndEnabled()) continue;
         a->advance(Time::deltaTime());
         if (!h) continue;
         const State* s = a->state();
-        if (!a->stopped_ && !a->finished_ && s && a->speed_ * s->speed > 0) moving = true;
+        const float rate = s ? a->speed_ * s->speed : 0.f;
+        if (a->stopped_ || a->finished_ || !s || rate <= 0) continue;
+        // Frames only while a value changes: a still stretch (a looping clip that holds its pose)
+        // sleeps until its next change or event, or for good.
+        const float next = s->clip->nextChange(a->time_);
+        if (next <= a->time_ || a->fireAtStart_ || a->playedFrame_ == Time::frameCount()) {
+            moving = true;
+        } else if (std::isfinite(next) && Time::timeScale() > 0) {
+            wake = std::min(wake, static_cast<double>(next - a->time_) / (rate * Time::timeScale()));
+        }
     }
     if (moving) Frames::keepAwake();
+    if (std::isfinite(wake)) Frames::wakeAt(Time::realtimeSinceStartup() + wake);
 }
 
 }  // namespace engine

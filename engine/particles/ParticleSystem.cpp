@@ -256,4 +256,9 @@ Rect ParticleSystem::bounds() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+void ParticleSystem::addPictureState(PictureHash& hash) const {
+    // Live particles move (or a custom drawer draws them as it likes); none draws nothing.
+    if (!particles_.empty()) hash.changing();
+}
+
 }  // namespace engine

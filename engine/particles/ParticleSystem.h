@@ -104,6 +104,7 @@ public:
 
     void draw(DrawContext& context) override;
     Rect bounds() const override;
+    void addPictureState(PictureHash& hash) const override;
 
 protected:
     void onEnable() override;

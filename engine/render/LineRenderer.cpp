@@ -66,4 +66,9 @@ void LineRenderer::draw(DrawContext& context) {
     }
 }
 
+void LineRenderer::addPictureState(PictureHash& hash) const {
+    hash.add(loop).add(width).add(useWorldSpace).add(points.size());
+    if (!points.empty()) hash.bytes(points.data(), points.size() * sizeof(Vec2));
+}
+
 }  // namespace engine

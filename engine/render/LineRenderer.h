@@ -22,6 +22,7 @@ public:
 
     void draw(DrawContext& context) override;
     Rect bounds() const override;
+    void addPictureState(PictureHash& hash) const override;
 
 private:
     Vec2 worldPoint(std::size_t i) const;

@@ -14,16 +14,21 @@ std::vector<std::string>& layers() {
 }  // namespace
 
 void SortingLayers::set(std::vector<std::string> names) {
-    if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
+    if (std::find(names.begin(), names.end(), "Default") == names.end())
+        names.insert(names.begin(), "Default");
     layers() = std::move(names);
 }
-const std::vector<std::string>& SortingLayers::names() { return layers(); }
+const std::vector<std::string>& SortingLayers::names() {
+    return layers();
+}
 int SortingLayers::index(const std::string& name) {
     const auto& l = layers();
     auto it = std::find(l.begin(), l.end(), name);
     return it == l.end() ? -1 : static_cast<int>(it - l.begin());
 }
-void SortingLayers::reset() { layers() = {"Default"}; }
+void SortingLayers::reset() {
+    layers() = {"Default"};
+}
 
 int RenderComponent::sortingLayerIndex() const {
     const int i = SortingLayers::index(sortingLayerName);
@@ -46,6 +51,10 @@ void ShapeRenderer::draw(DrawContext& ctx) {
         ctx.fillRectPixels(px, color);
     else
         ctx.fillEllipsePixels(px, color);
+}
+
+void ShapeRenderer::addPictureState(PictureHash& hash) const {
+    hash.add(shape).add(size);
 }
 
 }  // namespace engine

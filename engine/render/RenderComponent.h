@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/PictureHash.h"
 
 namespace engine {
 
@@ -40,6 +41,10 @@ public:
         return true;
     }
     int sortingLayerIndex() const;
+    /// Adds what this renderer's picture depends on beyond its object's transform, its colour and
+    /// its sorting (which the frame adds itself). A renderer that does not say calls
+    /// `changing()`, so it is drawn every frame.
+    virtual void addPictureState(PictureHash& hash) const { hash.changing(); }
 };
 
 /// A filled rectangle or ellipse of `size` world units centred on the object.
@@ -51,6 +56,7 @@ public:
 
     void draw(DrawContext& context) override;
     Rect bounds() const override;
+    void addPictureState(PictureHash& hash) const override;
 };
 
 /// What a renderer gets to draw with. Transient: valid during one draw call.

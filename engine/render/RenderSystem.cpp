@@ -18,6 +18,7 @@ namespace {
 
 SDL_Renderer* g_renderer = nullptr;
 std::map<int, RenderSystem::Overlay> g_overlays;
+std::map<int, RenderSystem::OverlayState> g_overlayStates;
 int g_lastOverlay = 0;
 
 class SdlDrawContext final : public DrawContext {
@@ -93,6 +94,7 @@ void drawGuarded(RenderComponent* rc, DrawContext& ctx) {
 void RenderSystem::attach(void* renderer) {
     g_renderer = static_cast<SDL_Renderer*>(renderer);
     g_overlays.clear();
+    g_overlayStates.clear();
     sdl::rendererChanged();
 }
 
@@ -108,8 +110,57 @@ int RenderSystem::addOverlay(Overlay overlay) {
     return g_lastOverlay;
 }
 
+int RenderSystem::addOverlay(Overlay overlay, OverlayState state) {
+    const int id = addOverlay(std::move(overlay));
+    if (state) g_overlayStates.emplace(id, std::move(state));
+    return id;
+}
+
 void RenderSystem::removeOverlay(int id) {
     g_overlays.erase(id);
+    g_overlayStates.erase(id);
+}
+
+std::uint64_t RenderSystem::pictureHash(bool& changing) {
+    PictureHash hash;
+    hash.add(Display::width()).add(Display::height()).add(sdl::rendererGeneration());
+    const std::vector<Camera*> cameras = Camera::all();
+    for (const Camera* cam : cameras) {
+        hash.add(cam)
+            .add(cam->viewportPixels())
+            .add(cam->worldView())
+            .add(cam->clearBackground)
+            .add(cam->background);
+    }
+    hash.add(SortingLayers::names().size());
+    for (RenderComponent* rc : gatherDrawn()) {
+        const Transform& t = rc->transform();
+        hash.add(rc).add(rc->sortingLayerIndex()).add(rc->sortingOrder).add(rc->color);
+        hash.add(t.position()).add(t.rotation()).add(t.lossyScale());
+        for (const Camera* cam : cameras) hash.add(rc->drawnBy(*cam));
+        try {
+            rc->addPictureState(hash);
+        } catch (...) {
+            Console::exception(std::current_exception(), &rc->object());
+            hash.changing();
+        }
+    }
+    for (const auto& [id, overlay] : g_overlays) {
+        hash.add(id);
+        auto state = g_overlayStates.find(id);
+        if (state == g_overlayStates.end()) {
+            hash.changing();
+            continue;
+        }
+        try {
+            state->second(hash);
+        } catch (...) {
+            Console::exception(std::current_exception());
+            hash.changing();
+        }
+    }
+    changing = hash.isChanging();
+    return hash.value();
 }
 
 void RenderSystem::drawFrame() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/render/PictureHash.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -24,11 +25,19 @@ struct RenderSystem {
     static void drawFrame();
     /// Draws the current frame and reads it back; an empty image (logged) without a renderer.
     static Bitmap capture();
+    /// A fingerprint of the frame drawFrame would draw now: equal fingerprints, equal pictures.
+    /// `changing` is set when a part of it changes every frame whatever its values (live
+    /// particles, a renderer that cannot describe its picture).
+    static std::uint64_t pictureHash(bool& changing);
 
     /// Drawing done after all cameras, in `order` (lower first), with a context mapping the main
     /// camera's view. The context is transient. Removed by `removeOverlay` or a new renderer.
     using Overlay = std::function<void(DrawContext& context)>;
     static int addOverlay(Overlay overlay);
+    /// The same, with what the overlay's picture depends on (see pictureHash); an overlay added
+    /// without it is taken to change every frame.
+    using OverlayState = std::function<void(PictureHash& hash)>;
+    static int addOverlay(Overlay overlay, OverlayState state);
     static void removeOverlay(int id);
 };
 

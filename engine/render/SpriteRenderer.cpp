@@ -88,4 +88,18 @@ void SpriteRenderer::draw(DrawContext& context) {
     sdl::texturedQuad(renderer, native, px, uv, color);
 }
 
+void SpriteRenderer::addPictureState(PictureHash& hash) const {
+    hash.add(flipX).add(flipY).add(size).add(sprite.get());
+    if (sprite) {
+        hash.add(sprite->rect())
+            .add(sprite->pivot())
+            .add(sprite->pixelsPerUnit())
+            .add(sprite->texture().get());
+        if (sprite->texture()) hash.add(sprite->texture()->version()).add(sprite->texture()->smooth);
+    }
+    const SpriteEffects& e = effects;
+    hash.add(e.negative).add(e.outline).add(e.outlineColor).add(e.outlineWidth).add(e.tint).add(e.tintColor);
+    hash.add(e.grayscale).add(e.rgbTintEnabled).add(e.rgbTint).add(e.amount);
+}
+
 }  // namespace engine

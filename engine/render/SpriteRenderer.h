@@ -25,6 +25,7 @@ public:
 
     void draw(DrawContext& context) override;
     Rect bounds() const override;
+    void addPictureState(PictureHash& hash) const override;
     /// Corners in world units: bottom-left, bottom-right, top-right, top-left.
     void worldCorners(Vec2 out[4]) const;
     /// Whether the world point falls on the sprite's rectangle.

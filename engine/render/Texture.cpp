@@ -85,6 +85,7 @@ void Texture::setPixels(Bitmap image) {
     }
     image_ = std::move(image);
     dirty_ = true;
+    ++version_;
 }
 
 void* Texture::nativeTexture(void* renderer) const {

@@ -53,6 +53,8 @@ public:
     /// Replaces the pixels (a video frame, a drawing); uploaded on the next draw. A new size
     /// makes a new backend texture; sprites cut from the old size keep their rectangles.
     void setPixels(Bitmap image);
+    /// Counts the changes of the pixels (setPixels), so a drawer can tell the picture changed.
+    std::uint64_t version() const { return version_; }
 
     /// Engine only: the backend texture (SDL_Texture*) for `renderer` (SDL_Renderer*).
     void* nativeTexture(void* renderer) const;
@@ -64,6 +66,7 @@ private:
     mutable void* native_ = nullptr;
     mutable std::uint64_t nativeGeneration_ = 0;
     mutable bool dirty_ = false;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

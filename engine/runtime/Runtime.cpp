@@ -4,10 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "engine/core/Console.h"
@@ -51,33 +54,124 @@ void onShowSignal(int) {
 }
 
 Key keyFromScancode(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Alpha1) + (sc - SDL_SCANCODE_1));
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Keypad1) + (sc - SDL_SCANCODE_KP_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (sc - SDL_SCANCODE_F1));
     switch (sc) {
-        case SDL_SCANCODE_0: return Key::Alpha0;
-        case SDL_SCANCODE_KP_0: return Key::Keypad0;
-        case SDL_SCANCODE_UP: return Key::UpArrow;
-        case SDL_SCANCODE_DOWN: return Key::DownArrow;
-        case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        default: return Key::Unknown;
+        case SDL_SCANCODE_0:
+            return Key::Alpha0;
+        case SDL_SCANCODE_KP_0:
+            return Key::Keypad0;
+        case SDL_SCANCODE_UP:
+            return Key::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return Key::DownArrow;
+        case SDL_SCANCODE_LEFT:
+            return Key::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return Key::RightArrow;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::KeypadEnter;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
+        default:
+            return Key::Unknown;
     }
 }
 
+// Whether this machine may have a GPU for OpenGL: without a GPU device Mesa rasterises OpenGL
+// in software, which costs several times what SDL's own software renderer does for our frames
+// (and loads a compiler's worth of libraries).
+bool mayHaveGpu() {
+    if (const char* soft = std::getenv("LIBGL_ALWAYS_SOFTWARE"); soft && *soft && std::string(soft) != "0")
+        return false;
+    std::error_code ec;
+    for (const char* dir : {"/dev/dri", "/dev/nvidia0"})
+        if (std::filesystem::exists(dir, ec)) return true;
+#if defined(__linux__)
+    return false;
+#else
+    return true;  // elsewhere a window system without a GPU is rare; the renderer's name tells
+#endif
+}
+
+// The OpenGL renderer's own name ("llvmpipe (LLVM 15.0.7, 256 bits)", "Mesa Intel(R) ..."),
+// "" when it is not OpenGL.
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool isSoftwareRasteriser(const std::string& glName) {
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "lavapipe"})
+        if (glName.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice) {
+    SDL_Renderer* r = nullptr;
+    if (choice == RendererChoice::Accelerated || (choice == RendererChoice::Auto && mayHaveGpu())) {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const std::string glName = glRendererName(r);
+        if (r && choice == RendererChoice::Auto && isSoftwareRasteriser(glName)) {
+            Console::log("Runtime: OpenGL is rasterised in software here (" + glName +
+                         "); drawing with the software renderer");
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+        }
+    }
+    if (!r) {
+        // The software renderer draws into the window's surface; SDL would otherwise show that
+        // surface through an OpenGL texture wherever OpenGL claims to be accelerated (a software
+        // rasteriser included), paying for OpenGL after all. The window system's own shared
+        // memory image is the cheap way there.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return r;
+}
+
 }  // namespace
+
+bool parseRendererChoice(const std::string& name, RendererChoice& choice) {
+    if (name == "auto")
+        choice = RendererChoice::Auto;
+    else if (name == "software")
+        choice = RendererChoice::Software;
+    else if (name == "opengl")
+        choice = RendererChoice::Accelerated;
+    else
+        return false;
+    return true;
+}
 
 struct Runtime::Impl {
     SDL_Window* window = nullptr;
@@ -87,9 +181,21 @@ struct Runtime::Impl {
     bool vsync = false;
     std::chrono::steady_clock::time_point paceStart = std::chrono::steady_clock::now();
     long pacedFrames = 0;
+    // The picture on screen, so a frame that would look the same is neither drawn nor presented.
+    std::uint64_t shownPicture = 0;
+    bool pictureShown = false;  // false: the next frame is drawn whatever it shows
+    bool presented = false;     // the last step presented a frame (and waited for vsync)
 };
 
-Runtime* Runtime::current() { return g_current; }
+Runtime* Runtime::current() {
+    return g_current;
+}
+
+std::string Runtime::rendererName() const {
+    SDL_RendererInfo info{};
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return {};
+    return info.name;
+}
 
 Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::make_unique<Impl>()) {
     if (g_current) Console::error("Runtime: a second runtime was created while one exists");
@@ -117,22 +223,24 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     Display::setSize(config_.width, config_.height);
 
     if (config_.headless) {
-        impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
+        impl_->surface =
+            SDL_CreateRGBSurfaceWithFormat(0, config_.width, config_.height, 32, SDL_PIXELFORMAT_RGBA32);
         if (impl_->surface) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        impl_->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         config_.width, config_.height, flags);
+        impl_->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
         if (impl_->window) {
-            impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-            if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+            impl_->renderer = createWindowRenderer(impl_->window, config_.renderer);
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
             Display::setSize(w, h);
             SDL_RendererInfo info{};
             if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0)
                 impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            if (impl_->renderer)
+                Console::log("Runtime: the window is drawn by the " + rendererName() + " renderer");
         }
     }
     if (!impl_->renderer) Console::error(std::string("Runtime: no renderer: ") + SDL_GetError());
@@ -191,40 +299,54 @@ void Runtime::step() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: quit(0); break;
+                case SDL_QUIT:
+                    quit(0);
+                    break;
                 case SDL_KEYDOWN:
                     if (!e.key.repeat) Input::injectKey(keyFromScancode(e.key.keysym.scancode), true);
                     break;
-                case SDL_KEYUP: Input::injectKey(keyFromScancode(e.key.keysym.scancode), false); break;
+                case SDL_KEYUP:
+                    Input::injectKey(keyFromScancode(e.key.keysym.scancode), false);
+                    break;
                 case SDL_MOUSEMOTION:
-                    Input::injectMousePosition({static_cast<float>(e.motion.x), static_cast<float>(Display::height() - e.motion.y)});
+                    Input::injectMousePosition(
+                        {static_cast<float>(e.motion.x), static_cast<float>(Display::height() - e.motion.y)});
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP: {
-                    const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
-                    Input::injectMousePosition({static_cast<float>(e.button.x), static_cast<float>(Display::height() - e.button.y)});
+                    const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
+                                  : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                        : 2;
+                    Input::injectMousePosition(
+                        {static_cast<float>(e.button.x), static_cast<float>(Display::height() - e.button.y)});
                     Input::injectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                     break;
                 }
-                case SDL_TEXTINPUT: Input::injectText(e.text.text); break;
+                case SDL_TEXTINPUT:
+                    Input::injectText(e.text.text);
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
                     const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                              : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                       : TouchPhase::Moved;
-                    Input::injectTouch(static_cast<int>(e.tfinger.fingerId), phase,
-                                       {e.tfinger.x * Display::width(), (1 - e.tfinger.y) * Display::height()});
+                    Input::injectTouch(
+                        static_cast<int>(e.tfinger.fingerId), phase,
+                        {e.tfinger.x * Display::width(), (1 - e.tfinger.y) * Display::height()});
                     break;
                 }
                 case SDL_WINDOWEVENT:
+                    // Shown, exposed, resized, restored: the window wants its picture again.
+                    impl_->pictureShown = false;
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && impl_->renderer) {
                         int w = 0, h = 0;
                         SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
                         Display::setSize(w, h);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -249,7 +371,18 @@ void Runtime::step() {
     world.lateUpdateAll();
     FrameHooks::run(FramePhase::AfterLateUpdate);
 
-    if (!config_.headless) render();
+    impl_->presented = false;
+    if (!config_.headless && impl_->renderer) {
+        FrameHooks::run(FramePhase::BeforeRender);
+        bool changing = false;
+        const std::uint64_t picture = RenderSystem::pictureHash(changing);
+        if (changing || !impl_->pictureShown || picture != impl_->shownPicture) {
+            drawAndPresent();
+            impl_->shownPicture = picture;
+            impl_->pictureShown = !changing;
+            impl_->presented = true;
+        }
+    }
 
     world.resumeRoutines(true);
     FrameHooks::run(FramePhase::EndOfFrame);
@@ -260,6 +393,11 @@ void Runtime::step() {
 void Runtime::render() {
     if (!impl_->renderer) return;
     FrameHooks::run(FramePhase::BeforeRender);
+    drawAndPresent();
+    impl_->pictureShown = false;
+}
+
+void Runtime::drawAndPresent() {
     RenderSystem::drawFrame();
     if (!config_.headless) SDL_RenderPresent(impl_->renderer);
     ++framesDrawn_;
@@ -282,21 +420,25 @@ int Runtime::run() {
             if (!config_.paced) continue;
             // Keep game time in step with the wall clock: movies and sounds play in real time.
             ++impl_->pacedFrames;
-            const auto target = impl_->paceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                       std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
+            const auto target =
+                impl_->paceStart +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
             const auto now = std::chrono::steady_clock::now();
             if (target > now)
                 std::this_thread::sleep_for(target - now);
             else if (now - target > std::chrono::milliseconds(250))
-                impl_->paceStart = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                             std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
+                impl_->paceStart =
+                    now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(impl_->pacedFrames * config_.fixedDeltaTime));
             continue;
         }
         World& world = World::get();
         if (Frames::awake() || world.wantsFrames() || SceneLoading::pending() || Input::anyKey()) {
-            // Something moves: the next frame at the display's rate. Without vsync, wait out the
-            // rest of the frame (but wake for input).
-            if (!impl_->vsync) {
+            // Something moves: the next frame at the display's rate. Without vsync (or when the
+            // picture stayed the same and nothing was presented), wait out the rest of the frame
+            // (but wake for input).
+            if (!impl_->vsync || !impl_->presented) {
                 const double frame = 1.0 / std::max(1, config_.maxFps);
                 const double left = lastFrameTime_ + frame - Time::realtimeSinceStartup();
                 if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
@@ -332,7 +474,8 @@ bool Runtime::screenshot(const std::string& path) {
     const int w = Display::width(), h = Display::height();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0 &&
               IMG_SavePNG(shot, path.c_str()) == 0;
     if (!ok) Console::error("Runtime: screenshot " + path + " failed: " + SDL_GetError());
     SDL_FreeSurface(shot);

@@ -6,6 +6,17 @@
 
 namespace engine {
 
+/// How a window's frames are drawn.
+enum class RendererChoice {
+    /// The GPU's renderer where there is a GPU; the software renderer where OpenGL would itself
+    /// be a software rasteriser, which costs several times more for the same pixels.
+    Auto,
+    Software,     ///< SDL's software renderer, drawing into the window's surface
+    Accelerated,  ///< SDL's GPU renderer (OpenGL), whatever rasterises it
+};
+/// "auto", "software", "opengl"; false for any other name.
+bool parseRendererChoice(const std::string& name, RendererChoice& choice);
+
 struct RuntimeConfig {
     bool headless = false;
     bool fullscreen = false;
@@ -18,6 +29,8 @@ struct RuntimeConfig {
     bool paced = true;
     /// Windowed: frames per second when nothing limits them (vsync normally does).
     int maxFps = 60;
+    /// Windowed: which renderer draws the window (headless always draws in software).
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 /// Owns the window (or the headless surface), the renderer and the loop. One at a time.
@@ -46,13 +59,17 @@ public:
 
     /// Draws the current frame and writes it as PNG. False (logged) when it cannot.
     bool screenshot(const std::string& path);
-    /// Frames drawn so far (a sleeping loop draws none).
+    /// Frames drawn so far: a sleeping loop draws none, and a frame that would show the same
+    /// picture as the one on screen is not drawn again.
     long framesDrawn() const { return framesDrawn_; }
+    /// The renderer drawing the window: "software", "opengl", ... ("" without one).
+    std::string rendererName() const;
 
     struct Impl;
 
 private:
     void render();
+    void drawAndPresent();
     RuntimeConfig config_;
     std::unique_ptr<Impl> impl_;
     bool quitRequested_ = false;

@@ -77,4 +77,9 @@ std::string TextRenderer::linkAt(Vec2 world) const {
     return block_->linkAt(boxPx);
 }
 
+void TextRenderer::addPictureState(PictureHash& hash) const {
+    hash.add(text).add(font).add(fontSize).add(rectSize).add(alignment).add(wordWrap).add(richText);
+    hash.add(outlineWidth).add(outlineColor);
+}
+
 }  // namespace engine

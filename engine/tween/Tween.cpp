@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -119,7 +120,22 @@ public:
             advance(*d, d->unscaled ? Time::unscaledDeltaTime() : Time::deltaTime());
         }
         std::erase_if(tweens_, [](const auto& e) { return e.second->killed; });
-        if (!tweens_.empty()) Frames::keepAwake();
+        // Frames while a tween moves its target; one that waits out its delay changes nothing
+        // yet, so the loop may sleep until it starts.
+        bool moving = false;
+        double wake = std::numeric_limits<double>::infinity();
+        for (const auto& [id, d] : tweens_) {
+            if (d->delayLeft <= kTimeSlack || d->createdFrame == Time::frameCount()) {
+                moving = true;
+                break;
+            }
+            const float scale = d->unscaled ? 1.f : Time::timeScale();
+            if (scale > 0) wake = std::min(wake, static_cast<double>(d->delayLeft) / scale);
+        }
+        if (moving)
+            Frames::keepAwake();
+        else if (std::isfinite(wake))
+            Frames::wakeAt(Time::realtimeSinceStartup() + wake);
     }
 
 private:

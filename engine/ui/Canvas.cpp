@@ -78,4 +78,18 @@ Rect Canvas::bounds() const {
     return {};
 }
 
+void Canvas::addGraphicsState(PictureHash& hash) const {
+    hash.add(renderMode).add(referenceResolution).add(viewPixels());
+    for (Graphic* g : graphics()) {
+        hash.add(g).add(g->isActiveAndEnabled());
+        if (!g->isActiveAndEnabled()) continue;
+        hash.add(g->color).add(g->stateTint).add(g->canvasRect());
+        g->addPictureState(hash);
+    }
+}
+
+void Canvas::addPictureState(PictureHash& hash) const {
+    addGraphicsState(hash);
+}
+
 }  // namespace engine

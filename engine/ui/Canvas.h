@@ -42,9 +42,12 @@ public:
     void draw(DrawContext& context) override;
     Rect bounds() const override;
     bool drawnBy(const Camera& camera) const override;
+    void addPictureState(PictureHash& hash) const override;
 
     /// Engine only: draws the canvas's graphics into a view of `viewPixels`.
     void drawInto(DrawContext& context, Rect viewPixels);
+    /// Adds the picture of every element this canvas draws (see RenderComponent::addPictureState).
+    void addGraphicsState(PictureHash& hash) const;
 
 protected:
     void awake() override;

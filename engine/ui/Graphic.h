@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/PictureHash.h"
 
 namespace engine {
 
@@ -52,6 +53,11 @@ protected:
     void awake() override;
     /// Draws with `tinted` (color × stateTint).
     virtual void drawUI(UIDrawContext& context, Color tinted) = 0;
+
+public:
+    /// Adds what this element's picture depends on beyond its rectangle and colours (which the
+    /// canvas adds). An element that does not say calls `changing()`: drawn every frame.
+    virtual void addPictureState(PictureHash& hash) const { hash.changing(); }
 };
 
 }  // namespace engine

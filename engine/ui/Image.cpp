@@ -35,4 +35,12 @@ void Image::drawUI(UIDrawContext& context, Color tinted) {
     sdl::texturedQuad(r, native, px, uv, tinted);
 }
 
+void Image::addPictureState(PictureHash& hash) const {
+    hash.add(preserveAspect).add(sprite.get());
+    if (sprite) {
+        hash.add(sprite->rect()).add(sprite->texture().get());
+        if (sprite->texture()) hash.add(sprite->texture()->version()).add(sprite->texture()->smooth);
+    }
+}
+
 }  // namespace engine

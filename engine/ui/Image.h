@@ -18,6 +18,9 @@ public:
 
 protected:
     void drawUI(UIDrawContext& context, Color tinted) override;
+
+public:
+    void addPictureState(PictureHash& hash) const override;
 };
 
 }  // namespace engine

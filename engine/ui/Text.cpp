@@ -89,4 +89,9 @@ std::string Text::linkAt(Vec2 screen) const {
     return block_->linkAt(box);
 }
 
+void Text::addPictureState(PictureHash& hash) const {
+    hash.add(text).add(font).add(fontSize).add(alignment).add(wordWrap).add(richText).add(bestFit);
+    hash.add(minSize).add(maxSize).add(outlineWidth).add(outlineColor);
+}
+
 }  // namespace engine

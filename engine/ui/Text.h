@@ -43,6 +43,9 @@ public:
 protected:
     void drawUI(UIDrawContext& context, Color tinted) override;
 
+public:
+    void addPictureState(PictureHash& hash) const override;
+
 private:
     void refresh(float scale) const;
     std::unique_ptr<TextBlock> block_;

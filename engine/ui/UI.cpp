@@ -152,10 +152,19 @@ void UI::ensureInstalled() {
     s = State{};
     s.installedFor = RenderSystem::generation();
     s.hook = FrameHooks::add(FramePhase::BeforeUpdate, [] { UI::processPointer(); });
-    RenderSystem::addOverlay([](DrawContext& ctx) {
-        for (Canvas* c : canvasesInDrawOrder())
-            if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) c->drawInto(ctx, c->viewPixels());
-    });
+    RenderSystem::addOverlay(
+        [](DrawContext& ctx) {
+            for (Canvas* c : canvasesInDrawOrder())
+                if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay)
+                    c->drawInto(ctx, c->viewPixels());
+        },
+        [](PictureHash& hash) {
+            for (Canvas* c : canvasesInDrawOrder())
+                if (c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) {
+                    hash.add(c);
+                    c->addGraphicsState(hash);
+                }
+        });
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/video/MediaPlayer.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mpv/client.h>
 #include <mpv/render.h>
 
@@ -32,6 +35,27 @@ constexpr std::size_t kAlign = 64;
 struct AlignedFree {
     void operator()(std::uint8_t* p) const { std::free(p); }
 };
+
+// A movie's decoders allocate tens of megabytes from the threads they run on, and the allocator
+// keeps what they freed in those threads' arenas: handed back to the system when the movie ends,
+// the process does not grow with every movie played.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+// Each of a movie's threads would otherwise get an allocator arena of its own, and what a
+// decoder leaves behind in a dozen arenas (pages with a few live bytes) cannot be handed back:
+// measured, the resting menu after five movies held 64 MiB more with an arena per thread and
+// 14 MiB more with one. The decoders allocate little per frame (their buffers are pooled), so
+// sharing costs no measurable time.
+void limitAllocatorArenas() {
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_ARENA_MAX, 1) == 1; }();
+    (void)once;
+#endif
+}
 
 // mpv applies its volume on a cubic curve; ours is a plain gain, as for every other sound.
 double mpvVolume(float gain) {
@@ -192,6 +216,7 @@ struct MediaPlayer::Impl {
     /// Starts mpv on a thread of its own and then loads `file` (main thread).
     void startAsync(bool headless, float volume, bool loop, std::string file) {
         opening = true;
+        limitAllocatorArenas();
         // mpv refuses to start under a locale whose decimal separator is not '.'. Set here, not
         // on the starting thread: the locale is the whole process's.
         std::setlocale(LC_NUMERIC, "C");
@@ -565,6 +590,7 @@ void MediaPlayer::close() {
     if (!impl_) return;
     impl_->shutdown();
     impl_.reset();
+    releaseFreedMemory();
 }
 
 void MediaPlayer::play() {
@@ -575,7 +601,6 @@ void MediaPlayer::play() {
     }
     impl_->setFlag("pause", false);
     impl_->playing = true;
-    Frames::keepAwake();
 }
 
 void MediaPlayer::pause() {
@@ -675,8 +700,8 @@ std::uint64_t MediaPlayer::frameCount() const {
 }
 
 void MediaPlayer::update() {
-    // A movie moves on its own: the loop must keep drawing while it plays.
-    if (isPlaying()) Frames::keepAwake();
+    // Nothing to do each frame: every new frame and event is posted to the main thread, which
+    // wakes a sleeping loop, so a playing movie is drawn at its own rate and never more often.
 }
 
 void MediaPlayer::onDestroy() {

@@ -32,8 +32,9 @@ std::string_view mediaErrorName(MediaError error);
 
 /// Plays one movie file at a time with its sound (headless: no sound output, same timing).
 /// Every event is raised on the main thread during a frame; a file that cannot be played (missing,
-/// truncated, empty, not a movie) raises `error`, never hangs. Keeps the loop awake while it
-/// plays. The frame buffer is transient: read it in the frame, do not keep the pointer.
+/// truncated, empty, not a movie) raises `error`, never hangs. While it plays it wakes the loop
+/// for each new frame and event, so a movie is drawn at its own frame rate, not the display's. The frame
+/// buffer is transient: read it in the frame, do not keep the pointer.
 class MediaPlayer : public Component {
 public:
     MediaPlayer();

@@ -15,7 +15,8 @@ namespace engine {
 
 namespace {
 // Bytes R, G, B and one ignored, in memory order: the player's frames as it draws them.
-constexpr Uint32 kRGBX = SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
+constexpr Uint32 kRGBX =
+    SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
 }  // namespace
 
 // The renderer's copy of the picture. A texture of a renderer that is gone was freed with it,
@@ -120,6 +121,13 @@ Rect MovieDisplay::bounds() const {
 
 void MovieDisplay::onDestroy() {
     impl_->release();
+}
+
+void MovieDisplay::addPictureState(PictureHash& hash) const {
+    const MediaPlayer* p = source();
+    hash.add(p).add(preserveAspect);
+    // A new frame is a new picture: the movie is drawn at its own frame rate.
+    if (p) hash.add(p->frameCount()).add(p->frameWidth()).add(p->frameHeight()).add(p->isOpen());
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@ public:
     void draw(DrawContext& context) override;
     /// The main camera's view (the display fills any view it is drawn in).
     Rect bounds() const override;
+    void addPictureState(PictureHash& hash) const override;
 
     struct Impl;
 

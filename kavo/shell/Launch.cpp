@@ -24,7 +24,8 @@ namespace {
 LaunchOptions g_options;
 bool needsValue(const std::string& opt) {
     return opt == "--data-root" || opt == "--product" || opt == "--script" || opt == "--publisher-url" ||
-           opt == "--ca-file" || opt == "--seed" || opt == "--lang" || opt == "--scene" || opt == "--chapter";
+           opt == "--ca-file" || opt == "--seed" || opt == "--lang" || opt == "--scene" ||
+           opt == "--chapter" || opt == "--renderer";
 }
 }  // namespace
 
@@ -36,6 +37,7 @@ std::string usage() {
     return "usage: kavo [--headless] [--window|--fullscreen] [--data-root DIR] [--product FILE]\n"
            "            [--script FILE] [--log-stdout] [--publisher-url URL] [--ca-file FILE] [--seed N]\n"
            "            [--lang ro|en] [--scene NAME] [--chapter N] [--debug-scenes] [--help] [--version]\n"
+           "            [--renderer auto|software|opengl]\n"
            "            [disable_ssl] [disable_connectivity]\n"
            "\n"
            "  --headless          run without a window (dummy video, software renderer, no sound card)\n"
@@ -53,6 +55,8 @@ std::string usage() {
            "  --scene NAME        start in the named scene after the minimum of start-up\n"
            "  --chapter N         start on chapter N's screen after the minimum of start-up\n"
            "  --debug-scenes      start in the list of every scene\n"
+           "  --renderer NAME     how the window is drawn: auto (the default: OpenGL on a GPU, the\n"
+           "                      software renderer where there is none), software or opengl\n"
            "  disable_ssl, disable_connectivity   debugging switches\n";
 }
 
@@ -78,7 +82,14 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
                 o.caFile = v;
             else if (a == "--scene")
                 o.scene = v;
-            else if (a == "--chapter") {
+            else if (a == "--renderer") {
+                engine::RendererChoice choice;
+                if (!engine::parseRendererChoice(v, choice)) {
+                    error = "--renderer takes auto, software or opengl, not " + v;
+                    return false;
+                }
+                o.renderer = v;
+            } else if (a == "--chapter") {
                 char* end = nullptr;
                 const long n = std::strtol(v.c_str(), &end, 10);
                 if (!end || *end != '\0' || n < 1 || n > 999) {
@@ -187,7 +198,8 @@ int runApplication(const LaunchOptions& options) {
     int owner = 0;
     const std::string lockFile = engine::Paths::persistentDataPath() + "/kavo.lock";
     switch (engine::InstanceLock::acquire(lockFile, owner, error)) {
-        case engine::InstanceLock::Result::Acquired: break;
+        case engine::InstanceLock::Result::Acquired:
+            break;
         case engine::InstanceLock::Result::HeldByAnother:
             std::fprintf(stderr, "kavo: the app is already running on %s (process %d); showing its window\n",
                          engine::Paths::persistentDataPath().c_str(), owner);
@@ -206,6 +218,7 @@ int runApplication(const LaunchOptions& options) {
     engine::RuntimeConfig config;
     config.headless = headless;
     config.fullscreen = options.fullscreen;
+    engine::parseRendererChoice(options.renderer, config.renderer);
     config.title = probe.PRODUCT_NAME;
     engine::Runtime runtime(config);
 

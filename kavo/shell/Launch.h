@@ -24,6 +24,9 @@ struct LaunchOptions {
     std::string caFile;
     std::string lang = "ro";
     std::string scene;
+    /// The window's renderer: "auto" (software where OpenGL would be rasterised in software),
+    /// "software" or "opengl".
+    std::string renderer = "auto";
     /// Start on this chapter's screen (from 1) after the minimum of start-up; 0 for the normal start.
     int chapter = 0;
     std::optional<std::uint64_t> seed;

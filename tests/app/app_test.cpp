@@ -41,6 +41,7 @@ TEST(AppTest, BadCommandLinesFailBeforeAnythingStarts) {
                           Case{{"--data-root"}, "option --data-root needs a value"},
                           Case{{"--seed", "-4"}, "--seed takes a non-negative whole number"},
                           Case{{"--lang", "fr"}, "--lang takes ro or en"},
+                          Case{{"--renderer", "vulkan"}, "--renderer takes auto, software or opengl"},
                           Case{{"--headless", "--window"}, "cannot be combined"}}) {
         SCOPED_TRACE(c.message);
         auto r = runKavo(c.args);

@@ -1,13 +1,17 @@
 // The windowed loop: it sleeps while nothing moves and still runs timed calls and waits on time.
 
+#include "engine/runtime/Runtime.h"
+
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Frames.h"
-#include "engine/runtime/Runtime.h"
+#include "engine/tween/Tween.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -36,7 +40,8 @@ TEST(RuntimeTest, IdleWindowedLoopKeepsTimeForCallsAndWaits) {
     RuntimeConfig config;  // windowed (on the dummy display driver in tests): the loop sleeps when idle
     Runtime runtime(config);
     IdleWaiter* waiter = nullptr;
-    SceneManager::registerScene("Idle", [&](Scene& s) { waiter = &s.createObject("waiter")->addComponent<IdleWaiter>(); });
+    SceneManager::registerScene(
+        "Idle", [&](Scene& s) { waiter = &s.createObject("waiter")->addComponent<IdleWaiter>(); });
     SceneManager::loadScene("Idle");
     const double start = Time::realtimeSinceStartup();
     EXPECT_EQ(runtime.run(), 0);
@@ -45,6 +50,73 @@ TEST(RuntimeTest, IdleWindowedLoopKeepsTimeForCallsAndWaits) {
     EXPECT_NEAR(waiter->waited, 0.8, 0.25);
     EXPECT_LT(Time::realtimeSinceStartup() - start, 3.0);
     EXPECT_LT(runtime.framesDrawn(), 60) << "the loop slept instead of drawing every frame";
+}
+
+struct StillClipCase {
+    const char* name;
+    std::vector<Keyframe> keys;
+    Interpolation interpolation;
+    bool moves;  // whether the loop runs at the display's rate
+};
+
+// A looping clip keeps the loop awake only while it changes a value: a held pose sleeps, and a
+// held value that jumps later wakes the loop once, on time.
+TEST(RuntimeTest, LoopingClipsKeepTheLoopAwakeOnlyWhileAValueChanges) {
+    const StillClipCase cases[] = {
+        {"held pose", {{0, 1}, {1, 1}}, Interpolation::Linear, false},
+        {"jump at 0.6 s", {{0, 1}, {0.6f, 2}, {1.5f, 2}}, Interpolation::Step, false},
+        {"swinging", {{0, 1}, {0.5f, 2}, {1, 1}}, Interpolation::Linear, true},
+    };
+    for (const StillClipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        kavotest::TempDir dir;
+        Console::setOutput(ConsoleOutput::None);
+        Paths::init("test", dir.str());
+        Runtime runtime(RuntimeConfig{});  // windowed on the dummy display driver: it may sleep
+        Object* door = nullptr;
+        float at900ms = 0;
+        SceneManager::registerScene("Door", [&](Scene& s) {
+            door = s.createObject("door");
+            auto clip = std::make_shared<AnimationClip>("idle", true);
+            clip->track(AnimatedProperty::ScaleY, c.keys, "", c.interpolation).setLength(1.5f);
+            door->addComponent<Animator>().addState("idle", clip);
+            auto& timer = s.createObject("timer")->addComponent<Component>();
+            timer.invoke("look", 0.9f, [&] { at900ms = door->transform().localScale().y; });
+            timer.invoke("end", 1.2f, [&] { runtime.quit(0); });
+        });
+        SceneManager::loadScene("Door");
+        EXPECT_EQ(runtime.run(), 0);
+        const auto frames = Time::frameCount();
+        if (c.moves) {
+            EXPECT_GT(frames, 30u) << "a moving clip must be drawn at the display's rate";
+        } else {
+            EXPECT_LT(frames, 15u) << "a clip that holds its values kept the loop awake";
+            EXPECT_FLOAT_EQ(at900ms, c.keys.back().value) << "the value due while the loop slept";
+        }
+    }
+}
+
+// A tween waiting out its delay changes nothing: the loop sleeps until it starts, then draws
+// every frame of its movement.
+TEST(RuntimeTest, ADelayedTweenLetsTheLoopSleepUntilItStarts) {
+    kavotest::TempDir dir;
+    Console::setOutput(ConsoleOutput::None);
+    Paths::init("test", dir.str());
+    Runtime runtime(RuntimeConfig{});
+    Object* box = nullptr;
+    std::uint64_t framesWhenMoved = 0;
+    SceneManager::registerScene("Wait", [&](Scene& s) {
+        box = s.createObject("box");
+        Tweens::moveX(*box, 3.f, 0.3f).delay(1.f).onComplete([&] {
+            framesWhenMoved = Time::frameCount();
+            runtime.quit(0);
+        });
+    });
+    SceneManager::loadScene("Wait");
+    EXPECT_EQ(runtime.run(), 0);
+    EXPECT_FLOAT_EQ(box->transform().position().x, 3.f);
+    EXPECT_GT(framesWhenMoved, 10u) << "the movement itself is drawn at the display's rate";
+    EXPECT_LT(framesWhenMoved, 40u) << "the second of delay kept the loop awake";
 }
 
 }  // namespace
