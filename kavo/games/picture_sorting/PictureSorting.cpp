@@ -50,6 +50,16 @@ bool sameAlbum(const std::string& title, const std::string& picture) {
     return false;
 }
 
+std::string pictureOf(const std::string& taggedName) {
+    for (const char* tag : kAlbumTags) {
+        const std::string t(tag);
+        if (taggedName.size() > t.size() &&
+            taggedName.compare(taggedName.size() - t.size(), t.size(), t) == 0)
+            return taggedName.substr(0, taggedName.size() - t.size());
+    }
+    return taggedName;
+}
+
 std::string PictureSorting::titleName(int i) const {
     if (i < 0 || i >= kPlaces) return "";
     ObjectSequence* looks = sequenceOf(albumImages[at(i)].get());
@@ -71,6 +81,7 @@ void PictureSorting::start() {
     sounds.start(bg);
     goodFXClip = sounds.effect(goodFX, "goodFX");
     badFXClip = sounds.effect(badFX, "badFX");
+    for (const auto& [picture, clip] : words) wordClips[picture] = sounds.voice(clip, picture);
 
     for (int i = 0; i < kPlaces; ++i) {
         if (Object* light = hightLight[at(i)].get()) light->setActive(false);
@@ -127,6 +138,9 @@ void PictureSorting::pictureSelector() {
         if (Object* light = hightLight[at(i)].get()) light->setActive(i == counter);
     canClick = true;
     clickedAlready.clear();
+    // The picture of the turn says its name.
+    if (auto word = wordClips.find(pictureOf(pictureName(counter))); word != wordClips.end())
+        sounds.play(word->second);
 }
 
 // ---- the albums

@@ -5,6 +5,7 @@
 // and a new set comes. Four sets win; a wrong album costs a life, once for each album and picture.
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ public:
     engine::Handle<engine::Object> stars;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX;
+    /// The spoken name of each picture of the library, by picture name ("dog").
+    std::map<std::string, std::shared_ptr<engine::AudioClip>> words;
 
     // State
     /// Album presses are taken.
@@ -110,6 +113,10 @@ private:
 
     KavoUtils::GameUtil::GameSounds sounds;
     std::shared_ptr<KavoUtils::Sound::SoundClip> goodFXClip, badFXClip;
+    std::map<std::string, std::shared_ptr<KavoUtils::Sound::SoundClip>> wordClips;
 };
+
+/// The library picture a tagged picture name shows: "teddy_bear_A" -> "teddy_bear".
+std::string pictureOf(const std::string& taggedName);
 
 }  // namespace KavoUtils::Games::PictureSorting

@@ -143,6 +143,10 @@ void buildPictureSorting(engine::Scene& scene) {
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");
     game.badFX = KavoUtils::GameUtil::loadGameSound(kKind, "bad");
+    for (const Theme& theme : kThemeContent)
+        for (const char* picture : theme.pictures)
+            if (!game.words.count(picture))
+                game.words[picture] = KavoUtils::GameUtil::loadGameVoice(kKind, picture);
 
     KavoUtils::GameUtil::addCloseButton(scene, {8.6f, 4.55f}, kHudOrder);
 }

@@ -19,6 +19,8 @@
 #include "kavo/games/picture_sorting/PictureSorting.h"
 #include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/sound/AudibleSound.h"
+#include "kavo/sound/SoundManager.h"
 #include "kavo/video/MovieConfig.h"
 
 using namespace KavoUtils::Games::PictureSorting;
@@ -99,11 +101,20 @@ TEST(PictureSortingRules, AnAlbumTakesThePicturesOfItsTag) {
          {Case{"cat_A", "dog_A", true}, Case{"cat_A", "dog_B", false}, Case{"teddy_bear_D", "kite_D", true},
           Case{"fir_tree_B", "tower_block_C", false}, Case{"cat", "dog", false}, Case{"cat_A", "", false}})
         EXPECT_EQ(sameAlbum(c.title, c.picture), c.same) << c.title << " / " << c.picture;
+    EXPECT_EQ(pictureOf("teddy_bear_D"), "teddy_bear");
+    EXPECT_EQ(pictureOf("fir_tree_A"), "fir_tree");
+    EXPECT_EQ(pictureOf("cat"), "cat");
 }
 
 // Four sets of four, each with a theme of its own and four different albums; presses during the
 // half second after a right album go nowhere; the sixteenth picture wins.
 TEST_F(PictureSortingTest, SixteenRightAlbumsWinSetAfterSet) {
+    // The first picture says its name as its turn starts.
+    const auto voices = KavoUtils::Sound::SoundManager::current()->getAudibleSoundsByLayer(
+        KavoUtils::Sound::SoundManager::VOICE);
+    ASSERT_FALSE(voices.empty());
+    EXPECT_TRUE(std::any_of(voices.begin(), voices.end(),
+                            [](const auto& v) { return v->isPlaying() && v->Length() > 0.2f; }));
     std::set<int> themes;
     for (int set = 0; set < kSetsToWin; ++set) {
         themes.insert(game->softNr);
