@@ -234,9 +234,11 @@ TEST_F(PopcornCatcherTest, TheLastLifeLostEndsTheGameOnce) {
     // Two stones at once on the last life: the first ends the game, the second changes nothing.
     const engine::Vec3 p = bopsik()->transform().position();
     for (int n = 0; n < 2; ++n)
-        KavoUtils::GameUtil::sendAcross(*game->badCorn, {p.x + 0.1f * n, p.y + 2.f, 0}, {p.x, p.y - 3.f, 0}, 1.f);
-    runtime->stepFrames(10);
-    EXPECT_EQ(lives(), 0);
+        KavoUtils::GameUtil::sendAcross(*game->badCorn, {p.x + 0.1f * n, p.y + 2.f, 0}, {p.x, p.y - 3.f, 0},
+                                        1.f);
+    // The game leaves its scene soon after: only its log and its outro are read from here on.
+    for (int frame = 0; frame < 10 && logged("end game bad") == 0; ++frame) runtime->step();
+    runtime->step();
     EXPECT_EQ(logged("not ok"), 3);
     EXPECT_EQ(logged("end game bad"), 1);
     EXPECT_EQ(outro(), "c3o6b.mp4");
