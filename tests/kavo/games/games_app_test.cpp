@@ -83,8 +83,9 @@ TEST(GamesScriptsTest, EveryGameHasAWinAndALossScript) {
         std::ifstream win(kScripts + kind + "_win.txt");
         std::string header, line;
         while (std::getline(win, line) && line.rfind('#', 0) == 0) header += line + " ";
-        if (header.find("cannot be lost") == std::string::npos)
+        if (header.find("cannot be lost") == std::string::npos) {
             EXPECT_TRUE(std::filesystem::exists(kScripts + kind + "_loss.txt")) << kind << "_loss.txt";
+        }
     }
 }
 

@@ -226,7 +226,9 @@ TEST_F(TrampolineFlightTest, RandomInputPlaysWithoutErrors) {
         engine::Input::injectKey(engine::Key::RightArrow, false);
         engine::Input::injectMouseButton(0, false);
         runtime->stepFrames(4);
-        if (alive) EXPECT_LE(speed(), FlyUp::kMaxSpeed + 0.01f);
+        if (alive) {
+            EXPECT_LE(speed(), FlyUp::kMaxSpeed + 0.01f);
+        }
     }
     EXPECT_GT(logged("hit"), 0);
     EXPECT_EQ(errors(), 0);
