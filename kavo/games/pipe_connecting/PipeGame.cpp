@@ -74,10 +74,13 @@ void PipeGame::flowCheck() {
     if (!first) return;
     const bool at0 = touches(startCollider.get(), first->colliders[0].get());
     const bool at1 = touches(startCollider.get(), first->colliders[1].get());
-    if (!at0 && !at1) return;
-    first->inputIndex = at1 ? 1 : 0;
-
-    const std::vector<Pipe*> chain = getConnectedPipes(first);
+    // With the start cell turned away from the entry no pipe holds water: every one is drawn
+    // empty again, also those a moment ago joined to the entry.
+    std::vector<Pipe*> chain;
+    if (at0 || at1) {
+        first->inputIndex = at1 ? 1 : 0;
+        chain = getConnectedPipes(first);
+    }
     for (const auto& h : allPipeParents) {
         ObjectSequence* cell = h.get();
         Pipe* pipe = currentPipe(cell);
@@ -89,7 +92,7 @@ void PipeGame::flowCheck() {
             if (auto* renderer = pipe->object().getComponent<engine::SpriteRenderer>())
                 renderer->setSprite(sprites[shape]);
     }
-    if (touches(getOutputCollider(chain.back()), endCollider.get())) {
+    if (!chain.empty() && touches(getOutputCollider(chain.back()), endCollider.get())) {
         gameEnded = true;
         showHeadAndHearts();
     }
