@@ -2,6 +2,7 @@
 // A game scene under test: the scenes a game leaves for stand in as empty scenes, and the open
 // chapter holds the game between its intro movie and its place-holder, as a product lists it.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,22 @@ protected:
         while (KavoUtils::Interface::Video::MovieConfig::Consume()) {
         }
     }
+    /// How many log messages are exactly `text`.
+    int logged(const std::string& text) {
+        const auto all = console.messages();
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
+    }
+    /// Errors and exceptions logged so far.
+    int errors() {
+        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
+    }
+    /// The movie the game asked for when it ended ("c1o1g.mp4"), or "" (taking the request).
+    static std::string outro() {
+        auto request = KavoUtils::Interface::Video::MovieConfig::Consume();
+        return request ? request->targetMovie : "";
+    }
+
     void TearDown() override {
         using KavoUtils::Interface::InterfacePlayList::ActionList;
         ActionList::clearChapters();

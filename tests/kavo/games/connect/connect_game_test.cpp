@@ -57,10 +57,6 @@ protected:
     static bool negative(const ConnectGame::Piece& p) {
         return p && p->getComponent<engine::SpriteRenderer>()->effects.negative;
     }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     ConnectGame* game = nullptr;
 };

@@ -60,18 +60,6 @@ protected:
             if (m.text.rfind("Obstacle: ", 0) == 0) out.push_back(m.text.substr(10));
         return out;
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     DesertRunner* game = nullptr;
     engine::Handle<DesertRunner> alive;

@@ -61,18 +61,6 @@ protected:
     int shown(const engine::Handle<Object>& o) {
         return static_cast<int>(o->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex());
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     EvantaiGame* game = nullptr;
     engine::Handle<EvantaiGame> alive;

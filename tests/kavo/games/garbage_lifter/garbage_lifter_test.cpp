@@ -87,14 +87,6 @@ protected:
         return static_cast<int>(
             std::count_if(list.begin(), list.end(), [](const auto& h) { return bool(h); }));
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
     /// Ties enough balloons on every piece of the level and waits until the level is collected.
     bool collectLevel() {
         const int level = game->currentLevelIndex;

@@ -72,18 +72,6 @@ protected:
     }
     void pressDone() { click(game->doneBtn.get()); }
     int lives() { return game->lifeHUD->_currentLifes; }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     IndianCopy* game = nullptr;
     engine::Handle<IndianCopy> alive;

@@ -88,18 +88,6 @@ protected:
         if (!game->isSelected) press(game->palmTreeBtn.get());
         for (int s = 0; s <= game->treeNr; ++s) press(spot(game->colNr, s));
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
     std::vector<std::string> voicesPlaying() {
         std::vector<std::string> names;
         for (const auto& s : SoundManager::current()->getAudibleSoundsByLayer(SoundManager::VOICE))

@@ -128,18 +128,6 @@ protected:
         runtime->step();
     }
     int lives() { return game->lifeHUD->_currentLifes; }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     ParrotLotto* game = nullptr;
     engine::Handle<ParrotLotto> alive;

@@ -68,18 +68,6 @@ protected:
         return game->backgrounds[static_cast<std::size_t>(stage)]->transform().position().x;
     }
     int lives() { return game->lifeHUD->_currentLifes; }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
     int copies(const std::string& name) {
         int n = 0;
         for (const auto& o : SceneManager::activeScene().roots())

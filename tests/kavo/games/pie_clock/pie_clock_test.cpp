@@ -114,10 +114,6 @@ protected:
         engine::Input::injectTouch(1, engine::TouchPhase::Ended, at);
         runtime->step();
     }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
     int copies(const std::string& name) {
         int n = 0;
         for (const auto& o : SceneManager::activeScene().roots())
@@ -125,14 +121,6 @@ protected:
         return n;
     }
     /// Messages logged with exactly this text ("ok" is not "not ok").
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
 
     PieClock* game = nullptr;
     /// Empty once the game's scene is gone.

@@ -82,18 +82,6 @@ protected:
             for (int c = 0; c < 7; ++c) n += full(r, c) ? 1 : 0;
         return n;
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     PipeGame* game = nullptr;
 };

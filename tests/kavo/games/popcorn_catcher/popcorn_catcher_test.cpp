@@ -81,18 +81,6 @@ protected:
         runtime->step();
     }
     int lives() { return game->lifeHUD->_currentLifes; }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
     void press(const std::string& arrow, bool down) {
         const engine::Vec3 p = Object::find(arrow)->transform().position();
         engine::Input::injectMousePosition(engine::Camera::main()->worldToScreen({p.x, p.y}));

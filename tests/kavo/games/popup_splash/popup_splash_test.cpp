@@ -80,18 +80,6 @@ protected:
                 ++n;
         return n;
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
     /// Figures that came up so far.
     int comeUp() {
         const auto all = console.messages();

@@ -71,18 +71,6 @@ protected:
         return static_cast<int>(
             std::count_if(game->baloons.begin(), game->baloons.end(), [](const auto& h) { return bool(h); }));
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     BopsikCart* game = nullptr;
     engine::Handle<BopsikCart> alive;

@@ -78,18 +78,6 @@ protected:
         pressBag(*openLid());
     }
     int lives() { return game->lifeHUD->_currentLifes; }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
     unsigned look(Object* o) {
         return o->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex();
     }

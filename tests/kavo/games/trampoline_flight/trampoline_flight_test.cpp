@@ -70,18 +70,6 @@ protected:
         for (int frame = 0; frame < static_cast<int>(seconds * 60) && !done(); ++frame) runtime->step();
         return done();
     }
-    int logged(const std::string& text) {
-        const auto all = console.messages();
-        return static_cast<int>(
-            std::count_if(all.begin(), all.end(), [&](const auto& m) { return m.text == text; }));
-    }
-    int errors() {
-        return console.count(engine::LogType::Error, "") + console.count(engine::LogType::Exception, "");
-    }
-    std::string outro() {
-        auto request = MovieConfig::Consume();
-        return request ? request->targetMovie : "";
-    }
 
     FlyUp* game = nullptr;
     engine::Handle<FlyUp> alive;
