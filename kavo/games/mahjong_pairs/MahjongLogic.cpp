@@ -1,13 +1,16 @@
 #include "kavo/games/mahjong_pairs/MahjongLogic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
@@ -56,6 +59,9 @@ void MahjongLogic::start() {
                                this);
     }
     setReloadEnabled(false);
+    if (auto* events = heap.get() ? heap->getComponent<MouseEventSystem>() : nullptr)
+        events->MouseEvent.add([this](Object* target, MouseEventType type) { heapPressed(target, type); },
+                               this);
 
     allPieces.clear();
     for (auto* piece : object().getComponentsInChildren<MahjongPiece>())
@@ -215,6 +221,36 @@ void MahjongLogic::goodEffectDone() {
         engine::Console::log("Level Done!");
         LevelDone.invoke();
     }
+}
+
+void MahjongLogic::heapPressed(Object*, MouseEventType type) {
+    if (type != MouseEventType::CLICK || gameIsDead) return;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    if (MahjongPiece* piece = coveredTileAt(camera->screenToWorld(engine::Input::mousePosition())))
+        nudge(&piece->object());
+}
+
+MahjongPiece* MahjongLogic::coveredTileAt(engine::Vec2 point) const {
+    MahjongPiece* found = nullptr;
+    int foundOrder = 0;
+    for (const auto& handle : allPieces) {
+        MahjongPiece* piece = handle.get();
+        const engine::BoxCollider2D* box = piece ? piece->myCollider.get() : nullptr;
+        if (!box || !piece->object().activeInHierarchy() || !piece->isCovered()) continue;
+        const engine::Vec3 p = piece->object().transform().position();
+        const engine::Vec2 centre{p.x + box->offset().x, p.y + box->offset().y};
+        if (std::abs(point.x - centre.x) > box->size().x / 2 ||
+            std::abs(point.y - centre.y) > box->size().y / 2)
+            continue;
+        const engine::SpriteRenderer* face = piece->effect.get();
+        const int order = face ? face->sortingOrder : 0;
+        if (!found || order > foundOrder) {
+            found = piece;
+            foundOrder = order;
+        }
+    }
+    return found;
 }
 
 // ---- the repeat button

@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "kavo/events/MouseEventType.h"
 #include "kavo/games/mahjong_pairs/MahjongPair.h"
 #include "kavo/gameutil/GameSounds.h"
@@ -51,6 +52,9 @@ public:
     std::array<std::shared_ptr<engine::AudioClip>, kPictures> hangok;
     /// Says the last word again; carries the SpokenInstruction that says the words.
     engine::Handle<engine::Object> reloadSoundBtn;
+    /// The shadow under the heap: a press that reaches it through a covered tile shakes that
+    /// tile, so the child sees it is not free yet.
+    engine::Handle<engine::Object> heap;
 
     // State
     std::vector<engine::Handle<MahjongPiece>> allPieces;
@@ -81,6 +85,10 @@ public:
     void goodEffectDone();
     /// The repeat button: the last word again.
     void reloadSound(engine::Object* button, KavoUtils::Events::MouseEventType type);
+    /// A press on the heap's shadow: the covered tile under the pointer, if any, shakes.
+    void heapPressed(engine::Object* shadow, KavoUtils::Events::MouseEventType type);
+    /// The topmost still-present covered tile whose face holds `point` (world units), or null.
+    MahjongPiece* coveredTileAt(engine::Vec2 point) const;
 
     /// Tile pairs of the level (tiles / 2).
     int pairCount() const { return static_cast<int>(allPieces.size() / 2); }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -96,6 +97,7 @@ const std::vector<Layout>& layouts() {
 constexpr float kTileWidth = 1.74f, kTileHeight = 2.14f;
 /// The tile's art is a little larger than its face: the edge of the tile below and right.
 constexpr float kArtWidth = 1.9f, kArtHeight = 2.3f;
+constexpr Vec2 kFaceCentre{-(kArtWidth - kTileWidth) / 2, (kArtHeight - kTileHeight) / 2};
 constexpr float kPictureSize = 1.36f;
 constexpr float kStepX = 1.8f, kStepY = 2.2f;
 /// Each layer lies a little up and left of the one under it, so the heap looks thick.
@@ -139,28 +141,27 @@ Object* buildSmileyBurst() {
 
 MahjongPiece& buildTile(Object* level, int levelIndex, int index, const Spot& spot) {
     const Vec2 at{spot.x * kStepX + spot.layer * kLayerShift.x, spot.y * kStepY + spot.layer * kLayerShift.y};
-    Object* tile = Object::create("piece_" + std::to_string(levelIndex) + "_" + std::to_string(index), level);
-    tile->transform().setLocalPosition({at.x, at.y, 0});
-    auto& piece = tile->addComponent<MahjongPiece>();
     // Higher layers over lower ones; lower rows of a layer over higher ones (their edges show).
     const int order = kTileOrder + spot.layer * 30 + static_cast<int>(std::lround(4 - spot.y * 2)) * 2;
-    Object* face =
-        sprite(tile, "face", "tile", {(kArtWidth - kTileWidth) / 2, -(kArtHeight - kTileHeight) / 2}, order,
-               {kArtWidth, kArtHeight});
-    piece.effect = face->getComponent<engine::SpriteRenderer>()->handle<engine::SpriteRenderer>();
+    // The tile's art is its face with its edge below and right: the face is a little up-left.
+    Object* tile = sprite(level, "piece_" + std::to_string(levelIndex) + "_" + std::to_string(index), "tile",
+                          at, order, {kArtWidth, kArtHeight});
+    auto& piece = tile->addComponent<MahjongPiece>();
+    piece.effect = tile->getComponent<engine::SpriteRenderer>()->handle<engine::SpriteRenderer>();
 
     Object* picture = Object::create("character", tile);
     auto& frames = picture->addComponent<KavoUtils::Visual::ObjectSequence>();
     for (int p = 0; p < kPictures; ++p)
         frames.children.push_back(KavoUtils::GameUtil::PictureLibrary::addPicture(
                                       picture, "picture" + std::to_string(p),
-                                      kPictureNames[static_cast<std::size_t>(p)], {0, 0.02f}, order + 1,
+                                      kPictureNames[static_cast<std::size_t>(p)], kFaceCentre, order + 1,
                                       {kPictureSize, kPictureSize})
                                       ->handle());
     piece.character = frames.handle<KavoUtils::Visual::ObjectSequence>();
 
     auto& box = tile->addComponent<engine::BoxCollider2D>();
     box.setSize({kTileWidth - 0.06f, kTileHeight - 0.06f});
+    box.setOffset(kFaceCentre);
     box.setEnabled(false);
     piece.myCollider = box.handle<engine::BoxCollider2D>();
     return piece;
@@ -200,6 +201,21 @@ MahjongLogic* buildLevel(engine::Scene& scene, int levelIndex, const Layout& lay
             pieces[static_cast<std::size_t>(a)]->handle<MahjongPiece>();
     }
     auto& logic = level->addComponent<MahjongLogic>();
+
+    // The heap's soft shadow on the cloth, under its bottom layer.
+    float left = 0, right = 0, bottom = 0, top = 0;
+    for (const Spot& spot : layout.tiles) {
+        left = std::min(left, spot.x * kStepX - kTileWidth / 2);
+        right = std::max(right, spot.x * kStepX + kTileWidth / 2);
+        bottom = std::min(bottom, spot.y * kStepY - kTileHeight / 2);
+        top = std::max(top, spot.y * kStepY + kTileHeight / 2);
+    }
+    const Vec2 size{right - left + 0.5f, top - bottom + 0.5f};
+    Object* shadow = sprite(level, "heap", "heap_shadow",
+                            {(left + right) / 2 + 0.12f, (bottom + top) / 2 - 0.14f}, kTileOrder - 2, size);
+    shadow->addComponent<engine::BoxCollider2D>().setSize(size);
+    shadow->addComponent<KavoUtils::Events::MouseEventSystem>();
+    logic.heap = shadow->handle();
     level->setActive(false);
     return &logic;
 }
