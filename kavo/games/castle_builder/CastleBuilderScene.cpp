@@ -250,6 +250,8 @@ void buildCastleBuilder(engine::Scene& scene) {
     manager.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");
     manager.badFX = KavoUtils::GameUtil::loadGameSound(kKind, "bad");
     manager.restartFX = KavoUtils::GameUtil::loadGameSound(kKind, "restart");
+    manager.buildVoice = KavoUtils::GameUtil::loadGameVoice(kKind, "build");
+    manager.bravoVoice = KavoUtils::GameUtil::loadGameVoice(kKind, "bravo");
 
     KavoUtils::GameUtil::addCloseButton(scene, {8.6f, 4.45f}, kHudOrder);
 }

@@ -23,10 +23,13 @@ void CastleLevelManager::start() {
     goodFXClip = sounds.effect(goodFX, "goodFX");
     badFXClip = sounds.effect(badFX, "badFX");
     restartFXClip = sounds.effect(restartFX, "restartFX");
+    buildVoiceClip = sounds.voice(buildVoice, "build");
+    bravoVoiceClip = sounds.voice(bravoVoice, "bravo");
     if (Object* button = restartButton.get())
         button->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
             [this](Object* target, MouseEventType type) { doReset(target, type); }, this);
     Reset();
+    sounds.play(buildVoiceClip);
 }
 
 void CastleLevelManager::Reset() {
@@ -75,6 +78,7 @@ void CastleLevelManager::badHit() {
 
 void CastleLevelManager::levelDone() {
     if (gameIsDead) return;
+    sounds.play(bravoVoiceClip);
     Object* templ = goodEffect.get();
     if (!templ) {
         nextLevel();

@@ -37,6 +37,8 @@ public:
     /// Inactive template of the celebration: a particle burst that reports its end.
     engine::Handle<engine::Object> goodEffect;
     std::shared_ptr<engine::AudioClip> bg, popFX, goodFX, badFX, restartFX;
+    /// Spoken: the call to build when the game starts, the praise for each finished castle.
+    std::shared_ptr<engine::AudioClip> buildVoice, bravoVoice;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
     engine::Handle<engine::Object> restartButton;
 
@@ -44,7 +46,8 @@ public:
     int currentLevelIndex = 0;
     engine::Handle<CastleLevel> currentLevel;
     std::shared_ptr<KavoUtils::Sound::SoundManager> sManager;
-    std::shared_ptr<KavoUtils::Sound::SoundClip> bgClip, popFXClip, goodFXClip, badFXClip, restartFXClip;
+    std::shared_ptr<KavoUtils::Sound::SoundClip> bgClip, popFXClip, goodFXClip, badFXClip, restartFXClip,
+        buildVoiceClip, bravoVoiceClip;
     bool canClick = true;
 
     CastleLevelManager() = default;
