@@ -92,6 +92,7 @@ TEST(RuntimeTest, LoopingClipsKeepTheLoopAwakeOnlyWhileAValueChanges) {
         const auto frames = Time::frameCount();
         if (c.moves) {
             EXPECT_GT(frames, 30u) << "a moving clip must be drawn at the display's rate";
+            EXPECT_LT(frames, 110u) << "the loop must keep to 60 frames a second, vsync or not";
         } else {
             EXPECT_LT(frames, 15u) << "a clip that holds its values kept the loop awake";
             EXPECT_FLOAT_EQ(at900ms, c.keys.back().value) << "the value due while the loop slept";
