@@ -206,6 +206,10 @@ struct Runtime::Impl {
     std::uint64_t shownPicture = 0;
     bool pictureShown = false;  // false: the next frame is drawn whatever it shows
     bool presented = false;     // the last step presented a frame (and waited for vsync)
+    // Presents back to back in one second: a renderer whose vsync lets far more through than the
+    // display's rate does not pace the loop, and the loop paces itself from then on.
+    double presentSecond = 0;
+    int presentsInSecond = 0;
 };
 
 Runtime* Runtime::current() {
@@ -488,6 +492,24 @@ int Runtime::run() {
             // Something moves: the next frame at the display's rate. Without vsync (or when the
             // picture stayed the same and nothing was presented), wait out the rest of the frame
             // (but wake for input).
+            if (impl_->vsync && impl_->presented) {
+                const double now = Time::realtimeSinceStartup();
+                if (now - impl_->presentSecond >= 1.0) {
+                    SDL_DisplayMode mode{};
+                    const int refresh = impl_->window && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0
+                                            ? mode.refresh_rate
+                                            : 0;
+                    if (impl_->presentsInSecond > std::max(refresh, config_.maxFps) * 3 / 2) {
+                        impl_->vsync = false;
+                        Console::log("Runtime: the renderer's vsync does not wait for the display (" +
+                                     std::to_string(impl_->presentsInSecond) +
+                                     " frames in a second); the loop paces itself");
+                    }
+                    impl_->presentSecond = now;
+                    impl_->presentsInSecond = 0;
+                }
+                ++impl_->presentsInSecond;
+            }
             if (!impl_->vsync || !impl_->presented)
                 waitForEventUntil(lastFrameTime_ + 1.0 / std::max(1, config_.maxFps));
             continue;
