@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
@@ -132,7 +133,7 @@ std::uint64_t RenderSystem::pictureHash(bool& changing) {
             .add(cam->clearBackground)
             .add(cam->background);
     }
-    hash.add(SortingLayers::names().size());
+    for (const std::string& layer : SortingLayers::names()) hash.add(layer);
     for (RenderComponent* rc : gatherDrawn()) {
         const Transform& t = rc->transform();
         hash.add(rc).add(rc->sortingLayerIndex()).add(rc->sortingOrder).add(rc->color);

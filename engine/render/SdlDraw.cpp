@@ -9,6 +9,18 @@ namespace engine::sdl {
 
 namespace {
 std::atomic<std::uint64_t> gGeneration{1};
+Uint32 gTextureFormat = SDL_PIXELFORMAT_RGBA32;
+int gOpaqueTag = 0;  // its address marks opaque textures
+}  // namespace
+
+void setTextureFormat(Uint32 format) {
+    gTextureFormat = format;
+}
+Uint32 textureFormat() {
+    return gTextureFormat;
+}
+void markOpaque(SDL_Texture* t, bool opaque) {
+    SDL_SetTextureUserData(t, opaque ? &gOpaqueTag : nullptr);
 }
 
 std::uint64_t rendererGeneration() {
@@ -51,12 +63,19 @@ void texturedQuad(SDL_Renderer* r, SDL_Texture* t, const Vec2 corners[4], const 
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        if (std::abs(angle) < 1e-3 && flip == 0)
+        if (std::abs(angle) < 1e-3 && flip == 0) {
+            // An opaque image drawn untinted covers what is under it: a plain copy, no blending.
+            const bool opaque = c.a == 255 && SDL_GetTextureUserData(t) == &gOpaqueTag;
+            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyF(r, t, &src, &dst);
-        else
+        } else {
+            // Turned or mirrored, the software renderer draws through a copy with clear corners.
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(r, t, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
         return;
     }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_Vertex v[4];

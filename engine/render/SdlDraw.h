@@ -15,6 +15,14 @@ namespace engine::sdl {
 std::uint64_t rendererGeneration();
 void rendererChanged();
 
+/// The pixel format images are uploaded in: the one the frame is drawn into, so the software
+/// renderer blends them on its fast path (a format whose channels sit elsewhere takes SDL's
+/// generic per-pixel path, several times slower). RGBA32 unless the runtime says otherwise.
+void setTextureFormat(Uint32 format);
+Uint32 textureFormat();
+/// Marks a texture whose every pixel is opaque, so an untinted copy of it needs no blending.
+void markOpaque(SDL_Texture* t, bool opaque);
+
 inline SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return Uint8(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};

@@ -88,12 +88,34 @@ void Texture::setPixels(Bitmap image) {
     ++version_;
 }
 
+namespace {
+
+// Uploads the RGBA image into `t`, converted to the texture's format when that differs, and
+// marks it opaque when no pixel lets anything through.
+void upload(SDL_Texture* t, const Bitmap& image) {
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+    const int pitch = image.width * 4;
+    if (format == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, image.rgba.data(), pitch);
+    } else {
+        std::vector<std::uint8_t> converted(image.rgba.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), pitch, format,
+                          converted.data(), pitch);
+        SDL_UpdateTexture(t, nullptr, converted.data(), pitch);
+    }
+    bool opaque = true;
+    for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    sdl::markOpaque(t, opaque);
+}
+
+}  // namespace
+
 void* Texture::nativeTexture(void* renderer) const {
     if (!renderer || !image_.valid()) return nullptr;
     if (native_ && nativeGeneration_ == sdl::rendererGeneration()) {
         if (dirty_) {
-            SDL_UpdateTexture(static_cast<SDL_Texture*>(native_), nullptr, image_.rgba.data(),
-                              image_.width * 4);
+            upload(static_cast<SDL_Texture*>(native_), image_);
             dirty_ = false;
         }
         return native_;
@@ -102,12 +124,15 @@ void* Texture::nativeTexture(void* renderer) const {
     dirty_ = false;
     auto* r = static_cast<SDL_Renderer*>(renderer);
     SDL_Texture* t =
-        SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width, image_.height);
+        SDL_CreateTexture(r, sdl::textureFormat(), SDL_TEXTUREACCESS_STATIC, image_.width, image_.height);
+    if (!t && sdl::textureFormat() != SDL_PIXELFORMAT_RGBA32)
+        t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image_.width,
+                              image_.height);
     if (!t) {
         Console::error("Texture: cannot create '" + name_ + "': " + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, image_.rgba.data(), image_.width * 4);
+    upload(t, image_);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     native_ = t;

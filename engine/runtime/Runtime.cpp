@@ -25,6 +25,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SdlDraw.h"
 #include "engine/runtime/Frames.h"
 
 namespace engine {
@@ -159,6 +160,26 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window, RendererChoice choice) {
     return r;
 }
 
+// Whether an event waits in the queue. SDL's own end-of-poll marker is not one: a wait returns
+// early for it, right after the frame's events were polled.
+bool eventPending() {
+    constexpr Uint32 kPollSentinel = 0x7F00;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, kPollSentinel - 1) > 0 ||
+           SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, kPollSentinel + 1, SDL_LASTEVENT) > 0;
+}
+
+// Sleeps until `deadline` (Time::realtimeSinceStartup) or an event (input, a posted result),
+// whichever comes first. A wait that returns early for no event waits on, so a frame rate that
+// the display does not pace (no vsync) is still kept.
+void waitForEventUntil(double deadline) {
+    for (;;) {
+        const double left = deadline - Time::realtimeSinceStartup();
+        if (left <= 0 || eventPending()) return;
+        SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(std::ceil(left * 1000))));
+    }
+}
+
 }  // namespace
 
 bool parseRendererChoice(const std::string& name, RendererChoice& choice) {
@@ -185,6 +206,10 @@ struct Runtime::Impl {
     std::uint64_t shownPicture = 0;
     bool pictureShown = false;  // false: the next frame is drawn whatever it shows
     bool presented = false;     // the last step presented a frame (and waited for vsync)
+    // Presents back to back in one second: a renderer whose vsync lets far more through than the
+    // display's rate does not pace the loop, and the loop paces itself from then on.
+    double presentSecond = 0;
+    int presentsInSecond = 0;
 };
 
 Runtime* Runtime::current() {
@@ -237,13 +262,42 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
             SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
             Display::setSize(w, h);
             SDL_RendererInfo info{};
+            // The software renderer reports vsync but cannot wait for the display on every
+            // window system (X11 presents at once): the loop paces it itself.
             if (impl_->renderer && SDL_GetRendererInfo(impl_->renderer, &info) == 0)
-                impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+                impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 &&
+                               (info.flags & SDL_RENDERER_SOFTWARE) == 0;
             if (impl_->renderer)
                 Console::log("Runtime: the window is drawn by the " + rendererName() + " renderer");
         }
     }
     if (!impl_->renderer) Console::error(std::string("Runtime: no renderer: ") + SDL_GetError());
+    // Images are kept in the format of what they are drawn into: the headless surface's, or a
+    // software-drawn window's own (GPU renderers take any).
+    sdl::setTextureFormat(SDL_PIXELFORMAT_RGBA32);
+    if (impl_->window && rendererName() == "software") {
+        // The window's layout of the colour channels, with the alpha images need.
+        switch (SDL_GetWindowPixelFormat(impl_->window)) {
+            case SDL_PIXELFORMAT_XRGB8888:
+            case SDL_PIXELFORMAT_ARGB8888:
+                sdl::setTextureFormat(SDL_PIXELFORMAT_ARGB8888);
+                break;
+            case SDL_PIXELFORMAT_XBGR8888:
+            case SDL_PIXELFORMAT_ABGR8888:
+                sdl::setTextureFormat(SDL_PIXELFORMAT_ABGR8888);
+                break;
+            case SDL_PIXELFORMAT_RGBX8888:
+            case SDL_PIXELFORMAT_RGBA8888:
+                sdl::setTextureFormat(SDL_PIXELFORMAT_RGBA8888);
+                break;
+            case SDL_PIXELFORMAT_BGRX8888:
+            case SDL_PIXELFORMAT_BGRA8888:
+                sdl::setTextureFormat(SDL_PIXELFORMAT_BGRA8888);
+                break;
+            default:
+                break;
+        }
+    }
     RenderSystem::attach(impl_->renderer);
     Time::reset();
     lastFrameTime_ = Time::realtimeSinceStartup();
@@ -438,20 +492,34 @@ int Runtime::run() {
             // Something moves: the next frame at the display's rate. Without vsync (or when the
             // picture stayed the same and nothing was presented), wait out the rest of the frame
             // (but wake for input).
-            if (!impl_->vsync || !impl_->presented) {
-                const double frame = 1.0 / std::max(1, config_.maxFps);
-                const double left = lastFrameTime_ + frame - Time::realtimeSinceStartup();
-                if (left > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+            if (impl_->vsync && impl_->presented) {
+                const double now = Time::realtimeSinceStartup();
+                if (now - impl_->presentSecond >= 1.0) {
+                    SDL_DisplayMode mode{};
+                    const int refresh = impl_->window && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0
+                                            ? mode.refresh_rate
+                                            : 0;
+                    if (impl_->presentsInSecond > std::max(refresh, config_.maxFps) * 3 / 2) {
+                        impl_->vsync = false;
+                        Console::log("Runtime: the renderer's vsync does not wait for the display (" +
+                                     std::to_string(impl_->presentsInSecond) +
+                                     " frames in a second); the loop paces itself");
+                    }
+                    impl_->presentSecond = now;
+                    impl_->presentsInSecond = 0;
+                }
+                ++impl_->presentsInSecond;
             }
+            if (!impl_->vsync || !impl_->presented)
+                waitForEventUntil(lastFrameTime_ + 1.0 / std::max(1, config_.maxFps));
             continue;
         }
         // Nothing moves: sleep until input, a posted result, or the next timed call or wait.
         const double due = std::min(world.nextDueRealtime(), Frames::nextWake());
-        const double wait = due - Time::realtimeSinceStartup();
         if (std::isinf(due))
             SDL_WaitEvent(nullptr);
-        else if (wait > 0)
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+        else
+            waitForEventUntil(due);
         wokeFromIdle_ = true;
     }
     // However the loop ended (a closed window, a signal, a script), files get their chance to close.

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/RenderComponent.h"
 #include "engine/runtime/Frames.h"
 #include "engine/tween/Tween.h"
 #include "support/Headless.h"
@@ -89,6 +92,7 @@ TEST(RuntimeTest, LoopingClipsKeepTheLoopAwakeOnlyWhileAValueChanges) {
         const auto frames = Time::frameCount();
         if (c.moves) {
             EXPECT_GT(frames, 30u) << "a moving clip must be drawn at the display's rate";
+            EXPECT_LT(frames, 110u) << "the loop must keep to 60 frames a second, vsync or not";
         } else {
             EXPECT_LT(frames, 15u) << "a clip that holds its values kept the loop awake";
             EXPECT_FLOAT_EQ(at900ms, c.keys.back().value) << "the value due while the loop slept";
@@ -117,6 +121,60 @@ TEST(RuntimeTest, ADelayedTweenLetsTheLoopSleepUntilItStarts) {
     EXPECT_FLOAT_EQ(box->transform().position().x, 3.f);
     EXPECT_GT(framesWhenMoved, 10u) << "the movement itself is drawn at the display's rate";
     EXPECT_LT(framesWhenMoved, 40u) << "the second of delay kept the loop awake";
+}
+
+/// Keeps the loop awake every frame and, when told, changes one thing about the picture.
+struct Fidget : Component {
+    std::function<void(ShapeRenderer&, int frame)> change;
+    int frame = 0;
+    void update() override {
+        Frames::keepAwake();
+        if (change) change(*object().getComponent<ShapeRenderer>(), ++frame);
+    }
+};
+
+// Frames the loop runs for something that shows nothing new (a wait, a sound) draw nothing; any
+// change to what is drawn is drawn on its frame.
+TEST(RuntimeTest, AFrameThatWouldShowTheSamePictureIsNotDrawnAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(ShapeRenderer&, int)> change;
+        long minDrawn, maxDrawn;  // of 30 frames
+    };
+    const Case cases[] = {
+        {"nothing changes", nullptr, 0, 1},
+        {"moves",
+         [](ShapeRenderer& r, int f) {
+             r.transform().setLocalPosition({f * 0.01f, 0, 0});
+         },
+         29, 30},
+        {"fades", [](ShapeRenderer& r, int f) { r.color.a = 1 - f / 60.f; }, 29, 30},
+        {"grows every other frame",
+         [](ShapeRenderer& r, int f) {
+             r.size = {1 + (f / 2) * 0.1f, 1};
+         },
+         14, 16},
+        {"disabled once", [](ShapeRenderer& r, int f) { r.setEnabled(f < 10); }, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kavotest::TempDir dir;
+        Console::setOutput(ConsoleOutput::None);
+        Paths::init("test", dir.str());
+        Runtime runtime(RuntimeConfig{});  // windowed on the dummy display driver
+        SceneManager::registerScene("Still", [&](Scene& s) {
+            Object* o = s.createObject("shape");
+            o->addComponent<ShapeRenderer>();
+            o->addComponent<Fidget>().change = c.change;
+        });
+        SceneManager::loadScene("Still");
+        runtime.stepFrames(2);  // built and shown
+        const long before = runtime.framesDrawn();
+        runtime.stepFrames(30);
+        const long drawn = runtime.framesDrawn() - before;
+        EXPECT_GE(drawn, c.minDrawn);
+        EXPECT_LE(drawn, c.maxDrawn);
+    }
 }
 
 }  // namespace
