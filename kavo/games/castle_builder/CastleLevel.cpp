@@ -37,8 +37,8 @@ void CastleLevel::start() {
     elements.clear();
     for (CastleElement* e : object().getComponentsInChildren<CastleElement>()) {
         elements.push_back(e->handle<CastleElement>());
-        e->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { elementClick(target, type); }, this);
+        subscribe(e->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { elementClick(target, type); });
     }
     countCells();
 
@@ -51,8 +51,8 @@ void CastleLevel::start() {
     if (CastleElementSelector* s = selector.get())
         for (const auto& h : s->forme)
             if (ObjectSequence* shape = h.get())
-                shape->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                    [this](Object* target, MouseEventType type) { formMouseEvent(target, type); }, this);
+                subscribe(shape->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                          [this](Object* target, MouseEventType type) { formMouseEvent(target, type); });
 }
 
 void CastleLevel::countCells() {

@@ -26,8 +26,8 @@ void CastleLevelManager::start() {
     buildVoiceClip = sounds.voice(buildVoice, "build");
     bravoVoiceClip = sounds.voice(bravoVoice, "bravo");
     if (Object* button = restartButton.get())
-        button->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { doReset(target, type); }, this);
+        subscribe(button->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { doReset(target, type); });
     Reset();
     sounds.play(buildVoiceClip);
 }

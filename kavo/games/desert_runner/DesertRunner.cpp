@@ -51,8 +51,8 @@ void DesertRunner::start() {
     for (auto& arrow : arrows)
         if (Object* a = arrow.get()) {
             a->setActive(true);
-            a->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* button, MouseEventType type) { jumpOrSlide(button, type); }, this);
+            subscribe(a->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* button, MouseEventType type) { jumpOrSlide(button, type); });
         }
     if (Object* s = shortMovingBg.get())
         Tweens::moveX(*s, kShortBgX, kShortBgSeconds).ease(engine::Ease::Linear);

@@ -83,8 +83,8 @@ void FeatherFall::start() {
         Object* arrow = a.get();
         if (!arrow) continue;
         arrow->setActive(true);
-        arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); }, this);
+        subscribe(arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); });
     }
     if (engine::Animator* a = animator.get()) a->play("idle_bopsik");
 

@@ -33,11 +33,11 @@ void EvantaiGame::start() {
     clickFXClip = sounds.effect(clickFX, "clickFX");
 
     using Handler = void (EvantaiGame::*)(Object*, MouseEventType);
-    const auto subscribe = [this](const engine::Handle<Object>& o, Handler handler) {
+    const auto listen = [this](const engine::Handle<Object>& o, Handler handler) {
         if (Object* obj = o.get())
-            obj->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this, handler](Object* target, MouseEventType type) { (this->*handler)(target, type); },
-                this);
+            subscribe(
+                obj->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                [this, handler](Object* target, MouseEventType type) { (this->*handler)(target, type); });
     };
     constexpr std::array<Handler, kCategories> kButtons{
         &EvantaiGame::showOrHideTheColors, &EvantaiGame::showOrHideTheForm,
@@ -49,15 +49,15 @@ void EvantaiGame::start() {
     drawers.drawers.clear();
     drawers.frame = cadru;
     for (std::size_t c = 0; c < kCategories; ++c) {
-        subscribe(buttons[c], kButtons[c]);
+        listen(buttons[c], kButtons[c]);
         KavoUtils::GameUtil::SlidingDrawers::Drawer drawer{buttons[c], {}};
         for (const auto& item : *items[c]) {
-            subscribe(item, kChoose[c]);
+            listen(item, kChoose[c]);
             drawer.items.push_back(item);
         }
         drawers.drawers.push_back(drawer);
     }
-    subscribe(doneBtn, &EvantaiGame::endGame);
+    listen(doneBtn, &EvantaiGame::endGame);
     doGame();
 }
 

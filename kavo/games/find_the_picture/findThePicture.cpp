@@ -59,23 +59,21 @@ void findThePicture::start() {
 
     for (const auto& button : buttons)
         if (auto* e = button.get() ? button->getComponent<MouseEventSystem>() : nullptr)
-            e->MouseEvent.add(
-                [this](Object* target, MouseEventType type) { enableOrDisableHightlight(target, type); },
-                this);
+            subscribe(e->MouseEvent, [this](Object* target, MouseEventType type) {
+                enableOrDisableHightlight(target, type);
+            });
     if (auto* e = reloadSound.get() ? reloadSound->getComponent<MouseEventSystem>() : nullptr)
-        e->MouseEvent.add([this](Object* target, MouseEventType type) { replaySound(target, type); }, this);
+        subscribe(e->MouseEvent, [this](Object* target, MouseEventType type) { replaySound(target, type); });
     if (auto* e = checkBtn.get() ? checkBtn->getComponent<MouseEventSystem>() : nullptr)
-        e->MouseEvent.add([this](Object* target, MouseEventType type) { check(target, type); }, this);
+        subscribe(e->MouseEvent, [this](Object* target, MouseEventType type) { check(target, type); });
     if (auto* said = speaker())
-        said->Said.add(
-            [this] {
-                // Only the syllable opens the turn; a word said on a pick changes nothing.
-                if (!gameIsDead && awaitingSyllable_) {
-                    awaitingSyllable_ = false;
-                    canClick = true;
-                }
-            },
-            this);
+        subscribe(said->Said, [this] {
+            // Only the syllable opens the turn; a word said on a pick changes nothing.
+            if (!gameIsDead && awaitingSyllable_) {
+                awaitingSyllable_ = false;
+                canClick = true;
+            }
+        });
     doGame();
 }
 

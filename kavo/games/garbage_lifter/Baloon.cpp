@@ -26,8 +26,8 @@ void Baloon::start() {
         look_ = baloonRandom().getRandom() % static_cast<int>(baloons.size());
         baloons[static_cast<std::size_t>(look_)]->setActive(true);
     }
-    object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-        [this](Object* target, MouseEventType type) { onPointer(target, type); }, this);
+    subscribe(object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+              [this](Object* target, MouseEventType type) { onPointer(target, type); });
 }
 
 void Baloon::onPointer(Object*, MouseEventType type) {

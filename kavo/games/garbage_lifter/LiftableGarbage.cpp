@@ -39,8 +39,8 @@ void LiftableGarbage::start() {
         looks->setCurrentChildIndex(game->garbFrRand.getRandom());
     for (const auto& part : object().children())
         if (part->name().find("obiect") != std::string::npos)
-            part->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { onPointer(target, type); }, this);
+            subscribe(part->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { onPointer(target, type); });
     if (auto* rb = object().getComponent<engine::Rigidbody2D>()) body = rb->handle<engine::Rigidbody2D>();
 }
 

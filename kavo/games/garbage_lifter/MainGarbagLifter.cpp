@@ -43,8 +43,8 @@ void MainGarbagLifter::start() {
     popFXClip = sounds.effect(popFX, "popFX");
     collectFXClip = sounds.effect(collectFX, "collectFX");
     if (Object* button = resetBtn.get())
-        button->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { resetGame(target, type); }, this);
+        subscribe(button->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { resetGame(target, type); });
     activateLevel();
 }
 

@@ -55,13 +55,13 @@ void MahjongLogic::start() {
     if (Object* button = reloadSoundBtn.get()) {
         auto* events = button->getComponent<MouseEventSystem>();
         if (!events) events = &button->addComponent<MouseEventSystem>();
-        events->MouseEvent.add([this](Object* target, MouseEventType type) { reloadSound(target, type); },
-                               this);
+        subscribe(events->MouseEvent,
+                  [this](Object* target, MouseEventType type) { reloadSound(target, type); });
     }
     setReloadEnabled(false);
     if (auto* events = heap.get() ? heap->getComponent<MouseEventSystem>() : nullptr)
-        events->MouseEvent.add([this](Object* target, MouseEventType type) { heapPressed(target, type); },
-                               this);
+        subscribe(events->MouseEvent,
+                  [this](Object* target, MouseEventType type) { heapPressed(target, type); });
 
     allPieces.clear();
     for (auto* piece : object().getComponentsInChildren<MahjongPiece>())
@@ -102,8 +102,8 @@ void MahjongLogic::update() {
             Object& tile = piece->object();
             auto* events = tile.getComponent<MouseEventSystem>();
             if (!events) events = &tile.addComponent<MouseEventSystem>();
-            events->MouseEvent.add(
-                [this](Object* target, MouseEventType type) { pieceClicked(target, type); }, this);
+            subscribe(events->MouseEvent,
+                      [this](Object* target, MouseEventType type) { pieceClicked(target, type); });
             piece->eventProcessed = true;
         }
     }

@@ -63,21 +63,21 @@ void IndianCopy::start() {
     drawers.ease = engine::Ease::Linear;
     for (int p = 0; p < kParts; ++p) {
         if (Object* button = buttons[at(p)].get())
-            button->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { showOrHide(target, type); }, this);
+            subscribe(button->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { showOrHide(target, type); });
         if (Object* layer = Bopsik[at(p)].get()) layer->setActive(false);
         KavoUtils::GameUtil::SlidingDrawers::Drawer drawer{buttons[at(p)], {}};
         for (const auto& choice : *allSmall[at(p)]) {
             if (Object* o = choice.get())
-                o->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                    [this](Object* target, MouseEventType type) { dressUp(target, type); }, this);
+                subscribe(o->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                          [this](Object* target, MouseEventType type) { dressUp(target, type); });
             drawer.items.push_back(choice);
         }
         drawers.drawers.push_back(drawer);
     }
     if (Object* done = doneBtn.get())
-        done->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { check(target, type); }, this);
+        subscribe(done->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { check(target, type); });
     doGame();
 }
 

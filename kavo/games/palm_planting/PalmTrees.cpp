@@ -54,45 +54,42 @@ void PalmTrees::start() {
     for (int row = 0; row < kRows; ++row) {
         if (Object* button = checkBtns[slot(row)].get()) {
             if (auto* e = events(button))
-                e->MouseEvent.add([this](Object* target, MouseEventType type) { check(target, type); }, this);
+                subscribe(e->MouseEvent,
+                          [this](Object* target, MouseEventType type) { check(target, type); });
             button->setActive(false);
         }
         if (Object* counter = numbers[slot(row)].get()) counter->setActive(false);
         for (int s = 0; s < kSpots; ++s) {
             Object* spot = (*allCol[slot(row)])[slot(s)].get();
             if (auto* e = events(spot))
-                e->MouseEvent.add([this](Object* target, MouseEventType type) { treePlace(target, type); },
-                                  this);
+                subscribe(e->MouseEvent,
+                          [this](Object* target, MouseEventType type) { treePlace(target, type); });
             Object* tree = (*allTree[slot(row)])[slot(s)].get();
             if (!tree) continue;
             tree->transform().setLocalScale({0, 0, 0});
             tree->setActive(false);
             // A press on a planted tree is a press on its spot (nothing once the row is done).
             if (auto* e = events(tree))
-                e->MouseEvent.add(
-                    [this, at = spot ? spot->handle() : engine::Handle<Object>()](Object* self,
-                                                                                  MouseEventType type) {
-                        Object* place = at.get();
-                        if (!place) return;
-                        MouseEventSystem* placeEvents = events(place);
-                        if (placeEvents && placeEvents->MouseEvent.hasSubscribers())
-                            KavoUtils::Events::MouseEventProccessor::Instance().dispatchOnObject(place, type);
-                        else if (type == MouseEventType::CLICK)
-                            nudge(self);
-                    },
-                    this);
+                subscribe(e->MouseEvent, [this, at = spot ? spot->handle() : engine::Handle<Object>()](
+                                             Object* self, MouseEventType type) {
+                    Object* place = at.get();
+                    if (!place) return;
+                    MouseEventSystem* placeEvents = events(place);
+                    if (placeEvents && placeEvents->MouseEvent.hasSubscribers())
+                        KavoUtils::Events::MouseEventProccessor::Instance().dispatchOnObject(place, type);
+                    else if (type == MouseEventType::CLICK)
+                        nudge(self);
+                });
         }
     }
     if (auto* e = events(soundReplayBtn.get()))
-        e->MouseEvent.add([this](Object* target, MouseEventType type) { reloadSound(target, type); }, this);
+        subscribe(e->MouseEvent, [this](Object* target, MouseEventType type) { reloadSound(target, type); });
     if (auto* e = events(palmTreeBtn.get()))
-        e->MouseEvent.add([this](Object* target, MouseEventType type) { selectTree(target, type); }, this);
+        subscribe(e->MouseEvent, [this](Object* target, MouseEventType type) { selectTree(target, type); });
     if (auto* said = instruction())
-        said->Said.add(
-            [this] {
-                if (!gameIsDead) canClick = true;
-            },
-            this);
+        subscribe(said->Said, [this] {
+            if (!gameIsDead) canClick = true;
+        });
     doGame();
 }
 

@@ -113,8 +113,8 @@ void ParrotLotto::start() {
         setActive(numbersUpperDown[at(i)], false);
         setActive(circlesUpperDown[at(i)], false);
         if (Object* half = halfCardDown[at(i)].get())
-            half->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { checkCard(target, type); }, this);
+            subscribe(half->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { checkCard(target, type); });
     }
     startGame();
 }

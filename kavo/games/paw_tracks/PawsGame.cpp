@@ -33,18 +33,16 @@ void PawsGame::start() {
     foundClip = sounds.voice(foundVoice, "found");
     if (KavoUtils::GameUtil::SpokenInstruction* said = hint.get()) {
         if (auto* e = said->object().getComponent<MouseEventSystem>())
-            e->MouseEvent.add(
-                [this](Object*, MouseEventType type) {
-                    if (type != MouseEventType::CLICK || gameIsDead || won_) return;
-                    if (KavoUtils::GameUtil::SpokenInstruction* again = hint.get()) again->replay();
-                },
-                this);
+            subscribe(e->MouseEvent, [this](Object*, MouseEventType type) {
+                if (type != MouseEventType::CLICK || gameIsDead || won_) return;
+                if (KavoUtils::GameUtil::SpokenInstruction* again = hint.get()) again->replay();
+            });
         said->say({findClip});
     }
 
     if (BadPaws* holder = badPawholder.get())
         for (auto* e : holder->object().getComponentsInChildren<MouseEventSystem>(true))
-            e->MouseEvent.add([this](Object* target, MouseEventType type) { badClick(target, type); }, this);
+            subscribe(e->MouseEvent, [this](Object* target, MouseEventType type) { badClick(target, type); });
     for (std::size_t i = 1; i < sets.size(); ++i)
         if (Object* set = sets[i].get()) set->setActive(false);
     // Only the first stage is drawn; the next one appears when the camera sets off for it.
@@ -53,8 +51,8 @@ void PawsGame::start() {
     if (Object* holder = goodPawHolder.get())
         for (const auto& child : holder->children())
             if (auto* e = child->getComponent<MouseEventSystem>())
-                e->MouseEvent.add([this](Object* target, MouseEventType type) { goodClick(target, type); },
-                                  this);
+                subscribe(e->MouseEvent,
+                          [this](Object* target, MouseEventType type) { goodClick(target, type); });
     if (backgrounds.size() < 2)
         engine::Console::error("PawsGame: the scene has fewer than two stages", &object());
 }

@@ -86,8 +86,8 @@ void PictureSorting::start() {
     for (int i = 0; i < kPlaces; ++i) {
         if (Object* light = hightLight[at(i)].get()) light->setActive(false);
         if (Object* cover = albumCovers[at(i)].get()) {
-            cover->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { checkAlbum(target, type); }, this);
+            subscribe(cover->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { checkAlbum(target, type); });
             initPosAlbum[at(i)] = cover->transform().position();
         }
         if (Object* picture = pictures[at(i)].get()) initPos[at(i)] = picture->transform().position();

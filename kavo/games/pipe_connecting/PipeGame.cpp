@@ -39,8 +39,8 @@ void PipeGame::start() {
     for (const auto& h : allPipeParents) {
         ObjectSequence* cell = h.get();
         if (!cell) continue;
-        cell->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { handlePipeClick(target, type); }, this);
+        subscribe(cell->object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { handlePipeClick(target, type); });
         cell->setCurrentChildIndex(shapes.getRandom() - 1);
         dealt += " " + std::to_string(cell->CurrentChildIndex());
     }
@@ -146,13 +146,11 @@ void PipeGame::showHeadAndHearts() {
         return;
     }
     burst->object().setActive(true);
-    burst->ParticleSystemDone.add(
-        [this](KavoUtils::Events::ParticleSystemEvent&) {
-            if (gameIsDead) return;
-            engine::Console::log("end game good!");
-            die(1);
-        },
-        this);
+    subscribe(burst->ParticleSystemDone, [this](KavoUtils::Events::ParticleSystemEvent&) {
+        if (gameIsDead) return;
+        engine::Console::log("end game good!");
+        die(1);
+    });
 }
 
 }  // namespace KavoUtils::Games::PipeConnecting

@@ -61,8 +61,8 @@ void PopcornCatcher::start() {
         Object* arrow = a.get();
         if (!arrow) continue;
         arrow->setActive(true);
-        arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); }, this);
+        subscribe(arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); });
     }
     for (const auto& corn : allSmallCorns)
         if (Object* o = corn.get()) o->setActive(false);

@@ -104,8 +104,8 @@ void CangooBelly::goDown(Object* figure) {
         });
     // The splash goes when the figure starts down.
     invoke("splashGone", stay, [this, f = figure->handle()] { takeSplashAway(f.get()); });
-    figure->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-        [this](Object* target, MouseEventType type) { checkHit(target, type); }, this);
+    subscribe(figure->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+              [this](Object* target, MouseEventType type) { checkHit(target, type); });
 }
 
 Object* CangooBelly::splashOf(const Object* figure) const {

@@ -55,18 +55,18 @@ void BopsikCart::start() {
     }
     cartInitPos = c->transform().position();
     if (Object* reload = reloadGame.get())
-        reload->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* button, MouseEventType type) { gameReloader(button, type); }, this);
+        subscribe(reload->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* button, MouseEventType type) { gameReloader(button, type); });
     if (Object* b = bopsikRef.get())
         if (auto* helper = b->getComponent<TweenCallbackHelper>())
-            helper->TweenEventString.add([this](const std::string& state) { animEvent(state); }, this);
+            subscribe(helper->TweenEventString, [this](const std::string& state) { animEvent(state); });
     if (Object* holder = railHolder.get())
         for (auto* rail : holder->getComponentsInChildren<engine::Collider2D>())
             rails.push_back(rail->handle<engine::Collider2D>());
     if (Object* cam = camera.get()) cameraOffset = cam->transform().position().x - cartInitPos.x;
     if (TweenCallbackHelper* countdown = countdownEvent.get()) {
         countdownTemplate_ = countdown->object().handle();
-        countdown->TweenEventString.add([this](const std::string& text) { doneCountDown(text); }, this);
+        subscribe(countdown->TweenEventString, [this](const std::string& text) { doneCountDown(text); });
     }
 
     if (Object* holder = baloonHolder.get())
@@ -78,8 +78,8 @@ void BopsikCart::start() {
     engine::Console::log("Total number of baloons:" + std::to_string(baloons.size()));
     for (auto& h : baloons)
         if (ColliderEventSystem* trigger = h.get())
-            trigger->TriggerEntered.add(
-                [this](ColliderEventSystem& t, engine::Collider2D* other) { baloonHit(t, other); }, this);
+            subscribe(trigger->TriggerEntered,
+                      [this](ColliderEventSystem& t, engine::Collider2D* other) { baloonHit(t, other); });
     dead = true;
 }
 
@@ -205,7 +205,7 @@ void BopsikCart::gameReloader(Object*, MouseEventType type) {
         copy->transform().setLocalScale({1, 1, 1});
         copy->setActive(true);
         if (auto* helper = copy->getComponent<TweenCallbackHelper>()) {
-            helper->TweenEventString.add([this](const std::string& text) { doneCountDown(text); }, this);
+            subscribe(helper->TweenEventString, [this](const std::string& text) { doneCountDown(text); });
             countD = helper->handle<TweenCallbackHelper>();
         }
     }

@@ -73,8 +73,8 @@ void LampionGame::start() {
         Object* arrow = a.get();
         if (!arrow) continue;
         arrow->setActive(true);
-        arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); }, this);
+        subscribe(arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); });
     }
 }
 

@@ -40,8 +40,8 @@ void CarGame::start() {
         Object* arrow = a.get();
         if (!arrow) continue;
         arrow->setActive(true);
-        arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-            [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); }, this);
+        subscribe(arrow->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                  [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); });
     }
     std::string looks;
     for (const auto& o : obstacles) {

@@ -54,8 +54,8 @@ void TeaGame::start() {
     badFXClip = sounds.effect(badFX, "badFX");
     for (const auto& bag : teaBags)
         if (Object* b = bag.get())
-            b->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { checkTheBag(target, type); }, this);
+            subscribe(b->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { checkTheBag(target, type); });
     doGame();
 }
 

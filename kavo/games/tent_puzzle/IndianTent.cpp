@@ -80,13 +80,13 @@ void IndianTent::doGame() {
     for (int i = 0; i < piecesToWin(); ++i) {
         const auto s = static_cast<std::size_t>(i);
         if (Object* slot = slots[s].get()) {
-            slot->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { bigSelector(target, type); }, this);
+            subscribe(slot->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { bigSelector(target, type); });
             tint(slot, Color{1, 1, 1, 0});
         }
         if (Object* piece = pieces[s].get()) {
-            piece->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { smallSelector(target, type); }, this);
+            subscribe(piece->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { smallSelector(target, type); });
             if (auto* looks = piece->getComponent<KavoUtils::Visual::ObjectSequence>())
                 looks->setCurrentChildIndex(smallPieceFrRand.getRandom());
         }

@@ -52,8 +52,8 @@ void FlyUp::start() {
     for (auto& arrow : arrows) {
         if (Object* a = arrow.get()) {
             a->setActive(true);
-            a->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-                [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); }, this);
+            subscribe(a->getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
+                      [this](Object* target, MouseEventType type) { moveLeftOrRight(target, type); });
         }
     }
     if (auto* box = trampolineCollider(trambulina.get())) box->setEnabled(false);
