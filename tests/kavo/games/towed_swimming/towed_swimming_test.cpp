@@ -164,15 +164,14 @@ TEST_F(TowedSwimmingTest, EachMeetingCostsAHeartAndTheLastLoses) {
     placeBopsik(at.x, at.y);
     EXPECT_EQ(logged("bad hit"), 2);
     placeBopsik(at.x, at.y + 3);
-    placeBopsik(at.x, at.y);
+    // The last heart, and in the same frame the end of the course and another meeting.
+    game->hitSomething(obstacle);
     EXPECT_EQ(logged("end game bad"), 1);
     EXPECT_FALSE(game->canClick);
+    game->endGame();
+    game->hitSomething(obstacle);
+    EXPECT_EQ(game->lifeHUD->_currentLifes, 0);
     EXPECT_EQ(outro(), "c4o6b.mp4");
-
-    if (alive) {
-        game->endGame();
-        game->hitSomething(obstacle);
-    }
     runtime->stepSeconds(4.f);
     EXPECT_EQ(logged("END GAME GOOD"), 0);
     EXPECT_EQ(logged("end game bad"), 1);
@@ -237,17 +236,30 @@ TEST_F(TowedSwimmingTest, TheEndOfTheCourseWinsAfterFiftySeconds) {
     for (int frame = 0; frame < 30 && !game->isEnd; ++frame) runtime->step();
     EXPECT_TRUE(game->isEnd);
     EXPECT_LT(engine::Time::time() - started, 50.2);
-    runtime->step();
+    // Everything pressed at once while he is towed off: no steering any more.
+    const float y = bopsikY();
+    engine::Input::injectKey(engine::Key::UpArrow, true);
+    press("down", true);
     const float x = game->bopsik->transform().position().x;
     EXPECT_FALSE(game->canClick);
     EXPECT_TRUE(game->obstOnScene.empty());
     runtime->stepSeconds(1.5f);
     EXPECT_NEAR(game->bopsik->transform().position().x - x, 9.f, 0.2f) << "18 units in 3 s";
+    EXPECT_FLOAT_EQ(bopsikY(), y);
+    engine::Input::injectKey(engine::Key::UpArrow, false);
+    press("down", false);
     EXPECT_NEAR(game->bar->transform().localPosition().y, marker0 * (1 - 171.35f / 172.f), 0.01f);
     EXPECT_EQ(outro(), "");
     runtime->stepSeconds(1.7f);
     EXPECT_EQ(logged("END GAME GOOD"), 1);
     EXPECT_EQ(outro(), "c4o6g.mp4");
+    engine::Input::injectKey(engine::Key::Escape, true);
+    runtime->step();
+    engine::Input::injectKey(engine::Key::Escape, false);
+    runtime->stepSeconds(4.f);
+    EXPECT_EQ(outro(), "") << "ended once";
+    EXPECT_EQ(logged("END GAME GOOD"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Warning, "die"), 0);
     EXPECT_EQ(errors(), 0);
 }
 
