@@ -39,6 +39,7 @@ constexpr float kTowOff = 18.f, kTowOffSeconds = 3.f, kWinDelay = 3.2f;
 /// The marker reaches the top of its track when the scenery has moved this far.
 constexpr float kProgressLength = 172.f;
 constexpr float kSadSeconds = 0.8f;
+constexpr float kWobbleDegrees = 4.f, kWobbleSeconds = 0.35f;
 
 // The look an obstacle shows, or the obstacle itself when it has no looks.
 engine::RenderComponent* shownRenderer(Object& obstacle) {
@@ -109,8 +110,18 @@ void bananaSwimm::sendObstacle() {
 void bananaSwimm::upOrDown(Object* target, MouseEventType type) {
     if (!canClick || !target) return;
     bool& flag = target->name() == "up" ? up : down;
-    if (type == MouseEventType::DOWN) flag = true;
+    if (type == MouseEventType::DOWN) {
+        flag = true;
+        wobble();
+    }
     if (type == MouseEventType::UP) flag = false;
+}
+
+void bananaSwimm::wobble() {
+    // Every press rocks the float a little, so a press at the bank is answered too.
+    Object* b = bopsik.get();
+    if (b && !engine::Tweens::isTweening(*b))
+        engine::Tweens::punchRotation(*b, kWobbleDegrees, kWobbleSeconds, 2, 1).ease(engine::Ease::Linear);
 }
 
 bool bananaSwimm::keyHeld(bool upward) const {
@@ -148,6 +159,8 @@ void bananaSwimm::update() {
         if (!button || button->isPressed()) continue;
         (o->name() == "up" ? up : down) = false;
     }
+    for (engine::Key k : {engine::Key::UpArrow, engine::Key::W, engine::Key::DownArrow, engine::Key::S})
+        if (engine::Input::getKeyDown(k)) wobble();
     engine::Vec3 p = b->transform().position();
     const float step = kSteerPerSecond * engine::Time::deltaTime();
     int heading = 0;

@@ -92,6 +92,7 @@ protected:
 
 private:
     bool keyHeld(bool upward) const;
+    void wobble();
     void sortAgainst(engine::Object& obstacle, float bopsikY, float lineY);
     /// Once lost or won, nothing more happens.
     bool decided_ = false;

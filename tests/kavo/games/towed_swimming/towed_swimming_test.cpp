@@ -135,6 +135,20 @@ TEST_F(TowedSwimmingTest, SteeringStopsAtTheBanks) {
         const float rest = bopsikY();
         runtime->stepSeconds(0.3f);
         EXPECT_FLOAT_EQ(bopsikY(), rest) << "let go, he stays";
+        // Pressed again at the bank he cannot go further, but his float rocks.
+        if (c.key)
+            engine::Input::injectKey(c.k, true);
+        else
+            press(c.arrow, true);
+        runtime->stepFrames(4);
+        EXPECT_GT(std::abs(game->bopsik->transform().rotation()), 0.3f);
+        EXPECT_FLOAT_EQ(bopsikY(), c.limit);
+        if (c.key)
+            engine::Input::injectKey(c.k, false);
+        else
+            press(c.arrow, false);
+        runtime->stepSeconds(0.5f);
+        EXPECT_NEAR(game->bopsik->transform().rotation(), 0.f, 0.01f);
     }
     EXPECT_EQ(errors(), 0);
 }
