@@ -54,6 +54,7 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"OUTRO_LOST", {"Mai încearcă!", "Try again!"}},
         {"RESTART", {"Încă o dată", "Play again"}},
         {"CONTINUE", {"Mai departe", "Go on"}},
+        {"ASK_GROWN_UP", {"Cere ajutorul unui adult!", "Ask a grown-up!"}},
     };
     return texts;
 }

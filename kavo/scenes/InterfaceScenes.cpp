@@ -249,11 +249,13 @@ void buildMainInterfaceScene(engine::Scene& scene) {
     Object* magazine = spriteButton(nullptr, "Revista", "revista", {7.6f, -3.7f}, 2.0f, true);
     magazine->addComponent<SceneLoaderButton>().sceneToLoad = "Revista";
     W::label(magazine, "RevistaTitle", InterfaceTexts::get("MAGAZINE"), {0, -1.35f}, 4.5f, kWhite, {4, 0.7f});
-    Object* settingsButton = spriteButton(nullptr, "settingsButton", "settings", {8.5f, 4.4f}, 1.5f, true);
-    Object* cuprinsButton = spriteButton(nullptr, "cuprinsButton", "cuprins", {6.7f, 4.4f}, 1.5f, true);
-    Object* close = spriteButton(nullptr, "closeButton", "close", {-8.5f, 4.4f}, 1.4f, true);
+    // The X sits top right, away from the top-left corner where "back" is on every other screen,
+    // so a child's taps on back do not end on it.
+    Object* close = spriteButton(nullptr, "closeButton", "close", {8.5f, 4.4f}, 1.4f, true);
+    Object* settingsButton = spriteButton(nullptr, "settingsButton", "settings", {6.7f, 4.4f}, 1.5f, true);
+    Object* cuprinsButton = spriteButton(nullptr, "cuprinsButton", "cuprins", {4.9f, 4.4f}, 1.5f, true);
     close->addComponent<InterfaceCloseButton>();
-    for (const char* n : {"intro", "Revista", "settingsButton", "cuprinsButton", "closeButton"})
+    for (const char* n : {"intro", "Revista", "settingsButton", "cuprinsButton", "closeButton", "askGrownUp"})
         voices.push_back(n);
 
     auto& settings = buildSettings(scene);
