@@ -27,6 +27,7 @@
 #include "kavo/interface/CuprinsCanvas.h"
 #include "kavo/interface/Element.h"
 #include "kavo/interface/InterfaceButton.h"
+#include "kavo/interface/InterfaceSounds.h"
 #include "kavo/interface/InterfaceTexts.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
@@ -274,6 +275,7 @@ void buildMainInterfaceScene(engine::Scene& scene) {
     auto& loader = main->addComponent<VoiceClipLoader>();
     loader.names = voices;
     loader.folder = voiceFolder();
+    main->addComponent<InterfaceSounds>();
     main->setActive(true);
 }
 
@@ -363,6 +365,7 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
     auto& loader = ui->addComponent<VoiceClipLoader>();
     loader.names = voices;
     loader.folder = voiceFolder();
+    ui->addComponent<InterfaceSounds>();
     ui->setActive(true);
 }
 

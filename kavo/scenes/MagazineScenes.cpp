@@ -24,6 +24,7 @@
 #include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/interface/InterfaceSounds.h"
 #include "kavo/magazine/AreaLoader.h"
 #include "kavo/magazine/DefaultAreaManager.h"
 #include "kavo/magazine/VirtualRevista.h"
@@ -121,6 +122,7 @@ void buildRevista(engine::Scene& scene) {
     auto& monitor = monitorObject->addComponent<Navigation::SceneInitMonitor>();
     monitor.Timeout = 10;
     monitorObject->setActive(true);
+    scene.createObject("MagazineSounds")->addComponent<InterfaceSounds>();
 
     Object* title = scene.createObject("Title");
     title->transform().setPosition({-6.2f, 4.65f, 0});
