@@ -73,6 +73,8 @@ Key keyFromScancode(SDL_Scancode sc) {
         case SDL_SCANCODE_RSHIFT: return Key::RightShift;
         case SDL_SCANCODE_LCTRL: return Key::LeftControl;
         case SDL_SCANCODE_RCTRL: return Key::RightControl;
+        case SDL_SCANCODE_LALT: return Key::LeftAlt;
+        case SDL_SCANCODE_RALT: return Key::RightAlt;
         default: return Key::Unknown;
     }
 }
