@@ -55,6 +55,8 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"RESTART", {"Încă o dată", "Play again"}},
         {"CONTINUE", {"Mai departe", "Go on"}},
         {"ASK_GROWN_UP", {"Cere ajutorul unui adult!", "Ask a grown-up!"}},
+        {"FULL_SCREEN_ON", {"Ecran complet: da", "Full screen: on"}},
+        {"FULL_SCREEN_OFF", {"Ecran complet: nu", "Full screen: off"}},
     };
     return texts;
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/TextRenderer.h"
@@ -37,6 +38,7 @@
 #include "kavo/interface/TextOptionsUI.h"
 #include "kavo/interface/VoiceClipLoader.h"
 #include "kavo/scenes/InterfaceWidgets.h"
+#include "kavo/shell/FullScreenSwitch.h"
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/ProductConfig.h"
 
@@ -96,6 +98,21 @@ UI::SettingsCanvas& buildSettings(engine::Scene& scene) {
     auto& panel = canvas.object().addComponent<UI::SettingsCanvas>();
     Object* p = dialogFrame(canvas, panel, "Settings", {1400, 940});
     W::text(p, "SettingsTitle", InterfaceTexts::get("SETTINGS_TITLE"), {0, 390}, {1000, 90}, 64, kInk);
+    // The window or the whole screen, as F11 and Alt+Enter switch it; the choice is kept.
+    auto fullScreenCaption = [] {
+        return InterfaceTexts::get(engine::Screen::fullScreen() ? "FULL_SCREEN_ON" : "FULL_SCREEN_OFF");
+    };
+    auto& fullScreen =
+        W::button(p, "FullScreenButton", fullScreenCaption(), {530, 390}, {300, 80}, Color::hex(0x457b9d));
+    Object* caption = fullScreen.object().childCount() > 0 ? fullScreen.object().child(0) : nullptr;
+    engine::Handle<engine::Text> captionText =
+        caption && caption->getComponent<engine::Text>()
+            ? caption->getComponent<engine::Text>()->handle<engine::Text>()
+            : engine::Handle<engine::Text>();
+    fullScreen.onClick.add([captionText, fullScreenCaption] {
+        FullScreenSwitch::toggle();
+        if (auto* t = captionText.get()) t->text = fullScreenCaption();
+    });
     auto row = [&](const std::string& name, const std::string& caption, float y) {
         Object* r = W::panelObject(p, name, {0, y}, {1300, 100});
         W::text(r, name + "Label", caption, {-390, 0}, {540, 96}, 38, kInk, engine::TextAlignment::Right);

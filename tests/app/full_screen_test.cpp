@@ -84,6 +84,11 @@ TEST(FullScreenTest, StartsFullScreenF11GivesAWindowAndTheChoiceIsKept) {
     const std::string toggles = writeScript(dir, "toggles.txt",
                                             "expect-log \"Screen: full screen 1920x1080\" 10\n"
                                             "expect-scene Interface 15\n"
+                                            "expect-scene VideoPlayer 10\n"  // the intro of a first run
+                                            "wait 1\n"
+                                            "click SkipButton\n"
+                                            "expect-scene Interface 10\n"
+                                            "wait 1\n"
                                             "key F11\n"
                                             "wait 0.5\n"
                                             "expect-log \"Screen: a window\" 2\n"
@@ -91,9 +96,26 @@ TEST(FullScreenTest, StartsFullScreenF11GivesAWindowAndTheChoiceIsKept) {
                                             "wait 0.5\n"
                                             "expect-log \"Screen: full screen 1920x1080$\" 2\n"
                                             "key F11\n"
+                                            "wait 0.5\n"
+                                            // The settings panel's switch, twice: back to a window.
+                                            "down settingsButton\n"
+                                            "wait 2.2\n"
+                                            "up settingsButton\n"
+                                            "wait 0.5\n"
+                                            "click FullScreenButton\n"
+                                            "wait 0.5\n"
+                                            "click FullScreenButton\n"
                                             "wait 0.5\n");
     auto r = runKavo({"--data-root", dir.str(), "--script", toggles, "--log-stdout"}, 90);
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto count = [&](const std::string& needle) {
+        int n = 0;
+        for (auto at = r.output.find(needle); at != std::string::npos; at = r.output.find(needle, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Screen: full screen 1920x1080"), 3) << r.output;
+    EXPECT_EQ(count("Screen: a window"), 3) << r.output;
 
     // The window chosen last time comes back; --fullscreen decides for its run alone.
     const std::string start = writeScript(dir, "start.txt", "expect-scene Interface 15\n");
