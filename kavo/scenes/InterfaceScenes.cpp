@@ -103,7 +103,7 @@ UI::SettingsCanvas& buildSettings(engine::Scene& scene) {
         return InterfaceTexts::get(engine::Screen::fullScreen() ? "FULL_SCREEN_ON" : "FULL_SCREEN_OFF");
     };
     auto& fullScreen =
-        W::button(p, "FullScreenButton", fullScreenCaption(), {530, 390}, {300, 80}, Color::hex(0x457b9d));
+        W::button(p, "FullScreenButton", fullScreenCaption(), {520, 390}, {320, 96}, Color::hex(0x457b9d));
     Object* caption = fullScreen.object().childCount() > 0 ? fullScreen.object().child(0) : nullptr;
     engine::Handle<engine::Text> captionText =
         caption && caption->getComponent<engine::Text>()
