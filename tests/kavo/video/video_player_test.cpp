@@ -466,11 +466,15 @@ TEST_F(PlayerTest, ControlsPauseStopAndPlayAgain) {
     EXPECT_FALSE(active("PauseButton"));
     p->playButton->click();
     EXPECT_TRUE(p->video->isPlaying());
+    pump([&] { return p->video->position() > 0.3; });
     p->stopButton->click();
-    EXPECT_FALSE(p->checkVideo()) << "stop unloads the movie";
+    runtime->stepFrames(3);
+    ASSERT_TRUE(p->checkVideo()) << "stop keeps the movie on screen";
+    EXPECT_FALSE(p->video->isPlaying());
+    EXPECT_LT(p->video->position(), 0.1) << "back at its first frame";
     EXPECT_TRUE(active("PlayButton"));
     p->playButton->click();
-    ASSERT_TRUE(pump([&] { return playing(); })) << "play loads it again";
+    ASSERT_TRUE(pump([&] { return playing(); })) << "play starts it again";
     EXPECT_LT(p->video->position(), 1.0);
 }
 
