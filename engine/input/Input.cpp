@@ -34,7 +34,7 @@ const char* const kNames[kKeys] = {
     "Alpha7", "Alpha8", "Alpha9", "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6",
     "Keypad7", "Keypad8", "Keypad9", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Escape",
     "Return", "KeypadEnter", "Backspace", "Tab", "Delete", "LeftShift", "RightShift", "LeftControl",
-    "RightControl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    "RightControl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "LeftAlt", "RightAlt"};
 
 bool validButton(int b) { return b >= 0 && b < 3; }
 int idx(Key k) { return std::clamp(static_cast<int>(k), 0, kKeys - 1); }

@@ -16,7 +16,7 @@ enum class Key {
     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
     UpArrow, DownArrow, LeftArrow, RightArrow, Space, Escape, Return, KeypadEnter, Backspace, Tab,
     Delete, LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4, F5, F6, F7, F8, F9,
-    F10, F11, F12, Count
+    F10, F11, F12, LeftAlt, RightAlt, Count
 };
 
 /// Phases of a touch: Began and Ended (or Canceled) last one frame each; a touch that did not

@@ -98,6 +98,10 @@ Key keyFromScancode(SDL_Scancode sc) {
             return Key::LeftControl;
         case SDL_SCANCODE_RCTRL:
             return Key::RightControl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
         default:
             return Key::Unknown;
     }

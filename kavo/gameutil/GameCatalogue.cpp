@@ -2,6 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Scene.h"
+#include "kavo/gameutil/GameHelp.h"
 
 namespace KavoUtils::GameUtil {
 
@@ -46,7 +47,12 @@ bool GameCatalogue::registerScene(const std::string& sceneName, const std::strin
                                  "\", which is not in this build");
         return false;
     }
-    engine::SceneManager::registerScene(sceneName, found->second);
+    // Every game scene gets the kit's spoken help after its own builder, so a game adds only its
+    // sentence.
+    engine::SceneManager::registerScene(sceneName, [kind, build = found->second](engine::Scene& scene) {
+        build(scene);
+        addGameHelp(scene, kind);
+    });
     return true;
 }
 

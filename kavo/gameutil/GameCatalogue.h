@@ -27,8 +27,9 @@ public:
     /// Every kind of this build, in name order.
     static std::vector<std::string> kinds();
 
-    /// Registers `sceneName` (a game scene name such as "cap1game1") to play `kind`. Returns
-    /// false, logging why, when the build lacks the kind.
+    /// Registers `sceneName` (a game scene name such as "cap1game1") to play `kind`: its builder,
+    /// then the game's spoken help (addGameHelp). Returns false, logging why, when the build lacks
+    /// the kind.
     static bool registerScene(const std::string& sceneName, const std::string& kind);
     /// Registers every game scene of a product's "games" map whose kind the build has. A kind the
     /// build lacks is logged once (its chapter actions are then left out by the chapter list);

@@ -44,6 +44,18 @@ void OutroScreen::awake() {
     // Any star counts as won.
     const bool won = starScore > 0;
     DebugUtils::DebugBuildGameEndState::lastState = won ? 1 : 0;
+    // After a lost game, trying again is the big first choice; going on stays there, smaller.
+    if (GameControl* control = gameControl.get(); control && !won) {
+        if (engine::Object* restart = control->restartButton.get()) {
+            restart->transform().setLocalScale({1.35f, 1.35f, 1});
+            // Up a little, so its grown label stays on screen.
+            engine::Vec3 at = restart->transform().localPosition();
+            at.y += 0.35f;
+            restart->transform().setLocalPosition(at);
+        }
+        if (engine::Object* next = control->continueButton.get())
+            next->transform().setLocalScale({0.8f, 0.8f, 1});
+    }
     engine::Console::log("Outro: " +
                          Scorekeeping::DefaultSceneNameHandler().contruct(LastFinishedGame::capIndex,
                                                                           LastFinishedGame::gameIndex) +

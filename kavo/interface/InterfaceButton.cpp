@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "kavo/events/MouseEventProccessor.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/interface/GrownUpGate.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/ProductConfig.h"
 
@@ -55,15 +56,16 @@ void InterfaceButton::handleMouse(engine::Object*, MouseEventType type) {
 void InterfaceCloseButton::start() {
     auto& events = mouseEvents();
     mouseEventSystem = events.handle<KavoUtils::Events::MouseEventSystem>();
-    events.MouseEvent.add(
-        [](engine::Object*, MouseEventType type) {
-            if (type == MouseEventType::CLICK) engine::Application::quit();
-        },
-        this);
+    auto& gate = object().getOrAddComponent<GrownUpGate>();
+    gate.action = [] { engine::Application::quit(); };
+    gate_ = gate.handle<GrownUpGate>();
 }
 
 void InterfaceCloseButton::update() {
-    if (engine::Input::getKeyDown(engine::Key::Escape)) engine::Application::quit();
+    if (!engine::Input::getKeyDown(engine::Key::Escape)) return;
+    // A child's Escape is a press like any other: only a held button lets a grown-up out.
+    if (auto* gate = gate_.get(); gate && gate->gated()) return gate->refuse();
+    engine::Application::quit();
 }
 
 void SceneLoaderButton::start() {
@@ -88,9 +90,9 @@ std::string FolderButton::folderPath() const {
 
 void FolderButton::start() {
     object().setActive(false);
-    auto& events = object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>();
-    subscribe(events.MouseEvent,
-              [this](engine::Object* target, MouseEventType type) { doOpenFolder(target, type); });
+    object().getOrAddComponent<GrownUpGate>().action = [this] {
+        doOpenFolder(&object(), MouseEventType::CLICK);
+    };
 }
 
 void FolderButton::doOpenFolder(engine::Object*, MouseEventType type) {
@@ -111,18 +113,13 @@ std::string publisherPage(const char* name) {
 
 void SiteButton::start() {
     if (url.empty()) url = publisherPage("WEB_SITE");
-    subscribe(object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
-              [this](engine::Object*, MouseEventType type) {
-                  if (type == MouseEventType::CLICK) engine::Application::openURL(url);
-              });
+    object().getOrAddComponent<GrownUpGate>().action = [this] { engine::Application::openURL(url); };
 }
 
 void PlayStoreButton::start() {
-    object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
-        [](engine::Object*, MouseEventType type) {
-            if (type == MouseEventType::CLICK) engine::Application::openURL(publisherPage("PLAY_STORE_PAGE"));
-        },
-        this);
+    object().getOrAddComponent<GrownUpGate>().action = [] {
+        engine::Application::openURL(publisherPage("PLAY_STORE_PAGE"));
+    };
 }
 
 }  // namespace KavoUtils::Interface

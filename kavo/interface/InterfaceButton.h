@@ -20,6 +20,8 @@ class MouseEventSystem;
 
 namespace KavoUtils::Interface {
 
+class GrownUpGate;
+
 /// Resets the pointer image when the pointer leaves the object.
 class InterfaceButton : public engine::Component {
 public:
@@ -36,7 +38,8 @@ protected:
     KavoUtils::Events::MouseEventSystem& mouseEvents();
 };
 
-/// Quits the application on a click or the Escape key.
+/// Quits the application on a click or the Escape key; behind the grown-up gate when the product
+/// has it (held for two seconds, Escape refused).
 class InterfaceCloseButton : public InterfaceButton {
 public:
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
@@ -45,6 +48,9 @@ public:
 protected:
     void start() override;
     void update() override;
+
+private:
+    engine::Handle<GrownUpGate> gate_;
 };
 
 /// Opens a named scene through the Navigator on a click.
@@ -58,8 +64,8 @@ protected:
     void start() override;
 };
 
-/// Opens the resources folder beside the application's data in the file explorer. Hidden on
-/// this platform.
+/// Opens the resources folder beside the application's data in the file explorer (behind the
+/// grown-up gate). Hidden on this platform.
 class FolderButton : public engine::Component {
 public:
     std::string folderName = "Resurse";
@@ -71,7 +77,7 @@ protected:
     void start() override;
 };
 
-/// Opens a web address in the system browser on a click.
+/// Opens a web address in the system browser on a click (behind the grown-up gate).
 class SiteButton : public engine::Component {
 public:
     /// Empty: the publisher's web site from the product ("WEB_SITE").
@@ -81,7 +87,8 @@ protected:
     void start() override;
 };
 
-/// Opens the publisher's developer page in the mobile app store on a click.
+/// Opens the publisher's developer page in the mobile app store on a click (behind the grown-up
+/// gate).
 class PlayStoreButton : public engine::Component {
 protected:
     void start() override;

@@ -54,6 +54,15 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"OUTRO_LOST", {"Mai încearcă!", "Try again!"}},
         {"RESTART", {"Încă o dată", "Play again"}},
         {"CONTINUE", {"Mai departe", "Go on"}},
+        {"ASK_GROWN_UP", {"Cere ajutorul unui adult!", "Ask a grown-up!"}},
+        {"MAGAZINE_TITLE", {"Revista KAVO", "The KAVO magazine"}},
+        {"MAGAZINE_HINT", {"Atinge o poză ca s-o vezi mare!", "Touch a picture to see it big!"}},
+        {"MAGAZINE_ENTRY", {"Capitolul {0}  ·  pagina {1}", "Chapter {0}  ·  page {1}"}},
+        {"CHAPTER_WORD", {"Capitolul", "Chapter"}},
+        {"NEXT", {"Înainte", "Next"}},
+        {"PAGE", {"Pagina", "Page"}},
+        {"FULL_SCREEN_ON", {"Ecran complet: da", "Full screen: on"}},
+        {"FULL_SCREEN_OFF", {"Ecran complet: nu", "Full screen: off"}},
     };
     return texts;
 }

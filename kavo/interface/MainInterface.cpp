@@ -16,6 +16,7 @@
 #include "kavo/interface/ActionList.h"
 #include "kavo/interface/CapButton.h"
 #include "kavo/interface/CuprinsCanvas.h"
+#include "kavo/interface/GrownUpGate.h"
 #include "kavo/interface/InterfaceTexts.h"
 #include "kavo/interface/SettingsCanvas.h"
 #include "kavo/interface/VersionDisplayUtility.h"
@@ -80,7 +81,10 @@ void MainInterface::start() {
     };
     auto closed = [this](UI::InterfaceCanvasElement* element) { uiElementClosed(element); };
     if (settingsButton.get() && settingsCanvas.get()) {
-        listen(settingsButton.get(), &MainInterface::settingsButtonClick);
+        // The settings are the parents': the gear opens them when a grown-up holds it.
+        settingsButton->getOrAddComponent<GrownUpGate>().action = [self = handle<MainInterface>()] {
+            if (auto* m = self.get()) m->openPanel(m->settingsCanvas.get());
+        };
         subscribe(settingsCanvas->ElementClosed, closed);
         subscribe(settingsCanvas->ResolutionChangeRequested,
                   [this](const std::string& text) { resolutionChangeRequested(text); });

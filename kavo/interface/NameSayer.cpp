@@ -22,11 +22,32 @@ void NameSayer::start() {
 }
 
 void NameSayer::handleMouse(engine::Object*, MouseEventType t) {
-    if (t == MouseEventType::ENTER)
+    if (t == MouseEventType::ENTER) {
+        pressed_ = false;
         sayName();
-    else if (t == MouseEventType::EXIT)
+    } else if (t == MouseEventType::DOWN) {
+        // A finger selects without hovering first: the press says the name too, and the name
+        // finishes even when the press leaves the screen.
+        pressed_ = true;
+        if (!playingSound || !playingSound->isPlaying()) sayName();
+    } else if (t == MouseEventType::EXIT && !pressed_) {
         stopSaying();
+    }
 }
+
+namespace {
+/// An object that outlives screen changes, so a name said as its button opens the next screen
+/// is heard to its end.
+engine::Object* namePlayer() {
+    static engine::Handle<engine::Object> player;
+    if (!player.get()) {
+        engine::Object* o = engine::Object::create("NAME_VOICE_PLAYER");
+        engine::Object::dontDestroyOnLoad(o);
+        player = o->handle();
+    }
+    return player.get();
+}
+}  // namespace
 
 void NameSayer::sayName() {
     try {
@@ -34,7 +55,8 @@ void NameSayer::sayName() {
         auto layer = sManager->getLayerByName(Sound::SoundManager::VOICE);
         auto clip = layer ? layer->getSoundByName(object().name()) : nullptr;
         if (!clip) return;
-        playingSound = sManager->Play(clip);
+        stopSaying();
+        playingSound = sManager->Play(clip, namePlayer(), false);
     } catch (...) {
         // A missing voice clip is not an error: not every object has one.
     }

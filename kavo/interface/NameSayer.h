@@ -1,5 +1,6 @@
 #pragma once
-// Speaks the object's name (the "VOICE" clip named like the object) while the pointer is over it.
+// Speaks the object's name (the "VOICE" clip named like the object) while the pointer is over it,
+// and when it is pressed; a pressed name is said to its end, across the screen change it makes.
 
 #include <memory>
 
@@ -29,6 +30,9 @@ public:
 
 protected:
     void start() override;
+
+private:
+    bool pressed_ = false;
 };
 
 }  // namespace KavoUtils::Interface

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/TextRenderer.h"
@@ -27,6 +28,7 @@
 #include "kavo/interface/CuprinsCanvas.h"
 #include "kavo/interface/Element.h"
 #include "kavo/interface/InterfaceButton.h"
+#include "kavo/interface/InterfaceSounds.h"
 #include "kavo/interface/InterfaceTexts.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
@@ -36,6 +38,7 @@
 #include "kavo/interface/TextOptionsUI.h"
 #include "kavo/interface/VoiceClipLoader.h"
 #include "kavo/scenes/InterfaceWidgets.h"
+#include "kavo/shell/FullScreenSwitch.h"
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/ProductConfig.h"
 
@@ -95,6 +98,21 @@ UI::SettingsCanvas& buildSettings(engine::Scene& scene) {
     auto& panel = canvas.object().addComponent<UI::SettingsCanvas>();
     Object* p = dialogFrame(canvas, panel, "Settings", {1400, 940});
     W::text(p, "SettingsTitle", InterfaceTexts::get("SETTINGS_TITLE"), {0, 390}, {1000, 90}, 64, kInk);
+    // The window or the whole screen, as F11 and Alt+Enter switch it; the choice is kept.
+    auto fullScreenCaption = [] {
+        return InterfaceTexts::get(engine::Screen::fullScreen() ? "FULL_SCREEN_ON" : "FULL_SCREEN_OFF");
+    };
+    auto& fullScreen =
+        W::button(p, "FullScreenButton", fullScreenCaption(), {520, 390}, {320, 96}, Color::hex(0x457b9d));
+    Object* caption = fullScreen.object().childCount() > 0 ? fullScreen.object().child(0) : nullptr;
+    engine::Handle<engine::Text> captionText =
+        caption && caption->getComponent<engine::Text>()
+            ? caption->getComponent<engine::Text>()->handle<engine::Text>()
+            : engine::Handle<engine::Text>();
+    fullScreen.onClick.add([captionText, fullScreenCaption] {
+        FullScreenSwitch::toggle();
+        if (auto* t = captionText.get()) t->text = fullScreenCaption();
+    });
     auto row = [&](const std::string& name, const std::string& caption, float y) {
         Object* r = W::panelObject(p, name, {0, y}, {1300, 100});
         W::text(r, name + "Label", caption, {-390, 0}, {540, 96}, 38, kInk, engine::TextAlignment::Right);
@@ -249,11 +267,13 @@ void buildMainInterfaceScene(engine::Scene& scene) {
     Object* magazine = spriteButton(nullptr, "Revista", "revista", {7.6f, -3.7f}, 2.0f, true);
     magazine->addComponent<SceneLoaderButton>().sceneToLoad = "Revista";
     W::label(magazine, "RevistaTitle", InterfaceTexts::get("MAGAZINE"), {0, -1.35f}, 4.5f, kWhite, {4, 0.7f});
-    Object* settingsButton = spriteButton(nullptr, "settingsButton", "settings", {8.5f, 4.4f}, 1.5f, true);
-    Object* cuprinsButton = spriteButton(nullptr, "cuprinsButton", "cuprins", {6.7f, 4.4f}, 1.5f, true);
-    Object* close = spriteButton(nullptr, "closeButton", "close", {-8.5f, 4.4f}, 1.4f, true);
+    // The X sits top right, away from the top-left corner where "back" is on every other screen,
+    // so a child's taps on back do not end on it.
+    Object* close = spriteButton(nullptr, "closeButton", "close", {8.5f, 4.4f}, 1.4f, true);
+    Object* settingsButton = spriteButton(nullptr, "settingsButton", "settings", {6.7f, 4.4f}, 1.5f, true);
+    Object* cuprinsButton = spriteButton(nullptr, "cuprinsButton", "cuprins", {4.9f, 4.4f}, 1.5f, true);
     close->addComponent<InterfaceCloseButton>();
-    for (const char* n : {"intro", "Revista", "settingsButton", "cuprinsButton", "closeButton"})
+    for (const char* n : {"intro", "Revista", "settingsButton", "cuprinsButton", "closeButton", "askGrownUp"})
         voices.push_back(n);
 
     auto& settings = buildSettings(scene);
@@ -272,6 +292,7 @@ void buildMainInterfaceScene(engine::Scene& scene) {
     auto& loader = main->addComponent<VoiceClipLoader>();
     loader.names = voices;
     loader.folder = voiceFolder();
+    main->addComponent<InterfaceSounds>();
     main->setActive(true);
 }
 
@@ -361,6 +382,7 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
     auto& loader = ui->addComponent<VoiceClipLoader>();
     loader.names = voices;
     loader.folder = voiceFolder();
+    ui->addComponent<InterfaceSounds>();
     ui->setActive(true);
 }
 

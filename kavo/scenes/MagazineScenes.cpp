@@ -24,6 +24,8 @@
 #include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/interface/InterfaceSounds.h"
+#include "kavo/interface/InterfaceTexts.h"
 #include "kavo/magazine/AreaLoader.h"
 #include "kavo/magazine/DefaultAreaManager.h"
 #include "kavo/magazine/VirtualRevista.h"
@@ -112,6 +114,14 @@ engine::Button& uiButton(Object* parent, const std::string& name, const std::str
     return b;
 }
 
+/// "Chapter 2  ·  page 10" in the run's language.
+std::string contentsEntry(int chapter, int page) {
+    std::string t = InterfaceTexts::get("MAGAZINE_ENTRY");
+    for (const auto& [mark, n] : {std::pair{"{0}", chapter}, std::pair{"{1}", page}})
+        if (const auto at = t.find(mark); at != std::string::npos) t.replace(at, 3, std::to_string(n));
+    return t;
+}
+
 void buildRevista(engine::Scene& scene) {
     Common::addMainCamera(scene, Color::hex(0x5b4636));
 
@@ -121,11 +131,12 @@ void buildRevista(engine::Scene& scene) {
     auto& monitor = monitorObject->addComponent<Navigation::SceneInitMonitor>();
     monitor.Timeout = 10;
     monitorObject->setActive(true);
+    scene.createObject("MagazineSounds")->addComponent<InterfaceSounds>();
 
     Object* title = scene.createObject("Title");
     title->transform().setPosition({-6.2f, 4.65f, 0});
     auto& titleText = title->addComponent<engine::TextRenderer>();
-    titleText.text = "Revista KAVO";
+    titleText.text = InterfaceTexts::get("MAGAZINE_TITLE");
     titleText.fontSize = 6;
     titleText.rectSize = {6, 0.9f};
     titleText.alignment = engine::TextAlignment::Left;
@@ -134,7 +145,7 @@ void buildRevista(engine::Scene& scene) {
     Object* hint = scene.createObject("Hint");
     hint->transform().setPosition({0, -4.45f, 0});
     auto& hintText = hint->addComponent<engine::TextRenderer>();
-    hintText.text = "Atinge o poză ca s-o vezi mare!";
+    hintText.text = InterfaceTexts::get("MAGAZINE_HINT");
     hintText.fontSize = 4;
     hintText.rectSize = {12, 0.7f};
     hintText.alignment = engine::TextAlignment::Center;
@@ -169,14 +180,16 @@ void buildRevista(engine::Scene& scene) {
     previewRenderer.sortingLayerName = Layers::Foreground;
     previewRenderer.sortingOrder = 1;
 
-    Object* contentOpen =
-        spriteButton(scene, "ContentOpenButton", "magazine/ui/contents", {-kColumnX, 2.2f}, 1.3f, "Cuprins");
+    Object* contentOpen = spriteButton(scene, "ContentOpenButton", "magazine/ui/contents", {-kColumnX, 2.2f},
+                                       1.3f, InterfaceTexts::get("CONTENTS_TITLE"));
     Object* prevChapter = spriteButton(scene, "PrevChapterButton", "magazine/ui/chapter_prev",
-                                       {-kColumnX, 0.2f}, 1.2f, "Capitolul");
+                                       {-kColumnX, 0.2f}, 1.2f, InterfaceTexts::get("CHAPTER_WORD"));
     Object* nextChapter = spriteButton(scene, "NextChapterButton", "magazine/ui/chapter_next",
-                                       {kColumnX, 0.2f}, 1.2f, "Capitolul");
-    Object* prev = spriteButton(scene, "PrevButton", "magazine/ui/prev", {-kColumnX, -1.9f}, 1.5f, "Înapoi");
-    Object* next = spriteButton(scene, "NextButton", "magazine/ui/next", {kColumnX, -1.9f}, 1.5f, "Înainte");
+                                       {kColumnX, 0.2f}, 1.2f, InterfaceTexts::get("CHAPTER_WORD"));
+    Object* prev = spriteButton(scene, "PrevButton", "magazine/ui/prev", {-kColumnX, -1.9f}, 1.5f,
+                                InterfaceTexts::get("BACK"));
+    Object* next = spriteButton(scene, "NextButton", "magazine/ui/next", {kColumnX, -1.9f}, 1.5f,
+                                InterfaceTexts::get("NEXT"));
     Object* close = spriteButton(scene, "CloseButton", "magazine/ui/close", {8.9f, 4.75f}, 0.95f, "");
     close->addComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
         [](Object*, KavoUtils::Events::MouseEventType type) {
@@ -191,7 +204,7 @@ void buildRevista(engine::Scene& scene) {
     holder->addComponent<engine::Image>().color = Color::hex(0x3d2e23, 0.85f);
     Object* pageLabel = uiObject("PageLabel", holder, {0, 0.5f}, {95, 0}, {170, 70});
     auto& pageLabelText = pageLabel->addComponent<engine::Text>();
-    pageLabelText.text = "Pagina";
+    pageLabelText.text = InterfaceTexts::get("PAGE");
     pageLabelText.fontSize = 40;
     pageLabelText.alignment = engine::TextAlignment::Center;
     pageLabelText.color = Color::hex(0xffe8c2);
@@ -225,7 +238,7 @@ void buildRevista(engine::Scene& scene) {
     panel->addComponent<engine::Image>().color = Color::hex(0xfdfaf3);
     Object* panelTitle = uiObject("ContentTitle", panel, {0.5f, 1}, {0, -70}, {700, 90});
     auto& panelTitleText = panelTitle->addComponent<engine::Text>();
-    panelTitleText.text = "Cuprins";
+    panelTitleText.text = InterfaceTexts::get("CONTENTS_TITLE");
     panelTitleText.fontSize = 64;
     panelTitleText.alignment = engine::TextAlignment::Center;
     panelTitleText.color = Color::hex(0x5a4a3a);
@@ -238,8 +251,7 @@ void buildRevista(engine::Scene& scene) {
         const int page = s.pageNumbers.front();
         chapterPages.push_back(page);
         const float y = -190.f - 120.f * static_cast<float>(entries.size());
-        auto& b = uiButton(panel, "ContentEntry" + std::to_string(s.chapter),
-                           "Capitolul " + std::to_string(s.chapter) + "  ·  pagina " + std::to_string(page),
+        auto& b = uiButton(panel, "ContentEntry" + std::to_string(s.chapter), contentsEntry(s.chapter, page),
                            {0.5f, 1}, {0, y}, {700, 96}, Color::hex(chapterColours[(s.chapter - 1) % 4]));
         auto& entry = b.object().addComponent<VR::ContentButton>();
         entry.chapterPageIndex = page;
@@ -248,8 +260,8 @@ void buildRevista(engine::Scene& scene) {
     }
     // The close button sits below the spread, where no zone or area lies, so the releasing tap
     // reaches nothing once the panel has gone.
-    auto& contentClose = uiButton(contentCanvas, "ContentCloseButton", "Închide", {0.5f, 0}, {0, 100},
-                                  {320, 84}, Color::hex(0xe63946));
+    auto& contentClose = uiButton(contentCanvas, "ContentCloseButton", InterfaceTexts::get("CLOSE"),
+                                  {0.5f, 0}, {0, 100}, {320, 84}, Color::hex(0xe63946));
     content->setActive(false);
 
     Object* viewerObject = scene.createObject("VirtualRevista");

@@ -15,12 +15,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/video/MediaPlayer.h"
 #include "engine/video/MovieDisplay.h"
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/interface/InterfaceTexts.h"
 #include "kavo/shell/SceneInitMonitor.h"
 #include "kavo/video/AudioPlayer.h"
 #include "kavo/video/FullscreenPlayer.h"
@@ -163,6 +165,19 @@ void buildVideoPlayer(engine::Scene& scene) {
     player.continueButton =
         uiButton("ContinueButton", canvas, "video/continue", {0.5f, 0.5f}, {200, -160}, kOutroButton)
             .handle<engine::Button>();
+    // Each outro button says in words what it does, under its picture.
+    for (auto [button, label] : {std::pair{player.restartButton.get(), "RESTART"},
+                                 std::pair{player.continueButton.get(), "CONTINUE"}}) {
+        if (!button) continue;
+        Object* caption =
+            uiObject(button->object().name() + "Label", &button->object(), {0.5f, 0}, {0, -45}, {400, 70});
+        auto& text = caption->addComponent<engine::Text>();
+        text.text = InterfaceTexts::get(label);
+        text.fontSize = 44;
+        text.alignment = engine::TextAlignment::Center;
+        text.color = engine::Color::white();
+        text.raycastTarget = false;
+    }
 
     auto& controls = playerObject->addComponent<Video::VideoControlsManager>();
     controls.elements.push_back(element.handle<Video::VideoControlElement>());

@@ -5,17 +5,20 @@
 #include <filesystem>
 
 #include "engine/core/Console.h"
+#include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/net/NetSettings.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/ScriptDriver.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
 #include "kavo/scenes/ShellScenes.h"
+#include "kavo/shell/FullScreenSwitch.h"
 #include "kavo/shell/ProductConfig.h"
 
 namespace KavoUtils::Interface {
@@ -217,7 +220,8 @@ int runApplication(const LaunchOptions& options) {
                          ", contents: " + engine::Paths::contentsPath());
     engine::RuntimeConfig config;
     config.headless = headless;
-    config.fullscreen = options.fullscreen;
+    // On the desktop a child's app fills the screen, unless the user chose a window.
+    config.fullscreen = !headless && FullScreenSwitch::startsFullScreen(options.window, options.fullscreen);
     engine::parseRendererChoice(options.renderer, config.renderer);
     config.title = probe.PRODUCT_NAME;
     engine::Runtime runtime(config);
@@ -239,6 +243,11 @@ int runApplication(const LaunchOptions& options) {
         driver = std::make_unique<engine::ScriptDriver>(runtime, options.script, std::move(script));
 
     engine::SceneManager::loadScene(firstSceneName(options));
+    if (!headless) {
+        engine::Object* screen = engine::Object::create("FULL_SCREEN_SWITCH");
+        engine::Object::dontDestroyOnLoad(screen);
+        screen->addComponent<FullScreenSwitch>();
+    }
     // Ctrl+C and SIGTERM arrive as a quit request through the engine's event queue.
     return runtime.run();
 }

@@ -344,7 +344,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
             return false;
         }
     }
-    for (const char* flag : {"isDebugConfig", "showVersionText", "checkForUpdatesAtStartup"}) {
+    for (const char* flag : {"isDebugConfig", "showVersionText", "checkForUpdatesAtStartup", "grownUpGate"}) {
         if (doc.contains(flag) && !doc[flag].is_boolean()) {
             error = std::string("product file ") + path + ": \"" + flag + "\" must be true or false";
             return false;
@@ -386,6 +386,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     chapterCount = chapters.size();
     showVersionText = doc.value("showVersionText", true);
     checkForUpdatesAtStartup = doc.value("checkForUpdatesAtStartup", false);
+    grownUpGate = doc.value("grownUpGate", true);
     sourcePath_ = path;
     return true;
 }

@@ -39,6 +39,9 @@ public:
     /// Whether start-up asks the publisher for a newer version (and offers to download it) before
     /// the logo. Off unless the product file turns it on: a product ships without the request.
     bool checkForUpdatesAtStartup = false;
+    /// Whether quitting, the settings and pages outside the app ask for a button held by a grown-up.
+    /// On unless the product file turns it off.
+    bool grownUpGate = true;
     VersionDisplayAlignment versionDisplayAlignment = VersionDisplayAlignment::BottomRight;
     /// Secrets of the product (save-file key, online-log keys); never logged.
     std::map<std::string, std::string> keys;

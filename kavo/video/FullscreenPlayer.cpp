@@ -359,10 +359,13 @@ void FullscreenPlayer::Pause() {
 }
 
 void FullscreenPlayer::Stop() {
+    // The movie rests on its first frame, ready to play again: a black screen tells a child
+    // nothing.
     if (MediaPlayer* v = mediaPlayer.get()) {
-        v->stop();
-        UnloadCurrentVideo();
+        v->pause();
+        v->seek(0);
     }
+    if (engine::Slider* bar = seekBar.get()) bar->setValueWithoutNotify(0);
     if (config && config->showControlUI) {
         show(pauseButton.get(), false);
         show(playButton.get(), true);

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/gameutil/DificultyLevel.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
@@ -81,6 +82,10 @@ void PieClock::start() {
     sounds.start(bg);
     goodFXClip = sounds.effect(goodFX, "goodFX");
     badFXClip = sounds.effect(badFX, "badFX");
+    if (auto* shown = progress.get()) {
+        shown->goal = piesToWin();
+        shown->set(goodPiesCount);
+    }
 
     for (int i = 0; i < kOvens; ++i) {
         engine::Animator* door = ovenDoors[slot(i)].get();
@@ -183,6 +188,7 @@ void PieClock::openDoorAndCheck(Object* target, MouseEventType type) {
         spawnEffect(goodEffect, i);
         showPie(i, kBaked);
         ++goodPiesCount;
+        if (auto* shown = progress.get()) shown->set(goodPiesCount);
         if (goodPiesCount == piesToWin()) {
             engine::Console::log("END GAME GOOD");
             goodEnd();

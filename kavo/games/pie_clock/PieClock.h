@@ -21,8 +21,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -52,6 +53,8 @@ public:
     /// The game takes clicks; cleared when it ends.
     bool canClick = true;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Baked pies out of the goal, shown to the child (may be empty).
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX;
 
     // State

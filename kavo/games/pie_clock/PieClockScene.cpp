@@ -11,6 +11,7 @@
 #include "kavo/games/pie_clock/DoorBehavior.h"
 #include "kavo/games/pie_clock/PieClock.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -142,6 +143,10 @@ void buildPieClock(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.5f}, kLives, kHudOrder, "pie_clock");
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The pies still to bake, beside the hearts; the goal is set when the difficulty is known.
+    game.progress =
+        KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, 10, kHudOrder, "games/pie_clock/pie_baked")
+            .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound("pie_clock", "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound("pie_clock", "good");

@@ -5,8 +5,11 @@
 #include <iterator>
 
 #include "GameScenesFixture.h"
+#include "engine/audio/AudioClip.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameHelp.h"
 #include "kavo/interface/ActionList.h"
+#include "kavo/shell/LanguageProvider.h"
 
 using KavoUtils::GameUtil::GameCatalogue;
 
@@ -42,6 +45,40 @@ TEST_F(GameCatalogueTest, AProductsMapRegistersItsScenesAndReportsWhatItNamesWro
     EXPECT_EQ(
         console.count(engine::LogType::Log, "cap7game1 (connect) is in the product's games but no chapter"),
         1);
+}
+
+// The kit gives every game scene its spoken help after the game's own builder: the sentence of the
+// run's language and the "?" button, or a warning and no button for a game without a help row.
+TEST_F(GameCatalogueTest, EveryGameSceneGetsItsHelpOrAWarningWithoutIt) {
+    GameCatalogue::add("help_less", [](engine::Scene& scene) { scene.createObject("content"); });
+    struct Case {
+        const char* language;
+        const char* kind;
+        bool help;
+    };
+    for (const Case& c :
+         {Case{"ro", "connect", true}, Case{"en", "connect", true}, Case{"en", "help_less", false}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.kind);
+        KavoUtils::Interface::LanguageProvider::resetForTests();
+        KavoUtils::Interface::LanguageProvider::chooseLanguage(c.language, "");
+        ASSERT_TRUE(GameCatalogue::registerScene("cap9game1", c.kind));
+        engine::SceneManager::loadScene("cap9game1");
+        runtime->stepFrames(3);
+        engine::Object* button = engine::Object::find("helpButton");
+        EXPECT_EQ(button != nullptr, c.help);
+        const std::string warning = std::string("the game \"") + c.kind + "\" has no help sentence";
+        EXPECT_EQ(console.count(engine::LogType::Warning, warning), c.help ? 0 : 1);
+        if (!button) continue;
+        auto* help = button->getComponent<KavoUtils::GameUtil::GameHelp>();
+        ASSERT_NE(help, nullptr);
+        EXPECT_GT(help->clip->length(), 2.f);
+        runtime->stepSeconds(1.f);
+        EXPECT_EQ(console.count(engine::LogType::Log,
+                                std::string("GameHelp: says games/connect/voices/") + c.language + "/help"),
+                  1);
+        EXPECT_TRUE(help->saying());
+    }
+    KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 
 class ProductGamesTest : public kavotest::GameScenesTest {

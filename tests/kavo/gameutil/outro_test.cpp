@@ -77,6 +77,15 @@ TEST_F(OutroTest, StarsPerScoreBandAreDrawnAndTheGameIsRecorded) {
         EXPECT_EQ(GameControl::lastOutroGameIndex, 5);
         EXPECT_EQ(DebugBuildGameEndState::lastState, c.stars > 0 ? 1 : 0) << "any star is a won game";
         EXPECT_EQ(title(), c.stars > 0 ? "Bravo!" : "Mai încearcă!");
+        // After a loss "try again" is the big first button, left of a smaller "go on".
+        engine::Object* restart = engine::Object::find("restartButton");
+        engine::Object* next = engine::Object::find("continueButton");
+        ASSERT_TRUE(restart && next);
+        EXPECT_LT(restart->transform().position().x, next->transform().position().x);
+        if (c.stars == 0)
+            EXPECT_GT(restart->transform().localScale().x, next->transform().localScale().x * 1.5f);
+        else
+            EXPECT_FLOAT_EQ(restart->transform().localScale().x, next->transform().localScale().x);
 
         // Each slot shows the gold star when earned and the pale empty one otherwise.
         const auto image = shoot("outro_" + std::to_string(c.stars) + "_stars");

@@ -89,6 +89,17 @@ protected:
         engine::Input::injectMouseButton(0, false);
         runtime->stepFrames(2);
     }
+    /// The pointer held down on a world object for `seconds`, then released, as a grown-up opens
+    /// a gated button.
+    void hold(const std::string& name, float seconds = 2.2f) {
+        engine::Object* o = find(name);
+        ASSERT_NE(o, nullptr) << name;
+        pointAt(o);
+        engine::Input::injectMouseButton(0, true);
+        runtime->stepSeconds(seconds);
+        engine::Input::injectMouseButton(0, false);
+        runtime->stepFrames(2);
+    }
     void pointAt(engine::Object* o) {
         engine::Vec2 world = o->transform().position().xy();
         if (auto* r = o->getComponent<engine::RenderComponent>()) world = r->bounds().center();

@@ -105,7 +105,7 @@ TEST_F(DialogsTest, NothingBehindTheResolutionQuestionTakesInputAndLeavingRevert
     engine::Screen::setResolution(1280, 720, false);
     settings->setResolution({1280, 720});
     // As the settings panel asks: the panel closes, then the question opens.
-    click("settingsButton");
+    hold("settingsButton");
     ASSERT_TRUE(component<UI::SettingsCanvas>()->isVisible());
     main->resolutionChangeRequested("1024x768");
     runtime->stepFrames(5);
@@ -125,8 +125,8 @@ TEST_F(DialogsTest, NothingBehindTheResolutionQuestionTakesInputAndLeavingRevert
 TEST_F(DialogsTest, ContentsOverSettingsHidesThemAndCaptureReturnsTwoFramesAfterClosing) {
     auto* settingsPanel = component<UI::SettingsCanvas>();
     auto* cuprins = component<UI::CuprinsCanvas>();
-    click("settingsButton");
-    ASSERT_TRUE(settingsPanel->isVisible()) << "the gear opens the settings";
+    hold("settingsButton");
+    ASSERT_TRUE(settingsPanel->isVisible()) << "the gear held opens the settings";
     EXPECT_FALSE(capture());
     main->cuprinsClicked(nullptr, MouseEventType::CLICK);
     EXPECT_FALSE(settingsPanel->isVisible());

@@ -76,7 +76,9 @@ TEST(InterfaceAppTest, SettingsChangedInThePanelAreThereInTheNextRun) {
                                           "click SkipButton\n"
                                           "expect-scene Interface 10\n"
                                           "wait 1\n"
-                                          "click settingsButton\n"
+                                          "down settingsButton\n"
+                                          "wait 2.2\n"
+                                          "up settingsButton\n"
                                           "wait 0.5\n"
                                           "click SFXVolumeSlider\n"
                                           "click LanguageOptionRight\n"
@@ -95,7 +97,9 @@ TEST(InterfaceAppTest, SettingsChangedInThePanelAreThereInTheNextRun) {
                                            "print-setting SFX_VOLUME\n"
                                            "wait 1\n"
                                            "expect-scene Interface\n"
-                                           "click settingsButton\n"
+                                           "down settingsButton\n"
+                                           "wait 2.2\n"
+                                           "up settingsButton\n"
                                            "wait 0.5\n"
                                            "screenshot " +
                                                shot + "\n");
@@ -114,6 +118,72 @@ TEST(InterfaceAppTest, SettingsChangedInThePanelAreThereInTheNextRun) {
                  writeScript(dir, "third.txt", "expect-log \"Language: ro\" 5\n")},
                 30);
     EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+// A child's presses on the menu's way out and on the settings do nothing but ask for a grown-up;
+// a grown-up holds the button. A product with the gate off quits on the first click, as before.
+TEST(InterfaceAppTest, TheMenuKeepsItsWaysOutForAGrownUp) {
+    TempDir dir;
+    const std::string start =
+        "expect-scene Interface 15\n"
+        "expect-scene VideoPlayer 10\n"
+        "wait 1.5\n"
+        "click SkipButton\n"
+        "expect-scene Interface 10\n"
+        "wait 1\n";
+    const std::string child = writeScript(dir, "child.txt",
+                                          start +
+                                              "click closeButton\n"
+                                              "expect-log \"ask a grown-up \\(closeButton\\)\"\n"
+                                              "click closeButton\n"
+                                              "click closeButton\n"
+                                              "key Escape\n"
+                                              "down closeButton\n"
+                                              "wait 1\n"
+                                              "up closeButton\n"
+                                              "click settingsButton\n"
+                                              "expect-log \"ask a grown-up \\(settingsButton\\)\"\n"
+                                              "wait 0.5\n"
+                                              "expect-scene Interface\n"
+                                              "expect-object SettingsContent inactive\n"
+                                              "expect-object closeButtonGateHint active\n"
+                                              "down settingsButton\n"
+                                              "wait 2.2\n"
+                                              "up settingsButton\n"
+                                              "wait 0.5\n"
+                                              "expect-object SettingsContent active\n"
+                                              "click SettingsCloseButton\n"
+                                              "wait 0.5\n"
+                                              "down closeButton\n"
+                                              "wait 2.2\n"
+                                              "up closeButton\n"
+                                              "wait 1\n"
+                                              "expect-scene NoSuchScene 2\n");
+    auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", child, "--log-stdout"}, 60);
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 6000 ? r.output.size() - 6000 : 0);
+    EXPECT_NE(r.output.find("GrownUpGate: settingsButton held by a grown-up"), std::string::npos);
+    EXPECT_NE(r.output.find("GrownUpGate: closeButton held by a grown-up"), std::string::npos);
+    EXPECT_EQ(r.output.find("NoSuchScene"), std::string::npos) << "the held X quit before the last line";
+
+    std::ifstream in(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string on = "\"grownUpGate\": true";
+    ASSERT_NE(text.find(on), std::string::npos) << "the demo product has the gate on";
+    text.replace(text.find(on), on.size(), "\"grownUpGate\": false");
+    const std::string product = dir.str() + "/ungated.json";
+    std::ofstream(product) << text;
+    TempDir other;
+    const std::string quick = writeScript(dir, "quick.txt",
+                                          start +
+                                              "click closeButton\n"
+                                              "wait 1\n"
+                                              "expect-scene NoSuchScene 2\n");
+    r = runKavo(
+        {"--headless", "--data-root", other.str(), "--product", product, "--script", quick, "--log-stdout"},
+        60);
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 6000 ? r.output.size() - 6000 : 0);
+    EXPECT_EQ(r.output.find("NoSuchScene"), std::string::npos) << "the X quit at once";
+    EXPECT_EQ(r.output.find("ask a grown-up"), std::string::npos);
 }
 
 }  // namespace

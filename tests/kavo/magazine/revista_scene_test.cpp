@@ -1,6 +1,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,9 +12,12 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/TextRenderer.h"
+#include "engine/ui/Text.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/magazine/VirtualRevista.h"
 #include "kavo/scenes/MagazineScenes.h"
+#include "kavo/shell/LanguageProvider.h"
 #include "support/Headless.h"
 
 namespace VR = KavoUtils::Interface::VirtualRevista;
@@ -129,6 +133,25 @@ bool near(unsigned a, unsigned b) {
         if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 6)
             return false;
     return true;
+}
+
+// Under English every word the magazine's screen writes comes from the English table.
+TEST_F(RevistaSceneTest, EveryTextOfTheScreenIsEnglishUnderEnglish) {
+    KavoUtils::Interface::LanguageProvider::resetForTests();
+    KavoUtils::Interface::LanguageProvider::chooseLanguage("en", "");
+    engine::SceneManager::loadScene("Revista");
+    runtime->stepFrames(3);
+    std::vector<std::string> texts;
+    const auto& scene = engine::SceneManager::activeScene();
+    for (auto* t : scene.findComponents<engine::Text>(true)) texts.push_back(t->text);
+    for (auto* t : scene.findComponents<engine::TextRenderer>(true)) texts.push_back(t->text);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Page"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Chapter 1  ·  page 4"), texts.end());
+    for (const std::string& text : texts)
+        for (const char* romanian : {"Pagina", "Cuprins", "Capitolul", "Revista", "Închide", "Înapoi",
+                                     "Înainte", "Atinge", "ă", "ț", "ș", "î"})
+            EXPECT_EQ(text.find(romanian), std::string::npos) << text;
+    KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 
 TEST(RevistaApp, AScriptBrowsesTheMagazine) {

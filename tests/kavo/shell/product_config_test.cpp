@@ -72,6 +72,27 @@ TEST_F(ProductFileTest, ChaptersAreReadInOrder) {
     EXPECT_EQ(config.chapterTitles, (std::vector<std::string>{"Unu", ""}));
 }
 
+TEST_F(ProductFileTest, TheGrownUpGateIsOnUnlessTheFileTurnsItOff) {
+    struct Case {
+        const char* extra;
+        bool loads, gate;
+    };
+    for (const Case& c :
+         {Case{"", true, true}, Case{", \"grownUpGate\": true", true, true},
+          Case{", \"grownUpGate\": false", true, false}, Case{", \"grownUpGate\": \"no\"", false, true}}) {
+        SCOPED_TRACE(c.extra);
+        const std::string path = dir.str() + "/gate.json";
+        std::ofstream(path) << "{ \"PRODUCT_NAME\": \"T\", \"chapters\": []" << c.extra << " }";
+        ProductConfig config;
+        std::string error;
+        EXPECT_EQ(config.loadFromFile(path, error), c.loads) << error;
+        EXPECT_EQ(config.grownUpGate, c.gate);
+        if (!c.loads) {
+            EXPECT_NE(error.find("\"grownUpGate\" must be true or false"), std::string::npos) << error;
+        }
+    }
+}
+
 // Found by the product file's fuzz target: a number too large to hold is not a parse error to the
 // JSON reader, and escaped as an exception.
 TEST_F(ProductFileTest, NumberTooLargeIsAMalformedFileNotACrash) {

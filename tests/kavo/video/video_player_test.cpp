@@ -22,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/video/MediaPlayer.h"
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SortingLayerNames.h"
@@ -289,6 +290,14 @@ TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
         EXPECT_EQ(active("ButtonFrame"), c.controls);
         EXPECT_EQ(active("RestartButton"), c.restartAndContinue);
         EXPECT_EQ(active("ContinueButton"), c.restartAndContinue);
+        if (c.restartAndContinue) {
+            // Each carries its label in words.
+            auto* restartLabel = engine::Object::find("RestartButtonLabel");
+            auto* continueLabel = engine::Object::find("ContinueButtonLabel");
+            ASSERT_TRUE(restartLabel && continueLabel);
+            EXPECT_EQ(restartLabel->getComponent<engine::Text>()->text, "Încă o dată");
+            EXPECT_EQ(continueLabel->getComponent<engine::Text>()->text, "Mai departe");
+        }
         EXPECT_FALSE(MovieConfig::Exists()) << "the request was consumed";
     }
     // A chapter movie handed to the player that shows: played in place with its own layout.
@@ -466,11 +475,15 @@ TEST_F(PlayerTest, ControlsPauseStopAndPlayAgain) {
     EXPECT_FALSE(active("PauseButton"));
     p->playButton->click();
     EXPECT_TRUE(p->video->isPlaying());
+    pump([&] { return p->video->position() > 0.3; });
     p->stopButton->click();
-    EXPECT_FALSE(p->checkVideo()) << "stop unloads the movie";
+    runtime->stepFrames(3);
+    ASSERT_TRUE(p->checkVideo()) << "stop keeps the movie on screen";
+    EXPECT_FALSE(p->video->isPlaying());
+    EXPECT_LT(p->video->position(), 0.1) << "back at its first frame";
     EXPECT_TRUE(active("PlayButton"));
     p->playButton->click();
-    ASSERT_TRUE(pump([&] { return playing(); })) << "play loads it again";
+    ASSERT_TRUE(pump([&] { return playing(); })) << "play starts it again";
     EXPECT_LT(p->video->position(), 1.0);
 }
 

@@ -23,6 +23,7 @@
 #include "kavo/games/pie_clock/PieClock.h"
 #include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundClip.h"
@@ -383,6 +384,54 @@ TEST_F(PieClockTest, RandomClicksAndTapsPlayWithoutErrors) {
     } else {
         EXPECT_FALSE(outro().empty()) << "a game that ended left its outro";
     }
+    EXPECT_EQ(errors(), 0);
+}
+
+// The child sees how many pies are baked out of the level's goal, and hears what to do at the start
+// and on the "?" button.
+TEST_F(PieClockTest, TheBakedPiesCountOnScreenAndTheHelpIsSaid) {
+    load(HARD);
+    auto* progress = Object::find("GameProgress")->getComponent<KavoUtils::GameUtil::GameProgress>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->text(), "0 / 15");
+    const std::string said = "GameHelp: says games/pie_clock/voices/ro/help";
+    at(1.5);
+    EXPECT_EQ(logged(said), 1) << "said once the game has started";
+    const auto voices = SoundManager::current()->getAudibleSoundsByLayer(SoundManager::VOICE);
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_GT(voices[0]->Length(), 2.f) << "the spoken sentence, not a silent stand-in";
+
+    const std::string before = dataRoot.str() + "/before.png", after = dataRoot.str() + "/after.png";
+    ASSERT_TRUE(runtime->screenshot(before));
+    at(6.0);
+    clickDoor(1);  // baked
+    EXPECT_EQ(progress->text(), "1 / 15");
+    at(7.0);
+    ASSERT_TRUE(runtime->screenshot(after));
+    const kavotest::Image a = kavotest::readPng(before), b = kavotest::readPng(after);
+    ASSERT_FALSE(a.empty() || b.empty());
+    // The first digit's box: white outlined text where the count changed, the same wall elsewhere.
+    int changed = 0, white = 0;
+    for (float x = -4.4f + 0.55f - 1.3f; x < -4.4f + 0.55f - 0.6f; x += 0.05f)
+        for (float y = 4.1f; y < 4.9f; y += 0.05f) {
+            changed += kavotest::channelDistance(a.rgbAtWorld({x, y}), b.rgbAtWorld({x, y})) > 60;
+            white += kavotest::channelDistance(b.rgbAtWorld({x, y}), 0xffffff) < 30;
+        }
+    EXPECT_GT(changed, 20) << "the count is redrawn";
+    EXPECT_GT(white, 20) << "the count is drawn in white";
+    int crust = 255;
+    for (float x = -5.8f; x < -4.4f; x += 0.1f)
+        for (float y = 4.4f; y < 4.9f; y += 0.1f)
+            crust = std::min(crust, kavotest::channelDistance(b.rgbAtWorld({x, y}), 0xe6a24a));
+    EXPECT_LE(crust, 24) << "the baked pie beside the count";
+    EXPECT_LE(kavotest::channelDistance(b.rgbAtWorld({7.05f - 0.45f, 4.4f}), 0xffc93c), 24) << "the ? button";
+
+    engine::Input::injectMousePosition(engine::Camera::main()->worldToScreen({7.05f, 4.4f}));
+    engine::Input::injectMouseButton(0, true);
+    runtime->step();
+    engine::Input::injectMouseButton(0, false);
+    runtime->stepFrames(2);
+    EXPECT_EQ(logged(said), 2) << "the ? says it again";
     EXPECT_EQ(errors(), 0);
 }
 

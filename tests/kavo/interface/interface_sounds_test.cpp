@@ -1,0 +1,75 @@
+// The interfaces' sounds: their music on the background layer, a click on every press, and a name
+// said by a press that is heard to its end on the next screen.
+
+#include "InterfaceFixture.h"
+#include "engine/ui/Button.h"
+#include "kavo/interface/InterfaceSounds.h"
+#include "kavo/interface/NameSayer.h"
+#include "kavo/shell/LanguageProvider.h"
+#include "kavo/sound/AudibleSound.h"
+#include "kavo/sound/SoundLayer.h"
+#include "kavo/sound/SoundManager.h"
+
+using namespace KavoUtils::Interface;
+using KavoUtils::Sound::SoundManager;
+
+namespace {
+
+class InterfaceSoundsTest : public kavotest::InterfaceTest {
+protected:
+    void SetUp() override {
+        InterfaceTest::SetUp();
+        LanguageProvider::chooseLanguage("ro", "");
+    }
+    static int playing(const std::string& name) {
+        int n = 0;
+        for (const auto& s : SoundManager::getInstance()->getAudibleSoundByName(name)) n += s->isPlaying();
+        return n;
+    }
+};
+
+TEST_F(InterfaceSoundsTest, MusicLoopsUnderTheBackgroundVolumeAndEveryPressClicks) {
+    for (const char* screen : {"Interface", "Interface_Capitol"}) {
+        SCOPED_TRACE(screen);
+        open(screen);
+        auto* sounds = component<InterfaceSounds>();
+        ASSERT_NE(sounds, nullptr);
+        auto music = sounds->playingMusic();
+        ASSERT_NE(music, nullptr);
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_TRUE(music->loop());
+        EXPECT_GT(music->Length(), 5.f) << "the made tune, not a silent stand-in";
+        const auto background =
+            SoundManager::getInstance()->getAudibleSoundsByLayer(SoundManager::BACKGROUND);
+        EXPECT_EQ(background.size(), 1u);
+    }
+    const float volume = settings->backgroundVolume();
+    SoundManager::getInstance()->getLayerByName(SoundManager::BACKGROUND)->setVolume(volume * 0.5f);
+    EXPECT_NEAR(component<InterfaceSounds>()->playingMusic()->ActualVolume(), volume * 0.5f, 1e-3);
+
+    open("Interface");
+    pointAt(find("cuprinsButton"));
+    engine::Input::injectMouseButton(0, true);
+    runtime->step();
+    EXPECT_EQ(playing("click"), 1) << "the sprite button's press";
+    engine::Input::injectMouseButton(0, false);
+    runtime->stepSeconds(0.5f);
+    EXPECT_EQ(playing("click"), 0);
+    ASSERT_TRUE(find("CuprinsCloseButton"));
+    find("CuprinsCloseButton")->getComponent<engine::Button>()->click();
+    EXPECT_EQ(playing("click"), 1) << "the panel's UI button";
+}
+
+TEST_F(InterfaceSoundsTest, APressedNameIsHeardToItsEndOnTheNextScreen) {
+    open("Interface");
+    pointAt(find("cap1"));
+    engine::Input::injectMouseButton(0, true);
+    runtime->step();
+    auto name = find("cap1")->getComponent<NameSayer>()->playingSound;
+    ASSERT_NE(name, nullptr);
+    engine::Input::injectMouseButton(0, false);
+    ASSERT_EQ(settle(), "Interface_Capitol");
+    EXPECT_TRUE(name->isPlaying()) << "the chapter's name goes on after the menu is gone";
+}
+
+}  // namespace
