@@ -1,5 +1,6 @@
 #include "kavo/gameutil/GameHelp.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
@@ -8,7 +9,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "kavo/common/SceneBasics.h"
@@ -54,7 +57,9 @@ GameHelp* addGameHelp(engine::Scene& scene, const std::string& kind) {
     engine::Object* button = &Common::addSprite(nullptr, "helpButton", "interface/help", GameHelp::BUTTON_AT,
                                                 {GameHelp::BUTTON_SIZE, GameHelp::BUTTON_SIZE}, kButtonOrder)
                                   .object();
-    button->addComponent<engine::CircleCollider2D>().setRadius(GameHelp::BUTTON_SIZE * 0.6f);
+    auto& area = button->addComponent<engine::CircleCollider2D>();
+    area.setRadius(GameHelp::BUTTON_SIZE * 0.6f);
+    area.setTrigger(true);  // it takes presses; nothing in a game's physics bumps into it
     auto& help = button->addComponent<GameHelp>();
     help.kind = kind;
     help.clip = std::move(clip);
@@ -62,11 +67,36 @@ GameHelp* addGameHelp(engine::Scene& scene, const std::string& kind) {
 }
 
 void GameHelp::start() {
+    place();
     untilFirst_ = startDelay;
     auto& events = object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>();
     subscribe(events.MouseEvent, [this](engine::Object*, MouseEventType type) {
         if (type == MouseEventType::CLICK) say();
     });
+}
+
+void GameHelp::place() {
+    // On the camera, so it stays on screen in the games whose camera climbs or follows.
+    engine::Vec2 centre{0, 0};
+    if (engine::Camera* camera = engine::Camera::main()) {
+        const engine::Vec3 c = camera->object().transform().position();
+        centre = {c.x, c.y};
+    }
+    engine::Vec2 at{centre.x + BUTTON_AT.x, centre.y + BUTTON_AT.y};
+    // A game with a button of its own on that spot (a replay button, say): the "?" steps left
+    // until it stands free, so neither covers the other.
+    auto taken = [&](engine::Vec2 p) {
+        for (auto* collider : engine::SceneManager::activeScene().findComponents<engine::Collider2D>()) {
+            const engine::Object& o = collider->object();
+            if (&o == &object()) continue;
+            const engine::Vec3 q = o.transform().position();
+            if (std::abs(q.x - p.x) < BUTTON_SIZE && std::abs(q.y - p.y) < BUTTON_SIZE) return true;
+        }
+        return false;
+    };
+    for (int step = 0; step < 4 && taken(at); ++step) at.x -= 1.5f;
+    object().transform().setPosition({at.x, at.y, 0});
+    if (engine::Camera* camera = engine::Camera::main()) object().setParent(&camera->object(), true);
 }
 
 void GameHelp::update() {

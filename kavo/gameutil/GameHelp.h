@@ -44,6 +44,7 @@ protected:
     void onDestroy() override;
 
 private:
+    void place();
     float untilFirst_ = 0;
     bool firstSaid_ = false;
     std::shared_ptr<KavoUtils::Sound::AudibleSound> playing_;
