@@ -9,7 +9,7 @@ cores=$(nproc 2>/dev/null || echo 2)
 # far more than it computes: twice as many tests as cores keep the cores busy.
 jobs=$((cores * 2))
 # More than that at once only crowds the timing of the network and player tests.
-[ "$jobs" -gt 16 ] && jobs=16
+if [ "$jobs" -gt 16 ]; then jobs=16; fi
 # The short fuzz run (label fuzz) builds its own clang tree and takes minutes: it runs only when
 # asked for, e.g. `bash scripts/test.sh -L fuzz`.
 if [ $# -eq 0 ]; then set -- -LE '^fuzz$'; fi
