@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (config.chapterTitles.size() != config.chapters.size()) std::abort();
-    for (const std::string* name : {&config.PRODUCT_NAME, &config.SAVEFILE_FOLDER_NAME, &config.SETTINGS_FILE_NAME})
+    for (const std::string* name :
+         {&config.PRODUCT_NAME, &config.SAVEFILE_FOLDER_NAME, &config.SETTINGS_FILE_NAME})
         if (!plainName(*name)) std::abort();
     if (const auto suffix = config.GetUpdatePackageSuffix(); suffix && !plainName(*suffix)) std::abort();
     for (const auto& chapter : config.chapters)

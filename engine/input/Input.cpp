@@ -28,16 +28,51 @@ State& state() {
     return s;
 }
 
-const char* const kNames[kKeys] = {
-    "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6",
-    "Alpha7", "Alpha8", "Alpha9", "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6",
-    "Keypad7", "Keypad8", "Keypad9", "UpArrow", "DownArrow", "LeftArrow", "RightArrow", "Space", "Escape",
-    "Return", "KeypadEnter", "Backspace", "Tab", "Delete", "LeftShift", "RightShift", "LeftControl",
-    "RightControl", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "LeftAlt", "RightAlt"};
+const char* const kNames[kKeys] = {"Unknown",     "A",
+                                   "B",           "C",
+                                   "D",           "E",
+                                   "F",           "G",
+                                   "H",           "I",
+                                   "J",           "K",
+                                   "L",           "M",
+                                   "N",           "O",
+                                   "P",           "Q",
+                                   "R",           "S",
+                                   "T",           "U",
+                                   "V",           "W",
+                                   "X",           "Y",
+                                   "Z",           "Alpha0",
+                                   "Alpha1",      "Alpha2",
+                                   "Alpha3",      "Alpha4",
+                                   "Alpha5",      "Alpha6",
+                                   "Alpha7",      "Alpha8",
+                                   "Alpha9",      "Keypad0",
+                                   "Keypad1",     "Keypad2",
+                                   "Keypad3",     "Keypad4",
+                                   "Keypad5",     "Keypad6",
+                                   "Keypad7",     "Keypad8",
+                                   "Keypad9",     "UpArrow",
+                                   "DownArrow",   "LeftArrow",
+                                   "RightArrow",  "Space",
+                                   "Escape",      "Return",
+                                   "KeypadEnter", "Backspace",
+                                   "Tab",         "Delete",
+                                   "LeftShift",   "RightShift",
+                                   "LeftControl", "RightControl",
+                                   "F1",          "F2",
+                                   "F3",          "F4",
+                                   "F5",          "F6",
+                                   "F7",          "F8",
+                                   "F9",          "F10",
+                                   "F11",         "F12",
+                                   "LeftAlt",     "RightAlt"};
 
-bool validButton(int b) { return b >= 0 && b < 3; }
-int idx(Key k) { return std::clamp(static_cast<int>(k), 0, kKeys - 1); }
+bool validButton(int b) {
+    return b >= 0 && b < 3;
+}
+int idx(Key k) {
+    return std::clamp(static_cast<int>(k), 0, kKeys - 1);
+}
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -46,25 +81,39 @@ std::string lower(std::string_view s) {
 }
 }  // namespace
 
-bool Input::getKey(Key k) { return state().held[idx(k)]; }
-bool Input::getKeyDown(Key k) { return state().down[idx(k)]; }
-bool Input::getKeyUp(Key k) { return state().up[idx(k)]; }
+bool Input::getKey(Key k) {
+    return state().held[idx(k)];
+}
+bool Input::getKeyDown(Key k) {
+    return state().down[idx(k)];
+}
+bool Input::getKeyUp(Key k) {
+    return state().up[idx(k)];
+}
 bool Input::anyKey() {
     const State& s = state();
     return std::any_of(s.held.begin() + 1, s.held.end(), [](bool b) { return b; }) ||
            std::any_of(s.mouseHeld.begin(), s.mouseHeld.end(), [](bool b) { return b; });
 }
-bool Input::getMouseButton(int b) { return validButton(b) && state().mouseHeld[b]; }
-bool Input::getMouseButtonDown(int b) { return validButton(b) && state().mouseDown[b]; }
-bool Input::getMouseButtonUp(int b) { return validButton(b) && state().mouseUp[b]; }
-Vec2 Input::mousePosition() { return state().mouse; }
+bool Input::getMouseButton(int b) {
+    return validButton(b) && state().mouseHeld[b];
+}
+bool Input::getMouseButtonDown(int b) {
+    return validButton(b) && state().mouseDown[b];
+}
+bool Input::getMouseButtonUp(int b) {
+    return validButton(b) && state().mouseUp[b];
+}
+Vec2 Input::mousePosition() {
+    return state().mouse;
+}
 
 Key Input::keyFromName(std::string_view name) {
     const std::string n = lower(name);
     if (n.size() == 1 && std::isdigit(static_cast<unsigned char>(n[0])))
         return static_cast<Key>(static_cast<int>(Key::Alpha0) + (n[0] - '0'));
     static const std::pair<const char*, Key> aliases[] = {
-        {"enter", Key::Return}, {"esc", Key::Escape},       {"up", Key::UpArrow},
+        {"enter", Key::Return},   {"esc", Key::Escape},     {"up", Key::UpArrow},
         {"down", Key::DownArrow}, {"left", Key::LeftArrow}, {"right", Key::RightArrow}};
     for (auto& [alias, key] : aliases)
         if (n == alias) return key;
@@ -73,7 +122,9 @@ Key Input::keyFromName(std::string_view name) {
     return Key::Unknown;
 }
 
-std::string Input::keyName(Key key) { return kNames[idx(key)]; }
+std::string Input::keyName(Key key) {
+    return kNames[idx(key)];
+}
 
 void Input::injectKey(Key key, bool down) {
     state().queued.push_back({State::Event::KeyEv, idx(key), down, {}});
@@ -81,7 +132,9 @@ void Input::injectKey(Key key, bool down) {
 void Input::injectMouseButton(int button, bool down) {
     if (validButton(button)) state().queued.push_back({State::Event::ButtonEv, button, down, {}});
 }
-void Input::injectMousePosition(Vec2 pixels) { state().queued.push_back({State::Event::MoveEv, 0, false, pixels}); }
+void Input::injectMousePosition(Vec2 pixels) {
+    state().queued.push_back({State::Event::MoveEv, 0, false, pixels});
+}
 
 void Input::beginFrame() {
     State& s = state();
@@ -108,7 +161,9 @@ void Input::beginFrame() {
     for (const auto& e : s.queued) {
         bool applied = true;
         switch (e.kind) {
-            case State::Event::MoveEv: s.mouse = e.position; break;
+            case State::Event::MoveEv:
+                s.mouse = e.position;
+                break;
             case State::Event::KeyEv:
                 applied = apply(e.pressed, s.held[e.code], s.down[e.code], s.up[e.code]);
                 break;

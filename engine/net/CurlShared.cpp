@@ -48,14 +48,18 @@ void globalInit() {
         // process; the failed write is reported as an error of that request instead. Child
         // processes start with default signal handling again.
         std::signal(SIGPIPE, SIG_IGN);
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Console::error("Net: the HTTP library failed to start");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            Console::error("Net: the HTTP library failed to start");
     });
 }
 
-std::size_t errorBufferSize() { return CURL_ERROR_SIZE; }
+std::size_t errorBufferSize() {
+    return CURL_ERROR_SIZE;
+}
 
-void* configure(void* easy, const TransferOptions& o, const std::vector<std::pair<std::string, std::string>>& headers,
-                ResponseSink& sink, char* errorBuffer) {
+void* configure(void* easy, const TransferOptions& o,
+                const std::vector<std::pair<std::string, std::string>>& headers, ResponseSink& sink,
+                char* errorBuffer) {
     CURL* h = static_cast<CURL*>(easy);
     errorBuffer[0] = '\0';
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -118,7 +122,9 @@ void* configure(void* easy, const TransferOptions& o, const std::vector<std::pai
     return list;
 }
 
-void freeHeaders(void* list) { curl_slist_free_all(static_cast<curl_slist*>(list)); }
+void freeHeaders(void* list) {
+    curl_slist_free_all(static_cast<curl_slist*>(list));
+}
 
 std::string errorText(int code, const char* errorBuffer, const ResponseSink& sink) {
     if (sink.overflow) return "Response larger than " + std::to_string(sink.maxBytes) + " bytes";

@@ -1,13 +1,13 @@
 #include "engine/platform/Paths.h"
 
+#include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <SDL.h>
 
 #include "engine/core/Console.h"
 
@@ -150,8 +150,12 @@ bool Paths::locateReadOnlyFolders(std::string& error) {
     return false;
 }
 
-std::string Paths::assetsPath() { return folders().assets; }
-std::string Paths::contentsPath() { return folders().contents; }
+std::string Paths::assetsPath() {
+    return folders().assets;
+}
+std::string Paths::contentsPath() {
+    return folders().contents;
+}
 std::string Paths::persistentDataPath() {
     if (folders().persistent.empty()) init(folders().product);
     return folders().persistent;
@@ -181,9 +185,17 @@ std::string Paths::downloadsPath() {
     }
     return f.downloads;
 }
-const std::string& Paths::dataRoot() { return folders().root; }
-const std::string& Paths::productName() { return folders().product; }
-void Paths::setAssetsPath(const std::string& path) { folders().assets = path; }
-void Paths::setContentsPath(const std::string& path) { folders().contents = path; }
+const std::string& Paths::dataRoot() {
+    return folders().root;
+}
+const std::string& Paths::productName() {
+    return folders().product;
+}
+void Paths::setAssetsPath(const std::string& path) {
+    folders().assets = path;
+}
+void Paths::setContentsPath(const std::string& path) {
+    folders().contents = path;
+}
 
 }  // namespace engine

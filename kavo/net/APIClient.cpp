@@ -34,7 +34,8 @@ std::string APIClient::BASE_URL() {
 void APIClient::GetAppVersion(const std::string& packageName, VersionCallback callback, float timeout) {
     KavoUtils::Common::Logging::KAVOLogger::Log("Checking version number for package: " + packageName);
     KavoUtils::Common::StandaloneRoutineHost::StartRoutine(
-        SendGetRequestRoutine<Responses::ServerVersion>("Products/Version/" + packageName, std::move(callback), timeout),
+        SendGetRequestRoutine<Responses::ServerVersion>("Products/Version/" + packageName,
+                                                        std::move(callback), timeout),
         "API_VERSION_CHECK", KavoUtils::Common::StandaloneRoutineHost::DestroyMode::DELAYED, false);
 }
 
@@ -68,7 +69,8 @@ bool APIClient::ParseResponse(const std::string& text, APIResponse<T>& out, std:
     }
     if (status->is_number_integer() && (status->get<long long>() == 0 || status->get<long long>() == 1)) {
         r.Status = status->get<long long>() == 0 ? APIStatus::OK : APIStatus::ERROR;
-    } else if (status->is_string() && (status->get<std::string>() == "OK" || status->get<std::string>() == "ERROR")) {
+    } else if (status->is_string() &&
+               (status->get<std::string>() == "OK" || status->get<std::string>() == "ERROR")) {
         r.Status = status->get<std::string>() == "OK" ? APIStatus::OK : APIStatus::ERROR;
     } else {
         error = "\"Status\" is neither 0 (OK) nor 1 (ERROR)";
@@ -91,7 +93,8 @@ bool APIClient::ParseResponse(const std::string& text, APIResponse<T>& out, std:
 }
 
 template <class T>
-engine::Routine APIClient::SendGetRequestRoutine(std::string method, std::function<void(const APIResponse<T>&)> callback,
+engine::Routine APIClient::SendGetRequestRoutine(std::string method,
+                                                 std::function<void(const APIResponse<T>&)> callback,
                                                  float timeout) {
     auto request = engine::WebRequest::get(BASE_URL() + "/" + method);
     // The routine's own wait below ends the request after `timeout`; the request's limit, a
@@ -104,7 +107,8 @@ engine::Routine APIClient::SendGetRequestRoutine(std::string method, std::functi
 
     co_await engine::nextFrame();
     const double start = engine::Time::realtimeSinceStartup();
-    while (!r->isDone() && engine::Time::realtimeSinceStartup() - start < timeout) co_await engine::nextFrame();
+    while (!r->isDone() && engine::Time::realtimeSinceStartup() - start < timeout)
+        co_await engine::nextFrame();
 
     APIResponse<T> response;
     if (r->result() == engine::WebRequestResult::Success) {
@@ -133,6 +137,7 @@ engine::Routine APIClient::SendGetRequestRoutine(std::string method, std::functi
 template engine::Routine APIClient::SendGetRequestRoutine<Responses::ServerVersion>(
     std::string, std::function<void(const APIResponse<Responses::ServerVersion>&)>, float);
 template bool APIClient::ParseResponse<Responses::ServerVersion>(const std::string&,
-                                                                 APIResponse<Responses::ServerVersion>&, std::string&);
+                                                                 APIResponse<Responses::ServerVersion>&,
+                                                                 std::string&);
 
 }  // namespace KavoUtils::Data::API

@@ -45,7 +45,9 @@ CertHandlerManager& CertHandlerManager::Instance() {
     return *_instance;
 }
 
-void CertHandlerManager::Reset() { _instance.reset(); }
+void CertHandlerManager::Reset() {
+    _instance.reset();
+}
 
 std::unique_ptr<AcceptAllCertHandler> CertHandlerManager::GetCertificateHandler() const {
     if (UseSsl) return nullptr;

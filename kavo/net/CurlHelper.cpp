@@ -26,12 +26,18 @@ using Curl::CurlState;
 
 const char* Curl::ToString(CurlState state) {
     switch (state) {
-        case CurlState::NOT_STARTED: return "NOT_STARTED";
-        case CurlState::WORKING: return "WORKING";
-        case CurlState::COMPLETED: return "COMPLETED";
-        case CurlState::NETWORK_ERROR: return "NETWORK_ERROR";
-        case CurlState::LOCAL_ERROR: return "LOCAL_ERROR";
-        case CurlState::TOOL_ERROR: return "TOOL_ERROR";
+        case CurlState::NOT_STARTED:
+            return "NOT_STARTED";
+        case CurlState::WORKING:
+            return "WORKING";
+        case CurlState::COMPLETED:
+            return "COMPLETED";
+        case CurlState::NETWORK_ERROR:
+            return "NETWORK_ERROR";
+        case CurlState::LOCAL_ERROR:
+            return "LOCAL_ERROR";
+        case CurlState::TOOL_ERROR:
+            return "TOOL_ERROR";
     }
     return "NOT_STARTED";
 }
@@ -122,7 +128,8 @@ void CurlHelper::PrepareTargetFile(const std::string& localFile) {
         fs::remove(target, ec);
         if (ec || fs::exists(target)) {
             State(CurlState::LOCAL_ERROR);
-            engine::Console::error("[UPDATE]Local file " + target.string() + " already exists and delete failed!");
+            engine::Console::error("[UPDATE]Local file " + target.string() +
+                                   " already exists and delete failed!");
         }
     }
 }
@@ -143,7 +150,8 @@ void CurlHelper::Download(bool debug) {
     State(CurlState::WORKING);
     if (!IsAcceptableUrl(url_) || targetFile_.empty() || CurlBin.empty()) {
         if (!IsAcceptableUrl(url_))
-            engine::Console::error("[UPDATE]Refusing to download from an address that is not a plain https address");
+            engine::Console::error(
+                "[UPDATE]Refusing to download from an address that is not a plain https address");
         State(CurlState::LOCAL_ERROR);
         return;
     }
@@ -151,10 +159,23 @@ void CurlHelper::Download(bool debug) {
     // An argument vector, never a shell: no part of the address or the path can become a command.
     // Secure addresses only, also after redirects; a transfer that stalls ends like every other
     // request of the application instead of hanging for good.
-    std::vector<std::string> args = {"-C", "-", "-L", "--retry", "3", "--retry-delay", "0", "--fail",
-                                     "--proto", "=https", "--proto-redir", "=https",
-                                     "--connect-timeout", std::to_string(engine::NetSettings::connectTimeoutMs / 1000),
-                                     "--speed-limit", "1", "--speed-time",
+    std::vector<std::string> args = {"-C",
+                                     "-",
+                                     "-L",
+                                     "--retry",
+                                     "3",
+                                     "--retry-delay",
+                                     "0",
+                                     "--fail",
+                                     "--proto",
+                                     "=https",
+                                     "--proto-redir",
+                                     "=https",
+                                     "--connect-timeout",
+                                     std::to_string(engine::NetSettings::connectTimeoutMs / 1000),
+                                     "--speed-limit",
+                                     "1",
+                                     "--speed-time",
                                      std::to_string(engine::NetSettings::stallTimeoutSeconds)};
     // The tool's --cacert replaces the system's list: it gets both, as the app's own requests do.
     const std::string ca = engine::NetSettings::trustedCaBundleFile();
@@ -207,12 +228,13 @@ void CurlHelper::Download(bool debug) {
         if (!shared) co_return;
         const int code = shared->process.wait();
         if (CurlHelper* owner = shared->owner) {
-            owner->State(code == 0 ? CurlState::COMPLETED : code == 6 ? CurlState::NETWORK_ERROR : CurlState::TOOL_ERROR);
+            owner->State(code == 0   ? CurlState::COMPLETED
+                         : code == 6 ? CurlState::NETWORK_ERROR
+                                     : CurlState::TOOL_ERROR);
         }
     };
-    KavoUtils::Common::StandaloneRoutineHost::StartRoutine(monitor(weak), "CURL_MONITOR",
-                                                           KavoUtils::Common::StandaloneRoutineHost::DestroyMode::DELAYED,
-                                                           false);
+    KavoUtils::Common::StandaloneRoutineHost::StartRoutine(
+        monitor(weak), "CURL_MONITOR", KavoUtils::Common::StandaloneRoutineHost::DestroyMode::DELAYED, false);
 }
 
 std::optional<CurlHelper::ProgressLine> CurlHelper::ParseProgressLine(const std::string& raw) {
@@ -305,10 +327,12 @@ void CurlHelper::Cancel() {
     if (shared_->process.pid() != 0 && !currentLocalFile_.empty() && fs::exists(currentLocalFile_, ec)) {
         engine::Console::log("[UPDATE]Cleaning up file after canceling download: " + currentLocalFile_);
         if (!fs::remove(currentLocalFile_, ec) || ec)
-            engine::Console::log("[UPDATE]Failed to clean up file after canceling download: " + currentLocalFile_);
+            engine::Console::log("[UPDATE]Failed to clean up file after canceling download: " +
+                                 currentLocalFile_);
     } else {
-        engine::Console::log("[UPDATE]Curl process is null or has already exited, no need to clean up file: " +
-                             currentLocalFile_);
+        engine::Console::log(
+            "[UPDATE]Curl process is null or has already exited, no need to clean up file: " +
+            currentLocalFile_);
     }
 }
 

@@ -31,7 +31,8 @@ bool readSize(const nlohmann::json& v, std::int64_t& out) {
 }
 }  // namespace
 
-void ParseDownloadList(const std::string& json, std::vector<std::string>& names, std::vector<std::int64_t>& sizes) {
+void ParseDownloadList(const std::string& json, std::vector<std::string>& names,
+                       std::vector<std::int64_t>& sizes) {
     names.clear();
     sizes.clear();
     if (!engine::jsonDepthWithin(json)) {
@@ -53,7 +54,8 @@ void ParseDownloadList(const std::string& json, std::vector<std::string>& names,
         std::int64_t bytes = 0;
         if (!entry.is_object() || name == entry.end() || !name->is_string() || size == entry.end() ||
             !readSize(*size, bytes)) {
-            engine::Console::error("Download list: entry file" + std::to_string(n) + " is malformed and is skipped");
+            engine::Console::error("Download list: entry file" + std::to_string(n) +
+                                   " is malformed and is skipped");
             continue;
         }
         const std::string fileName = name->get<std::string>();

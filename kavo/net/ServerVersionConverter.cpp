@@ -8,7 +8,8 @@ namespace KavoUtils::Data::API::Converter {
 using detail::member;
 using nlohmann::json;
 
-bool ServerVersionConverter::ReadJson(const std::string& text, Responses::ServerVersion& out, std::string& error) {
+bool ServerVersionConverter::ReadJson(const std::string& text, Responses::ServerVersion& out,
+                                      std::string& error) {
     if (!engine::jsonDepthWithin(text)) {
         error = "the version data nests deeper than " + std::to_string(engine::MAX_JSON_DEPTH) + " levels";
         return false;

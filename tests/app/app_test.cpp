@@ -56,11 +56,12 @@ TEST(AppTest, MalformedScriptLineIsNamedBeforeStart) {
     struct Case {
         std::string script, message;
     };
-    for (const Case& c : {Case{"wait 1\nfly away\n", "script.txt:2: unknown command 'fly'"},
-                          Case{"frames many\n", "script.txt:1: expected a number"},
-                          Case{"key NoSuchKey\n", "script.txt:1: unknown key"},
-                          Case{"expect-object x sideways\n", "expected 'active' or 'inactive'"},
-                          Case{"# comment\n\nclick 1\nclick 1 2 3\n", "script.txt:4: wrong number of arguments"}}) {
+    for (const Case& c :
+         {Case{"wait 1\nfly away\n", "script.txt:2: unknown command 'fly'"},
+          Case{"frames many\n", "script.txt:1: expected a number"},
+          Case{"key NoSuchKey\n", "script.txt:1: unknown key"},
+          Case{"expect-object x sideways\n", "expected 'active' or 'inactive'"},
+          Case{"# comment\n\nclick 1\nclick 1 2 3\n", "script.txt:4: wrong number of arguments"}}) {
         SCOPED_TRACE(c.message);
         auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", writeScript(dir, c.script)});
         EXPECT_EQ(r.exitCode, 2);
@@ -93,8 +94,9 @@ TEST(AppTest, MalformedProductFileIsNamedAndNothingStarts) {
 TEST(AppTest, ASecondInstanceOnTheSameDataFolderExitsAndCallsTheFirstForward) {
     TempDir dir;
     const std::string ready = dir.str() + "/ready.png";
-    const std::string first = writeScript(dir, "expect-scene VideoPlayer 10\nscreenshot " + ready +
-                                                   "\nexpect-log \"another start of the app asked for this window\" 30\n");
+    const std::string first =
+        writeScript(dir, "expect-scene VideoPlayer 10\nscreenshot " + ready +
+                             "\nexpect-log \"another start of the app asked for this window\" 30\n");
     auto running = std::async(std::launch::async, [&] {
         return runKavo({"--headless", "--data-root", dir.str(), "--script", first});
     });
@@ -129,10 +131,12 @@ TEST(AppTest, ScriptRunsStartUpToTheMenuAndTakesAScreenshot) {
                                            "expect-scene Interface 10\n"
                                            "wait 1\n"
                                            "expect-object cap1 active\n"
-                                           "screenshot " + shot + "\n"
-                                           "click cap2\n"
-                                           "key Escape\n"
-                                           "frames 2\n");
+                                           "screenshot " +
+                                               shot +
+                                               "\n"
+                                               "click cap2\n"
+                                               "key Escape\n"
+                                               "frames 2\n");
     auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", script, "--log-stdout"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // Start-up in its order: the version, the logo requested, then the main interface.
@@ -244,11 +248,14 @@ TEST(AppTest, FailingExpectationExitsNonZeroNamingTheLine) {
     struct Case {
         std::string script, message;
     };
-    for (const Case& c : {Case{"expect-scene Interface 10\nexpect-scene Nowhere 0.5\n",
-                               "script.txt:2: expect-scene: the active scene is 'Interface', not 'Nowhere'"},
-                          Case{"expect-log \"never said\" 0.3\n", "script.txt:1: expect-log: no log message matched"},
-                          Case{"expect-scene Interface 10\nexpect-object cap9\n", "script.txt:2: expect-object: no object named"},
-                          Case{"expect-scene Interface 10\nclick Nobody\n", "script.txt:2: click: no active object named 'Nobody'"}}) {
+    for (const Case& c :
+         {Case{"expect-scene Interface 10\nexpect-scene Nowhere 0.5\n",
+               "script.txt:2: expect-scene: the active scene is 'Interface', not 'Nowhere'"},
+          Case{"expect-log \"never said\" 0.3\n", "script.txt:1: expect-log: no log message matched"},
+          Case{"expect-scene Interface 10\nexpect-object cap9\n",
+               "script.txt:2: expect-object: no object named"},
+          Case{"expect-scene Interface 10\nclick Nobody\n",
+               "script.txt:2: click: no active object named 'Nobody'"}}) {
         SCOPED_TRACE(c.message);
         auto r = runKavo({"--headless", "--data-root", dir.str(), "--script", writeScript(dir, c.script)});
         EXPECT_EQ(r.exitCode, 1);
@@ -298,9 +305,10 @@ TEST(AppTest, ScriptSettingsKeepTheStoresChecks) {
     struct Case {
         std::string line, message;
     };
-    for (const Case& c : {Case{"set-setting SFX_VOLUME 7", "script.txt:1: set-setting:"},
-                          Case{"set-setting SFX_VOLUME loud", "SFX_VOLUME takes a number, not 'loud'"},
-                          Case{"set-setting RESOLUTION 1x1", "no setting named 'RESOLUTION' can be set from a script"}}) {
+    for (const Case& c :
+         {Case{"set-setting SFX_VOLUME 7", "script.txt:1: set-setting:"},
+          Case{"set-setting SFX_VOLUME loud", "SFX_VOLUME takes a number, not 'loud'"},
+          Case{"set-setting RESOLUTION 1x1", "no setting named 'RESOLUTION' can be set from a script"}}) {
         SCOPED_TRACE(c.line);
         auto r = runKavo({"--headless", "--data-root", dir.str(), "--scene", "Interface", "--script",
                           writeScript(dir, c.line + "\n")});

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -22,7 +22,9 @@
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
-void onSignal(int) { g_stop = 1; }
+void onSignal(int) {
+    g_stop = 1;
+}
 
 /// The demo product beside an installed service (../share/kavo), else the source tree's.
 std::string defaultProduct() {
@@ -37,9 +39,11 @@ std::string defaultProduct() {
 }
 
 int usage() {
-    std::cerr << "usage: kavo-publisher-service [--product FILE] [--https-port N] [--http-port N] [--cert-dir DIR]\n"
-                 "                              [--content-dir DIR] [--logger-switch TEXT] [--server-version V]\n"
-                 "                              [--package FILE [--package-rate BYTES_PER_SECOND]]\n";
+    std::cerr
+        << "usage: kavo-publisher-service [--product FILE] [--https-port N] [--http-port N] [--cert-dir "
+           "DIR]\n"
+           "                              [--content-dir DIR] [--logger-switch TEXT] [--server-version V]\n"
+           "                              [--package FILE [--package-rate BYTES_PER_SECOND]]\n";
     return 2;
 }
 }  // namespace
@@ -55,16 +59,26 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--product") product = value();
-        else if (a == "--https-port") config.httpsPort = std::atoi(value().c_str());
-        else if (a == "--http-port") config.httpPort = std::atoi(value().c_str());
-        else if (a == "--cert-dir") certDir = value();
-        else if (a == "--content-dir") config.contentDir = value();
-        else if (a == "--logger-switch") config.loggerSwitch = value();
-        else if (a == "--server-version") config.serverVersion = value();
-        else if (a == "--package") package = value();
-        else if (a == "--package-rate") packageRate = std::atol(value().c_str());
-        else return usage();
+        if (a == "--product")
+            product = value();
+        else if (a == "--https-port")
+            config.httpsPort = std::atoi(value().c_str());
+        else if (a == "--http-port")
+            config.httpPort = std::atoi(value().c_str());
+        else if (a == "--cert-dir")
+            certDir = value();
+        else if (a == "--content-dir")
+            config.contentDir = value();
+        else if (a == "--logger-switch")
+            config.loggerSwitch = value();
+        else if (a == "--server-version")
+            config.serverVersion = value();
+        else if (a == "--package")
+            package = value();
+        else if (a == "--package-rate")
+            packageRate = std::atol(value().c_str());
+        else
+            return usage();
     }
 
     std::ifstream in(product);
@@ -100,14 +114,18 @@ int main(int argc, char** argv) {
         publisher::Reply reply(publisher::Behaviour::Slow);
         reply.body = bytes.str();
         // A tenth of the rate ten times a second; without a rate, as fast as it goes.
-        reply.chunkBytes = packageRate > 0 ? std::max<std::size_t>(1, static_cast<std::size_t>(packageRate) / 10) : 64 * 1024;
+        reply.chunkBytes = packageRate > 0
+                               ? std::max<std::size_t>(1, static_cast<std::size_t>(packageRate) / 10)
+                               : 64 * 1024;
         reply.chunkDelayMs = packageRate > 0 ? 100 : 0;
         service.setReply(path, reply);
-        service.setServerVersion(config.serverVersion, service.httpsUrl(path), static_cast<std::int64_t>(reply.body.size()));
-        std::cout << "kavo-publisher-service: offering " << service.httpsUrl(path) << " (" << reply.body.size()
-                  << " bytes) as version " << config.serverVersion << "\n";
+        service.setServerVersion(config.serverVersion, service.httpsUrl(path),
+                                 static_cast<std::int64_t>(reply.body.size()));
+        std::cout << "kavo-publisher-service: offering " << service.httpsUrl(path) << " ("
+                  << reply.body.size() << " bytes) as version " << config.serverVersion << "\n";
     }
-    std::cout << "kavo-publisher-service: " << service.httpsUrl("/") << " and " << service.httpUrl("/") << "\n"
+    std::cout << "kavo-publisher-service: " << service.httpsUrl("/") << " and " << service.httpUrl("/")
+              << "\n"
               << "kavo-publisher-service: trust " << config.certificates.caFile << "\n"
               << std::flush;
     std::signal(SIGINT, onSignal);

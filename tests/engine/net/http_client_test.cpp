@@ -32,7 +32,8 @@ protected:
     }
     void TearDown() override { engine::NetSettings::setCaFile(""); }
     static long msSince(Clock::time_point t) {
-        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+        return static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
     }
     std::unique_ptr<publisher::PublisherService> service;
 };
@@ -57,7 +58,8 @@ TEST_F(HttpClientTest, AnswersAndFailures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.reply.behaviour != Behaviour::Normal) service->setReply(c.url.substr(c.url.rfind('/')), c.reply);
+        if (c.reply.behaviour != Behaviour::Normal)
+            service->setReply(c.url.substr(c.url.rfind('/')), c.reply);
         HttpRequest request;
         request.url = c.url;
         request.timeoutMs = c.timeoutMs;

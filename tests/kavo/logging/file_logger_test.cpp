@@ -272,14 +272,18 @@ TEST_F(FileWriterTest, TheGuardDeletesOnlyFilesNamedAsItNamesItsLogs) {
     const fs::path logs = engine::Paths::persistentDataPath();
     fs::create_directories(logs);
     const auto now = fs::file_time_type::clock::now();
-    const std::vector<std::string> strangers = {"holiday_GENERAL_plan.log", "GENERAL.log", "GENERAL_notes.log",
-                                                "GENERAL_01-01-2020-00-00-00_x.log", "xGENERAL_01-01-2020-00-00-00.log",
+    const std::vector<std::string> strangers = {"holiday_GENERAL_plan.log",
+                                                "GENERAL.log",
+                                                "GENERAL_notes.log",
+                                                "GENERAL_01-01-2020-00-00-00_x.log",
+                                                "xGENERAL_01-01-2020-00-00-00.log",
                                                 "GENERAL_01-01-2020-00-00-0.log"};
     for (const auto& name : strangers) {
         touch(logs / name);
         fs::last_write_time(logs / name, now - std::chrono::hours(1000));  // older than any log
     }
-    const std::vector<std::string> own = {"GENERAL_01-01-2020-00-00-00.log", "GENERAL_01-01-2020-00-00-00_3.log"};
+    const std::vector<std::string> own = {"GENERAL_01-01-2020-00-00-00.log",
+                                          "GENERAL_01-01-2020-00-00-00_3.log"};
     for (int i = 0; i < 10; ++i) {
         const fs::path p = logs / (i < 2 ? own[static_cast<std::size_t>(i)]
                                          : "GENERAL_02-01-2020-00-00-0" + std::to_string(i) + ".log");

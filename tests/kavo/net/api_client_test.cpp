@@ -44,25 +44,31 @@ TEST_F(APIClientTest, VersionReplies) {
         bool valid;
     };
     const Case cases[] = {
-        {"newer", R"({"Status":0,"Message":"OK","Data":{"Version":"1.10.0","URL":"https://h/p.tar.gz","Size":1234}})",
+        {"newer",
+         R"({"Status":0,"Message":"OK","Data":{"Version":"1.10.0","URL":"https://h/p.tar.gz","Size":1234}})",
          APIStatus::OK, true, "1.10.0", true},
-        {"four parts, names in other case", R"({"status":0,"message":"","data":{"version":"0.1.0.7","url":"u","size":9}})",
-         APIStatus::OK, true, "0.1.0.7", true},
-        {"UNKNOWN", R"({"Status":0,"Message":"OK","Data":{"Version":"UNKNOWN","URL":"https://h/p","Size":10}})",
+        {"four parts, names in other case",
+         R"({"status":0,"message":"","data":{"version":"0.1.0.7","url":"u","size":9}})", APIStatus::OK, true,
+         "0.1.0.7", true},
+        {"UNKNOWN",
+         R"({"Status":0,"Message":"OK","Data":{"Version":"UNKNOWN","URL":"https://h/p","Size":10}})",
          APIStatus::OK, true, "", false},
-        {"no URL, no size", R"({"Status":0,"Message":"OK","Data":{"Version":"2.0"}})", APIStatus::OK, true, "2.0", false},
-        {"server error status", R"({"Status":1,"Message":"Unknown product","Data":null})", APIStatus::ERROR, false, "",
-         false},
+        {"no URL, no size", R"({"Status":0,"Message":"OK","Data":{"Version":"2.0"}})", APIStatus::OK, true,
+         "2.0", false},
+        {"server error status", R"({"Status":1,"Message":"Unknown product","Data":null})", APIStatus::ERROR,
+         false, "", false},
         {"malformed JSON", R"({"Status":0,"Data":{"Version":)", APIStatus::ERROR, false, "", false},
         {"not an object", R"([1,2,3])", APIStatus::ERROR, false, "", false},
-        {"status out of range", R"({"Status":7,"Message":"","Data":null})", APIStatus::ERROR, false, "", false},
-        {"data of the wrong type", R"({"Status":0,"Message":"","Data":"1.0"})", APIStatus::ERROR, false, "", false},
-        {"size of the wrong type", R"({"Status":0,"Data":{"Version":"1.0","URL":"u","Size":"big"}})", APIStatus::ERROR,
-         false, "", false},
+        {"status out of range", R"({"Status":7,"Message":"","Data":null})", APIStatus::ERROR, false, "",
+         false},
+        {"data of the wrong type", R"({"Status":0,"Message":"","Data":"1.0"})", APIStatus::ERROR, false, "",
+         false},
+        {"size of the wrong type", R"({"Status":0,"Data":{"Version":"1.0","URL":"u","Size":"big"}})",
+         APIStatus::ERROR, false, "", false},
         // Reading this "Data" back as text once recursed a level at a time, off the end of the stack.
         {"nested 100,000 levels deep",
-         R"({"Status":0,"Data":)" + std::string(100000, '[') + std::string(100000, ']') + "}", APIStatus::ERROR,
-         false, "", false},
+         R"({"Status":0,"Data":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         APIStatus::ERROR, false, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +139,8 @@ TEST_F(APIClientTest, InvalidCertificateIsRefused) {
 TEST(VersionNumberTest, ParseAndCompare) {
     EXPECT_LT(*VersionNumber::Parse("1.2.0"), *VersionNumber::Parse("1.10.0"));
     EXPECT_EQ(*VersionNumber::Parse("1.2.0"), *VersionNumber::Parse("1.2.0"));
-    EXPECT_LT(*VersionNumber::Parse("1.2"), *VersionNumber::Parse("1.2.0"));  // a missing part is lower than 0
+    EXPECT_LT(*VersionNumber::Parse("1.2"),
+              *VersionNumber::Parse("1.2.0"));  // a missing part is lower than 0
     EXPECT_GT(*VersionNumber::Parse("2"), *VersionNumber::Parse("1.99.99.99"));
     for (const char* bad : {"", "UNKNOWN", "1..2", "1.2.3.4.5", "1.-2", "v1.2", "1.2 beta", "99999999999.1"})
         EXPECT_FALSE(VersionNumber::Parse(bad).has_value()) << bad;

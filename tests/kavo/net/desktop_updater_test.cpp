@@ -509,10 +509,9 @@ TEST(DesktopUpdaterAppTest, StartUpOffersTheNewerVersionAndClosesWhenItIsReady) 
                           << shot
                           << "\n"
                              "wait 10\n";
-    const auto r =
-        kavotest::runKavo({"--headless", "--data-root", dir.str(), "--product", product, "--publisher-url",
-                           service.httpsUrl(""),
-                           "--ca-file", sc.certificates.caFile, "--script", script, "--log-stdout"});
+    const auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--product", product,
+                                      "--publisher-url", service.httpsUrl(""), "--ca-file",
+                                      sc.certificates.caFile, "--script", script, "--log-stdout"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     for (const std::string& said : std::vector<std::string>{
              "[UPDATE]Server version: 0.2.0", "MESSAGE_BOX: Actualizare: Este disponibila o actualizare",

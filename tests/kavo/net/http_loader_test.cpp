@@ -79,7 +79,8 @@ TEST_F(HTTPLoaderTest, DispatchWithoutListenersWarns) {
     request->send();
     stepUntil([&] { return request->isDone(); });
     loader.dispatchEvent(*request);
-    EXPECT_EQ(console.count(engine::LogType::Warning, "HTTPLoeader will not dispatch event, no listeners!"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Warning, "HTTPLoeader will not dispatch event, no listeners!"),
+              1);
 }
 
 TEST_F(HTTPLoaderTest, DisableSslOnlyInDebugRuns) {
@@ -128,7 +129,6 @@ TEST_F(HTTPLoaderTest, DisableSslOnlyInDebugRuns) {
     EXPECT_EQ(fetch().content, "OK");
 }
 
-
 engine::Routine stepsOnEveryFrame(std::vector<std::uint64_t>* frames) {
     frames->push_back(engine::Time::frameCount());
     co_await engine::seconds(5.f);  // ignored by the host: it advances a step each frame
@@ -144,8 +144,8 @@ engine::Routine fails() {
 
 TEST_F(HTTPLoaderTest, StandaloneHostStepsOncePerFrameAndCleansUp) {
     std::vector<std::uint64_t> frames;
-    StandaloneRoutineHost::StartRoutine(stepsOnEveryFrame(&frames), "HOST", StandaloneRoutineHost::DestroyMode::DELAYED,
-                                        true);
+    StandaloneRoutineHost::StartRoutine(stepsOnEveryFrame(&frames), "HOST",
+                                        StandaloneRoutineHost::DestroyMode::DELAYED, true);
     ASSERT_EQ(frames.size(), 1u);
     runtime->step();
     runtime->step();
@@ -156,12 +156,13 @@ TEST_F(HTTPLoaderTest, StandaloneHostStepsOncePerFrameAndCleansUp) {
     runtime->step();
     EXPECT_EQ(engine::Object::find("HOST"), nullptr);
 
-    StandaloneRoutineHost::StartRoutine(stepsOnEveryFrame(&frames), "KEPT", StandaloneRoutineHost::DestroyMode::NONE,
-                                        false);
+    StandaloneRoutineHost::StartRoutine(stepsOnEveryFrame(&frames), "KEPT",
+                                        StandaloneRoutineHost::DestroyMode::NONE, false);
     runtime->stepFrames(5);
     EXPECT_NE(engine::Object::find("KEPT"), nullptr);
 
-    StandaloneRoutineHost::StartRoutine(fails(), "FAILS", StandaloneRoutineHost::DestroyMode::IMMIDIATE, false);
+    StandaloneRoutineHost::StartRoutine(fails(), "FAILS", StandaloneRoutineHost::DestroyMode::IMMIDIATE,
+                                        false);
     runtime->stepFrames(2);
     EXPECT_EQ(engine::Object::find("FAILS"), nullptr);
     EXPECT_TRUE(console.contains("routine failed"));

@@ -155,8 +155,8 @@ TEST_F(ProductFileTest, NamesThatBecomePathsMustBePlainNames) {
          }) {
         SCOPED_TRACE(c.fields);
         const std::string path = dir.str() + "/product.json";
-        std::ofstream(path, std::ios::trunc) << "{ \"PRODUCT_NAME\": \"T\", " << c.fields << ", \"chapters\": " << game
-                                             << " }";
+        std::ofstream(path, std::ios::trunc)
+            << "{ \"PRODUCT_NAME\": \"T\", " << c.fields << ", \"chapters\": " << game << " }";
         ProductConfig config;
         config.PRODUCT_NAME = "before";
         std::string error;
@@ -190,11 +190,14 @@ TEST_F(ProductFileTest, HostileProductFilesAreRefusedWithoutHangingOrCrashing) {
     } cases[] = {
         {"nested 100,000 levels deep",
          [](const fs::path& p) {
-             std::ofstream(p) << R"({"chapters":)" << std::string(100000, '[') << std::string(100000, ']') << "}";
+             std::ofstream(p) << R"({"chapters":)" << std::string(100000, '[') << std::string(100000, ']')
+                              << "}";
          },
          "malformed JSON: nested deeper than 64 levels"},
-        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+        {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,8 +240,9 @@ TEST(DemoProductTest, FourChaptersHoldEveryGameAndEveryMovieIsMade) {
                     EXPECT_EQ(chapter[a + 1]->type, ActionType::GAME);
                     EXPECT_EQ(chapter[a + 1]->target, action.target);
                 } else {
-                    EXPECT_TRUE(before.subType == ActionSubType::GAME_INTRO ||
-                                (before.subType == ActionSubType::GAME_DIFICULTY && before.target == action.target))
+                    EXPECT_TRUE(
+                        before.subType == ActionSubType::GAME_INTRO ||
+                        (before.subType == ActionSubType::GAME_DIFICULTY && before.target == action.target))
                         << action.target;
                     EXPECT_EQ(chapter[a + 1]->type, ActionType::NONE);
                 }
