@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,7 @@
 #include "kavo/gameutil/GameCloseButton.h"
 #include "kavo/gameutil/HeldArrowButton.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/visual/ParticleSystemCleaner.h"
 
 namespace KavoUtils::GameUtil {
 
@@ -41,6 +43,30 @@ LifeHUD& addLifeHUD(engine::Scene& scene, engine::Vec2 at, int lives, int order,
         hearts.hearts.push_back(heart.handle<engine::SpriteRenderer>());
     }
     return hearts;
+}
+
+engine::Object* addBurstEffect(engine::Scene& scene, const std::string& name, const BurstLook& look,
+                               int order) {
+    engine::Object* fx = scene.createObject(name);
+    auto& ps = fx->addComponent<engine::ParticleSystem>();
+    ps.looping = false;
+    ps.duration = 0.2f;
+    ps.rateOverTime = 0;
+    ps.bursts = {{0, look.count}};
+    ps.lifetimeMin = look.lifetimeMin;
+    ps.lifetimeMax = look.lifetimeMax;
+    ps.speedMin = look.speedMin;
+    ps.speedMax = look.speedMax;
+    ps.sizeMin = look.sizeMin;
+    ps.sizeMax = look.sizeMax;
+    ps.spreadAngle = 360;
+    ps.startColor = look.start;
+    ps.colorOverLifetime = true;
+    ps.endColor = look.end;
+    ps.sortingOrder = order;
+    fx->addComponent<KavoUtils::Visual::ParticleSystemCleaner>();
+    fx->setActive(false);
+    return fx;
 }
 
 HeldArrowButton& addArrowButton(engine::Scene&, const std::string& name, ArrowDirection direction,

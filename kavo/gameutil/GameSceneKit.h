@@ -36,6 +36,21 @@ engine::Object* addCloseButton(engine::Scene& scene, engine::Vec2 at, int order)
 LifeHUD& addLifeHUD(engine::Scene& scene, engine::Vec2 at, int lives, int order, const std::string& kind = "",
                     const std::string& art = "heart", float spacing = 0.95f);
 
+/// How a one-shot burst of particles looks: how many, how long each lives, how fast and how big
+/// (ranges in seconds, units a second and units), its colours from birth to end.
+struct BurstLook {
+    int count = 16;
+    float lifetimeMin = 0.3f, lifetimeMax = 0.6f;
+    float speedMin = 2.f, speedMax = 4.f;
+    float sizeMin = 0.15f, sizeMax = 0.3f;
+    engine::Color start = engine::Color::white();
+    engine::Color end = engine::Color::white();
+};
+/// An inactive template of a burst (a hit, a pop) of 0.2 s in every direction, drawn at `order`;
+/// each copy plays once and removes itself when its particles are done.
+engine::Object* addBurstEffect(engine::Scene& scene, const std::string& name, const BurstLook& look,
+                               int order);
+
 /// Which way an on-screen arrow points; its art is "interface/arrow" turned that way.
 enum class ArrowDirection { Left, Right, Up, Down };
 /// An on-screen arrow the child holds down (DOWN holds, UP lets go), named `name`, `size` units

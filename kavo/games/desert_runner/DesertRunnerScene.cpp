@@ -149,26 +149,17 @@ Object* buildOstrich(engine::Scene& scene) {
 }
 
 Object* buildHitEffect(engine::Scene& scene) {
-    Object* fx = scene.createObject("hitEffect");
-    auto& ps = fx->addComponent<engine::ParticleSystem>();
-    ps.looping = false;
-    ps.duration = 0.2f;
-    ps.rateOverTime = 0;
-    ps.bursts = {{0, 16}};
-    ps.lifetimeMin = 0.3f;
-    ps.lifetimeMax = 0.6f;
-    ps.speedMin = 2.f;
-    ps.speedMax = 4.f;
-    ps.sizeMin = 0.15f;
-    ps.sizeMax = 0.3f;
-    ps.spreadAngle = 360;
-    ps.startColor = engine::Color::hex(0xffe066);
-    ps.colorOverLifetime = true;
-    ps.endColor = engine::Color::hex(0xff7a3c, 0);
-    ps.sortingOrder = kBopsikOrder + 2;
-    fx->addComponent<KavoUtils::Visual::ParticleSystemCleaner>();
-    fx->setActive(false);
-    return fx;
+    KavoUtils::GameUtil::BurstLook look;
+    look.count = 16;
+    look.lifetimeMin = 0.3f;
+    look.lifetimeMax = 0.6f;
+    look.speedMin = 2.f;
+    look.speedMax = 4.f;
+    look.sizeMin = 0.15f;
+    look.sizeMax = 0.3f;
+    look.start = engine::Color::hex(0xffe066);
+    look.end = engine::Color::hex(0xff7a3c, 0);
+    return KavoUtils::GameUtil::addBurstEffect(scene, "hitEffect", look, kBopsikOrder + 2);
 }
 
 void buildDesertRunner(engine::Scene& scene) {

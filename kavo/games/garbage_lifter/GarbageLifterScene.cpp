@@ -79,26 +79,17 @@ Object* buildBaloonTemplate(engine::Scene& scene, Object* popEffect) {
 }
 
 Object* buildPopEffect(engine::Scene& scene) {
-    Object* pop = scene.createObject("baloonPop");
-    auto& ps = pop->addComponent<engine::ParticleSystem>();
-    ps.looping = false;
-    ps.duration = 0.2f;
-    ps.rateOverTime = 0;
-    ps.bursts = {{0, 18}};
-    ps.lifetimeMin = 0.35f;
-    ps.lifetimeMax = 0.6f;
-    ps.speedMin = 2.5f;
-    ps.speedMax = 4.5f;
-    ps.sizeMin = 0.12f;
-    ps.sizeMax = 0.26f;
-    ps.spreadAngle = 360;
-    ps.startColor = engine::Color::hex(0xfff3a0);
-    ps.colorOverLifetime = true;
-    ps.endColor = engine::Color::hex(0xff8fb0, 0);
-    ps.sortingOrder = kBaloonOrder + 1;
-    pop->addComponent<KavoUtils::Visual::ParticleSystemCleaner>();
-    pop->setActive(false);
-    return pop;
+    KavoUtils::GameUtil::BurstLook look;
+    look.count = 18;
+    look.lifetimeMin = 0.35f;
+    look.lifetimeMax = 0.6f;
+    look.speedMin = 2.5f;
+    look.speedMax = 4.5f;
+    look.sizeMin = 0.12f;
+    look.sizeMax = 0.26f;
+    look.start = engine::Color::hex(0xfff3a0);
+    look.end = engine::Color::hex(0xff8fb0, 0);
+    return KavoUtils::GameUtil::addBurstEffect(scene, "baloonPop", look, kBaloonOrder + 1);
 }
 
 Object* buildPiece(Object* level, int index, Vec2 at, Object* baloonTemplate) {

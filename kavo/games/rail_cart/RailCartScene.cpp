@@ -110,26 +110,17 @@ Object* buildCart(engine::Scene& scene, BopsikCart& game) {
 }
 
 Object* buildPopEffect(engine::Scene& scene) {
-    Object* pop = scene.createObject("baloonPop");
-    auto& ps = pop->addComponent<engine::ParticleSystem>();
-    ps.looping = false;
-    ps.duration = 0.2f;
-    ps.rateOverTime = 0;
-    ps.bursts = {{0, 20}};
-    ps.lifetimeMin = 0.4f;
-    ps.lifetimeMax = 0.7f;
-    ps.speedMin = 2.5f;
-    ps.speedMax = 5.f;
-    ps.sizeMin = 0.12f;
-    ps.sizeMax = 0.28f;
-    ps.spreadAngle = 360;
-    ps.startColor = engine::Color::hex(0xfff3a0);
-    ps.colorOverLifetime = true;
-    ps.endColor = engine::Color::hex(0xff8fb0, 0);
-    ps.sortingOrder = kCartOrder + 2;
-    pop->addComponent<KavoUtils::Visual::ParticleSystemCleaner>();
-    pop->setActive(false);
-    return pop;
+    KavoUtils::GameUtil::BurstLook look;
+    look.count = 20;
+    look.lifetimeMin = 0.4f;
+    look.lifetimeMax = 0.7f;
+    look.speedMin = 2.5f;
+    look.speedMax = 5.f;
+    look.sizeMin = 0.12f;
+    look.sizeMax = 0.28f;
+    look.start = engine::Color::hex(0xfff3a0);
+    look.end = engine::Color::hex(0xff8fb0, 0);
+    return KavoUtils::GameUtil::addBurstEffect(scene, "baloonPop", look, kCartOrder + 2);
 }
 
 void buildRailCart(engine::Scene& scene) {
