@@ -1,5 +1,6 @@
 #include "kavo/gameutil/HeldArrowButton.h"
 
+#include "engine/core/Object.h"
 #include "kavo/events/MouseEventSystem.h"
 
 namespace KavoUtils::GameUtil {
@@ -8,10 +9,18 @@ using engine::Input;
 using Events::MouseEventType;
 
 bool HeldArrowButton::isHeld() const {
-    if (pressed_) return true;
+    return pressed_ || isKeyHeld();
+}
+
+bool HeldArrowButton::isKeyHeld() const {
     for (engine::Key k : keys)
         if (Input::getKey(k)) return true;
     return false;
+}
+
+bool HeldArrowButton::keysHeld(const engine::Object* arrow, engine::Key fallback) {
+    const auto* button = arrow ? arrow->getComponent<HeldArrowButton>() : nullptr;
+    return button ? button->isKeyHeld() : Input::getKey(fallback);
 }
 
 void HeldArrowButton::start() {

@@ -19,6 +19,11 @@ public:
 
     /// Whether the arrow or one of its keys is held this frame.
     bool isHeld() const;
+    /// One of its keys alone.
+    bool isKeyHeld() const;
+    /// The keys of the arrow `arrow` (an object with a HeldArrowButton); `fallback` when it has
+    /// none, for a game whose arrow is missing from its scene.
+    static bool keysHeld(const engine::Object* arrow, engine::Key fallback);
     /// The on-screen arrow alone.
     bool isPressed() const { return pressed_; }
 

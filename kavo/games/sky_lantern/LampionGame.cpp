@@ -43,12 +43,8 @@ Object* LampionGame::arrowButton(bool left) const {
 }
 
 bool LampionGame::keyHeld(bool left) const {
-    Object* o = arrowButton(left);
-    auto* button = o ? o->getComponent<KavoUtils::GameUtil::HeldArrowButton>() : nullptr;
-    if (!button) return engine::Input::getKey(left ? engine::Key::LeftArrow : engine::Key::RightArrow);
-    for (engine::Key k : button->keys)
-        if (engine::Input::getKey(k)) return true;
-    return false;
+    return KavoUtils::GameUtil::HeldArrowButton::keysHeld(
+        arrowButton(left), left ? engine::Key::LeftArrow : engine::Key::RightArrow);
 }
 
 int LampionGame::tears() const {
