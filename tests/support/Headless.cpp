@@ -1,18 +1,19 @@
 #include "support/Headless.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
@@ -31,12 +32,15 @@ const bool g_headlessEnvironment = [] {
 }  // namespace
 
 ConsoleCapture::ConsoleCapture() {
-    id_ = engine::Console::addThreadedHandler([this](const std::string& m, const std::string&, engine::LogType t) {
-        std::lock_guard lock(lock_);
-        messages_.push_back({m, t});
-    });
+    id_ = engine::Console::addThreadedHandler(
+        [this](const std::string& m, const std::string&, engine::LogType t) {
+            std::lock_guard lock(lock_);
+            messages_.push_back({m, t});
+        });
 }
-ConsoleCapture::~ConsoleCapture() { engine::Console::removeThreadedHandler(id_); }
+ConsoleCapture::~ConsoleCapture() {
+    engine::Console::removeThreadedHandler(id_);
+}
 
 std::vector<ConsoleCapture::Message> ConsoleCapture::messages() const {
     std::lock_guard lock(lock_);
@@ -65,7 +69,8 @@ void ConsoleCapture::clear() {
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("kavo-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("kavo-test-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(path_);
 }
 TempDir::~TempDir() {
@@ -82,11 +87,16 @@ engine::RuntimeConfig HeadlessTest::config() const {
 
 void HeadlessTest::SetUp() {
     engine::Console::setOutput(engine::ConsoleOutput::None);
+    // Every test draws the same numbers, so a failure repeats; KAVO_TEST_SEED tries another draw.
+    const char* seed = std::getenv("KAVO_TEST_SEED");
+    engine::Random::seed(seed ? std::strtoull(seed, nullptr, 10) : 1);
     engine::Paths::init("test", dataRoot.str());
     runtime = std::make_unique<engine::Runtime>(config());
 }
 
-void HeadlessTest::TearDown() { runtime.reset(); }
+void HeadlessTest::TearDown() {
+    runtime.reset();
+}
 
 void HeadlessSceneTest::SetUp() {
     HeadlessTest::SetUp();
@@ -120,7 +130,8 @@ unsigned Image::rgbAtWorld(engine::Vec2 world) const {
 int channelDistance(unsigned a, unsigned b) {
     int d = 0;
     for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
+        d = std::max(d,
+                     std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)));
     return d;
 }
 
@@ -136,7 +147,8 @@ Image readPng(const std::string& path) {
     image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(&image.rgba[static_cast<std::size_t>(y) * rgba->w * 4],
-                    static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
+                    static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
     SDL_FreeSurface(rgba);
     return image;
 }
