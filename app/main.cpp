@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/platform/Paths.h"
-#include "kavo/shell/Launch.h"
+#include "kavo/app/Launch.h"
 
 int main(int argc, char** argv) {
     using namespace KavoUtils::Interface;

@@ -26,8 +26,8 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/video/MediaPlayer.h"
 #include "engine/video/MovieDisplay.h"
-#include "kavo/scenes/ShellScenes.h"
-#include "kavo/shell/Launch.h"
+#include "kavo/app/Launch.h"
+#include "kavo/app/ShellScenes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SaveFile.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 using KavoUtils::Data::IO::StandaloneSaveFileIO;
 using KavoUtils::Interface::Data::SaveDataManager;

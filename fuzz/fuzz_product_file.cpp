@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Console.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 using KavoUtils::Interface::ProductConfig;
 

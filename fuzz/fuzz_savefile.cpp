@@ -10,8 +10,8 @@
 #include "kavo/data/AbstractSaveFileIO.h"
 #include "kavo/data/Crypto.h"
 #include "kavo/data/SaveFile.h"
-#include "kavo/data/ValueText.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
+#include "kavo/settings/ValueText.h"
 
 using namespace KavoUtils::Data;
 using IO::Common::Crypto;

@@ -5,8 +5,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
-#include "kavo/data/Crypto.h"
+#include "kavo/common/Base64.h"
 
 namespace KavoUtils::Common {
 
@@ -86,19 +87,30 @@ std::vector<std::string> StringUtils::WordWrap(const std::string& input, int nrC
 }
 
 std::string StringUtils::Base64Encode(const std::string& plainText) {
-    return KavoUtils::Data::IO::Common::Crypto::toBase64(plainText);
+    return Base64::encode(plainText);
 }
 
 std::string StringUtils::Base64Decode(const std::string& base64EncodedData) {
-    return KavoUtils::Data::IO::Common::Crypto::fromBase64(base64EncodedData);
+    return Base64::decode(base64EncodedData);
 }
 
-std::string StringUtils::resolutionToString(KavoUtils::Data::Resolution resolution) {
-    return KavoUtils::Data::resolutionToString(resolution);
+std::string StringUtils::resolutionToString(engine::Resolution resolution) {
+    return std::to_string(resolution.width) + "x" + std::to_string(resolution.height);
 }
 
-KavoUtils::Data::Resolution StringUtils::stringToResolution(const std::string& text) {
-    return KavoUtils::Data::stringToResolution(text);
+engine::Resolution StringUtils::stringToResolution(const std::string& text) {
+    auto parseInt = [](const std::string& digits, int& out) {
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return !digits.empty() && ec == std::errc() && end == digits.data() + digits.size();
+    };
+    const auto x = text.find('x');
+    engine::Resolution r;
+    if (x == std::string::npos || text.find('x', x + 1) != std::string::npos ||
+        !parseInt(text.substr(0, x), r.width) || !parseInt(text.substr(x + 1), r.height) || r.width == -1 ||
+        r.height == -1)
+        throw std::invalid_argument(
+            "Input string was in wrong format, accaptable format is for ex. 1024x768");
+    return r;
 }
 
 bool StringUtils::isInt(char c) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kavo/data/Resolution.h"
+#include "engine/platform/Screen.h"
 
 namespace KavoUtils::Common {
 
@@ -17,10 +17,10 @@ struct StringUtils {
     static std::string Base64Encode(const std::string& plainText);
     static std::string Base64Decode(const std::string& base64EncodedData);
     /// "1024x768".
-    static std::string resolutionToString(KavoUtils::Data::Resolution resolution);
+    static std::string resolutionToString(engine::Resolution resolution);
     /// Raises std::invalid_argument("Input string was in wrong format, accaptable format is for
     /// ex. 1024x768") unless the text is WIDTHxHEIGHT.
-    static KavoUtils::Data::Resolution stringToResolution(const std::string& text);
+    static engine::Resolution stringToResolution(const std::string& text);
     /// A decimal digit.
     static bool isInt(char c);
     /// The text parses as a 32-bit signed integer (surrounding blanks and a sign allowed).

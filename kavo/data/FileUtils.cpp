@@ -14,8 +14,8 @@
 #include "engine/platform/FreeSpace.h"
 #include "engine/platform/Paths.h"
 #include "kavo/common/ArgumentError.h"
+#include "kavo/common/StandaloneRoutineHost.h"
 #include "kavo/data/Crypto.h"
-#include "kavo/net/StandaloneRoutineHost.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 #include "kavo/data/SaveFile.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kavo/data/ISettings.h"
+#include "kavo/settings/ISettings.h"
 
 namespace KavoUtils::Data {
 class SaveFile;

@@ -8,9 +8,9 @@
 #include "kavo/data/FallbackSaveFileIO.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
 #include "kavo/data/StorageNotice.h"
-#include "kavo/data/ValueText.h"
 #include "kavo/logging/CommonTags.h"
 #include "kavo/logging/KAVOLogger.h"
+#include "kavo/settings/ValueText.h"
 
 namespace KavoUtils::Data {
 

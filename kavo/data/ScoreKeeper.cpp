@@ -8,7 +8,7 @@
 #include "engine/core/Console.h"
 #include "engine/platform/Paths.h"
 #include "kavo/data/SaveFile.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Interface::Scorekeeping {
 

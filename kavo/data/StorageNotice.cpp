@@ -4,7 +4,7 @@
 
 #include "engine/platform/NativeMessageBox.h"
 #include "engine/runtime/Frames.h"
-#include "kavo/shell/LanguageProvider.h"
+#include "kavo/product/LanguageProvider.h"
 
 namespace KavoUtils::Data {
 

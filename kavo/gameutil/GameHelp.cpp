@@ -17,7 +17,7 @@
 #include "kavo/common/SceneBasics.h"
 #include "kavo/events/MouseEventProccessor.h"
 #include "kavo/events/MouseEventSystem.h"
-#include "kavo/shell/LanguageProvider.h"
+#include "kavo/product/LanguageProvider.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"

@@ -7,9 +7,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "kavo/gameutil/GameCloseButton.h"
 #include "kavo/gameutil/HeldArrowButton.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/interface/GameCloseButton.h"
 #include "kavo/visual/ParticleSystemCleaner.h"
 
 namespace KavoUtils::GameUtil {

@@ -1,7 +1,7 @@
 #include "kavo/gameutil/GameSounds.h"
 
 #include "engine/audio/AudioClip.h"
-#include "kavo/shell/LanguageProvider.h"
+#include "kavo/product/LanguageProvider.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"

@@ -1,9 +1,12 @@
 #include "kavo/interface/ActionList.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Console.h"
 #include "engine/core/Scene.h"
+#include "kavo/product/InterfaceActionNameParser.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/video/ChapterNavigation.h"
@@ -52,6 +55,46 @@ std::vector<std::unique_ptr<ActionList>>& ActionList::chapters() {
     (void)installed;
     return list;
 }
+
+void ActionList::registerProductChapters(const std::vector<CapitolList>& chapters) {
+    // A configuration that registers replaces the chapters, so chapter indexes always name this
+    // configuration's chapters (a second configuration would otherwise append after the first).
+    ActionList::clearChapters();
+    for (std::size_t c = 0; c < chapters.size(); ++c) {
+        std::vector<InterfaceActionPtr> actions;
+        // A game whose scene this build does not have is left out with its intro and its
+        // place-holder, so the chapter plays on past it instead of stopping at a missing scene.
+        std::vector<int> missingGames;
+        for (const auto& action : chapters[c].elements)
+            if (action && action->type == ActionType::GAME &&
+                !engine::SceneManager::hasScene(action->target)) {
+                engine::Console::log("ProductConfig: chapter " + std::to_string(c + 1) + " leaves out " +
+                                     action->target + ", which is not in this build");
+                missingGames.push_back(InterfaceActionNameParser::trailingNumber(action->target));
+            }
+        auto isMissingGame = [&](int number) {
+            return std::find(missingGames.begin(), missingGames.end(), number) != missingGames.end();
+        };
+        bool droppedGame = false;
+        for (const auto& action : chapters[c].elements) {
+            if (!action) continue;
+            const bool drop =
+                (action->type == ActionType::GAME && !engine::SceneManager::hasScene(action->target)) ||
+                (action->type == ActionType::MOVIE && action->subType == ActionSubType::GAME_INTRO &&
+                 isMissingGame(InterfaceActionNameParser::trailingNumber(action->target))) ||
+                (action->type == ActionType::NONE && droppedGame);
+            droppedGame = drop && action->type == ActionType::GAME;
+            if (!drop) actions.push_back(action);
+        }
+        ActionList::AddCapitol(std::move(actions));
+    }
+}
+
+// A product configuration hands its chapters to the play list when it wakes.
+const bool g_takesProductChapters = [] {
+    ProductConfig::chapterRegistrar = &ActionList::registerProductChapters;
+    return true;
+}();
 
 int ActionList::AddCapitol(std::vector<InterfaceActionPtr> actions) {
     chapters().push_back(std::make_unique<ActionList>(std::move(actions)));

@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "kavo/interface/InterfaceAction.h"
+#include "kavo/product/CapitolList.h"
+#include "kavo/product/InterfaceAction.h"
 
 namespace KavoUtils::Interface::InterfacePlayList {
 
@@ -27,6 +28,9 @@ public:
     static ActionList* currentChapter();
     /// Drops every chapter (a configuration that registers anew; tests).
     static void clearChapters();
+    /// Replaces the chapters with a product's, leaving out each game this build lacks with its
+    /// intro and its place-holder. A product configuration calls it when it wakes.
+    static void registerProductChapters(const std::vector<CapitolList>& chapters);
 
     /// Hands the waiting movie request to the player of the active video-player scene, so the
     /// new movie plays in place; when unset, the scene's FullscreenPlayer takes it (GetConfig).

@@ -1,8 +1,8 @@
 #include "kavo/interface/DebugBuildStateIndicator.h"
 
 #include "engine/render/SpriteRenderer.h"
+#include "kavo/data/SavedSettings.h"
 #include "kavo/interface/DebugBuildGameEndState.h"
-#include "kavo/shell/StartupServices.h"
 
 namespace KavoUtils::Interface::DebugUtils {
 
@@ -10,8 +10,8 @@ void DebugBuildStateIndicator::start() {
     if (firstConstruct) {
         firstConstruct = false;
         // The list may be the first scene of the run: games need the settings and the volumes.
-        StartupServices::installSettings();
-        StartupServices::applySavedVolumes();
+        KavoUtils::Data::installSavedSettings();
+        KavoUtils::Data::applySavedVolumes();
     }
     const int state = DebugBuildGameEndState::lastState;
     if (state == -1) return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "kavo/interface/IElement.h"
+#include "kavo/product/IElement.h"
 
 namespace KavoUtils::Interface::CapitolInterface {
 

@@ -15,8 +15,8 @@
 #include "kavo/events/MouseEventProccessor.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/GrownUpGate.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/shell/Navigator.h"
-#include "kavo/shell/ProductConfig.h"
 
 namespace KavoUtils::Interface {
 

@@ -7,10 +7,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "kavo/data/Resolution.h"
-#include "kavo/data/SettingsType.h"
 #include "kavo/events/MouseEventType.h"
 #include "kavo/interface/MessageBox.h"
+#include "kavo/settings/Resolution.h"
+#include "kavo/settings/SettingsType.h"
 
 namespace engine {
 class Object;

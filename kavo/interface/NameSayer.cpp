@@ -1,8 +1,8 @@
 #include "kavo/interface/NameSayer.h"
 
 #include "engine/core/Object.h"
-#include "kavo/data/SettingsFactory.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/settings/SettingsFactory.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"

@@ -10,9 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
-#include "kavo/data/SettingsFactory.h"
 #include "kavo/interface/TextOptionsUI.h"
-#include "kavo/shell/LanguageProvider.h"
+#include "kavo/product/LanguageProvider.h"
+#include "kavo/settings/SettingsFactory.h"
 
 namespace KavoUtils::Interface::UI {
 

@@ -19,7 +19,7 @@
 #include "kavo/logging/StackTrace.h"
 #include "kavo/net/APIClient.h"
 #include "kavo/net/CertHandlerManager.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Common::Logging::Online {
 

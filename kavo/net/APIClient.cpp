@@ -7,12 +7,11 @@
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
-#include "kavo/logging/KAVOLogger.h"
+#include "kavo/common/StandaloneRoutineHost.h"
 #include "kavo/net/ApiJson.h"
 #include "kavo/net/CertHandlerManager.h"
 #include "kavo/net/ServerVersionConverter.h"
-#include "kavo/net/StandaloneRoutineHost.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Data::API {
 
@@ -32,7 +31,7 @@ std::string APIClient::BASE_URL() {
 }
 
 void APIClient::GetAppVersion(const std::string& packageName, VersionCallback callback, float timeout) {
-    KavoUtils::Common::Logging::KAVOLogger::Log("Checking version number for package: " + packageName);
+    engine::Console::log("Checking version number for package: " + packageName);
     KavoUtils::Common::StandaloneRoutineHost::StartRoutine(
         SendGetRequestRoutine<Responses::ServerVersion>("Products/Version/" + packageName,
                                                         std::move(callback), timeout),

@@ -2,7 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/platform/CommandLine.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Data::CertHandler {
 

@@ -8,7 +8,7 @@
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Paths.h"
 #include "kavo/net/HTTPConnectivityTester.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Data::Connectivity {
 

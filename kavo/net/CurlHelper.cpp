@@ -17,7 +17,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/ChildProcess.h"
 #include "engine/runtime/Frames.h"
-#include "kavo/net/StandaloneRoutineHost.h"
+#include "kavo/common/StandaloneRoutineHost.h"
 
 namespace KavoUtils::Data {
 

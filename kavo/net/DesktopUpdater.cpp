@@ -10,10 +10,10 @@
 #include "engine/platform/FreeSpace.h"
 #include "engine/platform/Paths.h"
 #include "kavo/net/CurlHelper.h"
-#include "kavo/net/INativeProgressBar.h"
-#include "kavo/net/NativeHelper.h"
-#include "kavo/shell/LanguageProvider.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/LanguageProvider.h"
+#include "kavo/product/ProductConfig.h"
+#include "kavo/visual/INativeProgressBar.h"
+#include "kavo/visual/NativeHelper.h"
 
 namespace KavoUtils::Interface::Standalone {
 

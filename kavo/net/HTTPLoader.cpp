@@ -2,9 +2,9 @@
 
 #include <cctype>
 
+#include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
-#include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/CertHandlerManager.h"
 
 namespace KavoUtils::Data {
@@ -39,7 +39,8 @@ std::string WebForm::Encode() const {
 
 HTTPLoader::HTTPLoader(std::string address) : url(std::move(address)) {
     if (forceNoCache)
-        url += (url.find('?') != std::string::npos ? "&r=" : "?r=") + std::to_string(engine::Random::range(1, 10000));
+        url += (url.find('?') != std::string::npos ? "&r=" : "?r=") +
+               std::to_string(engine::Random::range(1, 10000));
 }
 
 HTTPLoader::HTTPLoader(std::string address, WebForm data) : HTTPLoader(std::move(address)) {
@@ -66,7 +67,7 @@ engine::Routine HTTPLoader::load() {
 
 void HTTPLoader::dispatchEvent(const engine::WebRequest& request) {
     if (!LoadComplete.hasSubscribers()) {
-        KavoUtils::Common::Logging::KAVOLogger::LogWarning("HTTPLoeader will not dispatch event, no listeners!");
+        engine::Console::warning("HTTPLoeader will not dispatch event, no listeners!");
         return;
     }
     HTTPResult result;

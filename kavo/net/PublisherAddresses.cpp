@@ -1,7 +1,7 @@
 #include "kavo/net/PublisherAddresses.h"
 
 #include "engine/core/Console.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Data {
 
@@ -13,8 +13,8 @@ std::string origin(const std::string& url) {
     const std::string scheme = url.substr(0, schemeEnd);
     if (scheme != "http" && scheme != "https") return {};
     const auto pathStart = url.find_first_of("/?#", schemeEnd + 3);
-    const std::string authority = url.substr(schemeEnd + 3, pathStart == std::string::npos ? std::string::npos
-                                                                                           : pathStart - schemeEnd - 3);
+    const std::string authority = url.substr(
+        schemeEnd + 3, pathStart == std::string::npos ? std::string::npos : pathStart - schemeEnd - 3);
     if (authority.empty() || authority.find('@') != std::string::npos) return {};
     return scheme + "://" + authority;
 }
@@ -29,7 +29,8 @@ std::string rebase(const std::string& url, const std::string& newOrigin) {
 bool PublisherAddresses::Override(KavoUtils::Interface::ProductConfig& config, const std::string& baseUrl) {
     for (unsigned char c : baseUrl) {
         if (c <= 0x20 || c == 0x7F) {
-            engine::Console::error("PublisherAddresses: the address \"" + baseUrl + "\" contains blanks or control characters");
+            engine::Console::error("PublisherAddresses: the address \"" + baseUrl +
+                                   "\" contains blanks or control characters");
             return false;
         }
     }

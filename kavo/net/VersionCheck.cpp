@@ -2,7 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "kavo/net/APIClient.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Interface::Standalone {
 
@@ -11,11 +11,16 @@ VersionCheck::ServerVersionResponse VersionCheck::_LastResponse;
 
 const char* ToString(VersionCheckState state) {
     switch (state) {
-        case VersionCheckState::NOT_CHECKED: return "NOT_CHECKED";
-        case VersionCheckState::CHECKING: return "CHECKING";
-        case VersionCheckState::ERROR: return "ERROR";
-        case VersionCheckState::OK: return "OK";
-        case VersionCheckState::NEWER_ON_SERVER: return "NEWER_ON_SERVER";
+        case VersionCheckState::NOT_CHECKED:
+            return "NOT_CHECKED";
+        case VersionCheckState::CHECKING:
+            return "CHECKING";
+        case VersionCheckState::ERROR:
+            return "ERROR";
+        case VersionCheckState::OK:
+            return "OK";
+        case VersionCheckState::NEWER_ON_SERVER:
+            return "NEWER_ON_SERVER";
     }
     return "NOT_CHECKED";
 }
@@ -33,7 +38,9 @@ bool VersionCheck::AvailableForVersionCheck() {
     return config && !config->PACKAGE_NAME.empty();
 }
 
-void VersionCheck::SetState(VersionCheckState state) { currentState = state; }
+void VersionCheck::SetState(VersionCheckState state) {
+    currentState = state;
+}
 
 void VersionCheck::DoCheckVersion(engine::Component& parent, float timeout) {
     if (!AvailableForVersionCheck()) {

@@ -12,7 +12,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Frames.h"
 #include "kavo/net/CertHandlerManager.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 
 namespace KavoUtils::Interface::Android {
 

@@ -18,7 +18,7 @@
 #include "kavo/interface/DebugBuildStateIndicator.h"
 #include "kavo/interface/DebugSceneButton.h"
 #include "kavo/interface/DebugSceneList.h"
-#include "kavo/scenes/InterfaceWidgets.h"
+#include "kavo/interface/InterfaceWidgets.h"
 
 namespace KavoUtils::Interface {
 

@@ -14,14 +14,14 @@
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
-#include "kavo/gameutil/DificultySelector.h"
-#include "kavo/gameutil/GameControl.h"
-#include "kavo/gameutil/OutroScreen.h"
-#include "kavo/interface/InterfaceTexts.h"
+#include "kavo/interface/DificultySelector.h"
+#include "kavo/interface/GameControl.h"
+#include "kavo/interface/InterfaceWidgets.h"
 #include "kavo/interface/NameSayer.h"
+#include "kavo/interface/OutroScreen.h"
 #include "kavo/interface/VoiceClipLoader.h"
+#include "kavo/product/InterfaceTexts.h"
 #include "kavo/scenes/InterfaceScenes.h"
-#include "kavo/scenes/InterfaceWidgets.h"
 
 namespace KavoUtils::Interface {
 

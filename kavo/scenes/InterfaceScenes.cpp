@@ -29,7 +29,7 @@
 #include "kavo/interface/Element.h"
 #include "kavo/interface/InterfaceButton.h"
 #include "kavo/interface/InterfaceSounds.h"
-#include "kavo/interface/InterfaceTexts.h"
+#include "kavo/interface/InterfaceWidgets.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
 #include "kavo/interface/NameSayer.h"
@@ -37,10 +37,10 @@
 #include "kavo/interface/TextLinkHandler.h"
 #include "kavo/interface/TextOptionsUI.h"
 #include "kavo/interface/VoiceClipLoader.h"
-#include "kavo/scenes/InterfaceWidgets.h"
+#include "kavo/product/InterfaceTexts.h"
+#include "kavo/product/LanguageProvider.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/shell/FullScreenSwitch.h"
-#include "kavo/shell/LanguageProvider.h"
-#include "kavo/shell/ProductConfig.h"
 
 namespace KavoUtils::Interface {
 

@@ -25,10 +25,10 @@
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/InterfaceSounds.h"
-#include "kavo/interface/InterfaceTexts.h"
 #include "kavo/magazine/AreaLoader.h"
 #include "kavo/magazine/DefaultAreaManager.h"
 #include "kavo/magazine/VirtualRevista.h"
+#include "kavo/product/InterfaceTexts.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/SceneInitMonitor.h"
 

@@ -22,7 +22,7 @@
 #include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
-#include "kavo/interface/InterfaceTexts.h"
+#include "kavo/product/InterfaceTexts.h"
 #include "kavo/shell/SceneInitMonitor.h"
 #include "kavo/video/AudioPlayer.h"
 #include "kavo/video/FullscreenPlayer.h"

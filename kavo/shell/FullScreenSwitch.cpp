@@ -6,8 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Screen.h"
-#include "kavo/data/ISettings.h"
-#include "kavo/data/SettingsFactory.h"
+#include "kavo/settings/ISettings.h"
+#include "kavo/settings/SettingsFactory.h"
 
 namespace KavoUtils::Interface {
 

@@ -13,8 +13,8 @@
 #include "engine/tween/Tween.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/common/TemplateCopy.h"
-#include "kavo/data/SettingsFactory.h"
 #include "kavo/events/MouseEventProccessor.h"
+#include "kavo/settings/SettingsFactory.h"
 #include "kavo/shell/SceneInitMonitor.h"
 
 namespace KavoUtils::Interface {

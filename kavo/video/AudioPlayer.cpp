@@ -9,12 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UI.h"
-#include "kavo/data/ISettings.h"
-#include "kavo/data/SettingsFactory.h"
+#include "kavo/data/SavedSettings.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/settings/ISettings.h"
+#include "kavo/settings/SettingsFactory.h"
 #include "kavo/shell/NavigationEventParams.h"
 #include "kavo/shell/NavigationEventSystem.h"
-#include "kavo/shell/StartupServices.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundClip.h"
 #include "kavo/sound/SoundManager.h"
@@ -26,7 +26,7 @@ int AudioPlayer::globalIndex = 1;
 
 namespace {
 ::KavoUtils::Data::ISettings* settings() {
-    StartupServices::installSettings();
+    KavoUtils::Data::installSavedSettings();
     return ::KavoUtils::Data::SettingsFactory::Settings();
 }
 }  // namespace

@@ -18,13 +18,13 @@
 #include "engine/video/MediaPlayer.h"
 #include "engine/video/MovieDisplay.h"
 #include "kavo/data/FileUtils.h"
-#include "kavo/data/ISettings.h"
-#include "kavo/data/SettingsFactory.h"
+#include "kavo/data/SavedSettings.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/settings/ISettings.h"
+#include "kavo/settings/SettingsFactory.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/SceneInitMonitor.h"
-#include "kavo/shell/StartupServices.h"
 #include "kavo/video/DefaultVideoPlayerNavigator.h"
 #include "kavo/video/MobileVideoPlaybackMode.h"
 #include "kavo/video/VideoPlayerNavigator.h"
@@ -80,7 +80,7 @@ void FullscreenPlayer::start() {
     }
 
     if (isDebug) {
-        StartupServices::installSettings();
+        KavoUtils::Data::installSavedSettings();
         MovieConfig::Create("cap1part2.mp4", "Interface", "Interface", true, true, true, true, false,
                             MovieConfig::MovieType::NORMAL, false);
     }
@@ -89,7 +89,7 @@ void FullscreenPlayer::start() {
     if (!video) video = object().getOrAddComponent<MediaPlayer>().handle<MediaPlayer>();
     // The player cannot keep the movie volume without the settings store; a screen opened on
     // its own (a tester's --scene) has not installed it yet.
-    StartupServices::installSettings();
+    KavoUtils::Data::installSavedSettings();
     settings = ::KavoUtils::Data::SettingsFactory::Settings();
     if (engine::Slider* volume = volumeSlider.get()) {
         volume->minValue = 0;

@@ -10,7 +10,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
-#include "kavo/scenes/ShellScenes.h"
+#include "kavo/app/ShellScenes.h"
 #include "support/Headless.h"
 
 namespace {
@@ -40,8 +40,8 @@ TEST_P(SmokeTest, RunsUnderRandomInputWithoutErrors) {
     const std::string script = dir.str() + "/smoke.txt";
     // A game gets long enough to reach its later rounds and, often, its end.
     std::ofstream(script) << randomInputScript(7, isGameScene(GetParam()) ? 10 : 3);
-    auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--scene", GetParam(), "--script", script,
-                                "--log-stdout", "--seed", "7"});
+    auto r = kavotest::runKavo({"--headless", "--data-root", dir.str(), "--scene", GetParam(), "--script",
+                                script, "--log-stdout", "--seed", "7"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::istringstream lines(r.output);
     for (std::string line; std::getline(lines, line);)

@@ -9,7 +9,7 @@
 #include "engine/core/Handle.h"
 #include "kavo/events/MouseEventType.h"
 #include "kavo/gameutil/GameSounds.h"
-#include "kavo/gameutil/MainGameScript.h"
+#include "kavo/interface/MainGameScript.h"
 
 namespace engine {
 class AudioClip;

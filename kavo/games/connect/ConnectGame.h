@@ -12,7 +12,7 @@
 #include "kavo/events/MouseEventType.h"
 #include "kavo/games/connect/ConnectRules.h"
 #include "kavo/gameutil/GameSounds.h"
-#include "kavo/gameutil/MainGameScript.h"
+#include "kavo/interface/MainGameScript.h"
 
 namespace engine {
 class AudioClip;

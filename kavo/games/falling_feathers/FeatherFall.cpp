@@ -14,10 +14,10 @@
 #include "kavo/common/ArrayUtils.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/falling_feathers/BopsikHitBoxAndAnimControler.h"
-#include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/HeldArrowButton.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/LinearFlight.h"
+#include "kavo/interface/DificultyLevel.h"
 #include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::Games::FallingFeathers {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "kavo/gameutil/MainGameScript.h"
+#include "kavo/interface/MainGameScript.h"
 
 namespace engine {
 class AudioClip;

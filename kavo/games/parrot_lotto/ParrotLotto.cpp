@@ -11,8 +11,8 @@
 #include "engine/tween/Tween.h"
 #include "kavo/common/ArrayUtils.h"
 #include "kavo/events/MouseEventSystem.h"
-#include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/interface/DificultyLevel.h"
 #include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::Games::ParrotLotto {

@@ -11,7 +11,7 @@
 #include "kavo/events/MouseEventType.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/GridPoint.h"
-#include "kavo/gameutil/MainGameScript.h"
+#include "kavo/interface/MainGameScript.h"
 
 namespace engine {
 class AudioClip;

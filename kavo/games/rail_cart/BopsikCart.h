@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "kavo/events/MouseEventType.h"
 #include "kavo/gameutil/GameSounds.h"
-#include "kavo/gameutil/MainGameScript.h"
+#include "kavo/interface/MainGameScript.h"
 
 namespace engine {
 class Animator;

@@ -10,8 +10,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
-#include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/interface/DificultyLevel.h"
 #include "kavo/visual/ObjectSequence.h"
 
 namespace KavoUtils::Games::TentPuzzle {

@@ -11,9 +11,9 @@
 #include "engine/core/Handle.h"
 #include "kavo/events/MouseEventType.h"
 #include "kavo/gameutil/GameSounds.h"
-#include "kavo/gameutil/MainGameScript.h"
 #include "kavo/gameutil/Randomizer.h"
 #include "kavo/gameutil/SemiRandom.h"
+#include "kavo/interface/MainGameScript.h"
 
 namespace engine {
 class Animator;

@@ -12,10 +12,10 @@
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 #include "kavo/data/SaveDataManager.h"
-#include "kavo/data/SettingsFactory.h"
 #include "kavo/data/StandaloneSaveFileIO.h"
 #include "kavo/data/StorageNotice.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
+#include "kavo/settings/SettingsFactory.h"
 #include "kavo/sound/SoundManager.h"
 #include "support/Headless.h"
 

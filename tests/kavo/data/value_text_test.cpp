@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "kavo/data/ValueText.h"
+#include "kavo/settings/ValueText.h"
 
 namespace ValueText = KavoUtils::Data::ValueText;
 

@@ -6,8 +6,8 @@
 
 #include "GameScenesFixture.h"
 #include "engine/text/TextRenderer.h"
-#include "kavo/gameutil/DificultyLevel.h"
-#include "kavo/gameutil/DificultySelector.h"
+#include "kavo/interface/DificultyLevel.h"
+#include "kavo/interface/DificultySelector.h"
 #include "kavo/sound/SoundLayer.h"
 
 using namespace KavoUtils::Interface;

@@ -9,7 +9,7 @@
 #include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/GameHelp.h"
 #include "kavo/interface/ActionList.h"
-#include "kavo/shell/LanguageProvider.h"
+#include "kavo/product/LanguageProvider.h"
 
 using KavoUtils::GameUtil::GameCatalogue;
 

@@ -4,7 +4,7 @@
 
 #include "GameScenesFixture.h"
 #include "kavo/games/connect/ConnectGame.h"
-#include "kavo/gameutil/DificultyLevel.h"
+#include "kavo/interface/DificultyLevel.h"
 
 using namespace KavoUtils::Interface;
 using DebugUtils::DebugBuildGameEndState;

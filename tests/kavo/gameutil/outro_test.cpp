@@ -5,9 +5,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/TextRenderer.h"
 #include "kavo/data/ScoreStarsHelper.h"
-#include "kavo/gameutil/GameControl.h"
-#include "kavo/gameutil/OutroScreen.h"
-#include "kavo/gameutil/StarsMainGameScript.h"
+#include "kavo/interface/GameControl.h"
+#include "kavo/interface/OutroScreen.h"
+#include "kavo/interface/StarsMainGameScript.h"
 
 using namespace KavoUtils::Interface;
 using DebugUtils::DebugBuildGameEndState;

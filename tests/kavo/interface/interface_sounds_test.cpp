@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "kavo/interface/InterfaceSounds.h"
 #include "kavo/interface/NameSayer.h"
-#include "kavo/shell/LanguageProvider.h"
+#include "kavo/product/LanguageProvider.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"

@@ -16,8 +16,8 @@
 #include "engine/ui/Text.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/magazine/VirtualRevista.h"
+#include "kavo/product/LanguageProvider.h"
 #include "kavo/scenes/MagazineScenes.h"
-#include "kavo/shell/LanguageProvider.h"
 #include "support/Headless.h"
 
 namespace VR = KavoUtils::Interface::VirtualRevista;

@@ -19,13 +19,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "kavo/events/MouseEventProccessor.h"
-#include "kavo/net/CanvasProgressBar.h"
+#include "kavo/interface/CanvasProgressBar.h"
+#include "kavo/interface/InterfaceWidgets.h"
+#include "kavo/interface/UpdateProgressPanel.h"
 #include "kavo/net/CurlHelper.h"
 #include "kavo/net/DesktopUpdater.h"
-#include "kavo/net/NativeHelper.h"
-#include "kavo/net/UpdateProgressPanel.h"
 #include "kavo/net/net_fixture.h"
-#include "kavo/scenes/InterfaceWidgets.h"
+#include "kavo/visual/NativeHelper.h"
 
 namespace {
 
@@ -91,6 +91,7 @@ class DesktopUpdaterTest : public kavotest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        KavoUtils::Visual::Native::CanvasProgressBar::install();
         VersionCheck::ResetForTesting();
         auto& helper = NativeHelper::Instance();
         real = std::move(helper.Helper);

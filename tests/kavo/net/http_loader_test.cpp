@@ -1,9 +1,9 @@
 // The HTTP loader, the certificate decision and the standalone routine host.
 
 #include "engine/core/Time.h"
+#include "kavo/common/StandaloneRoutineHost.h"
 #include "kavo/net/CertHandlerManager.h"
 #include "kavo/net/HTTPLoader.h"
-#include "kavo/net/StandaloneRoutineHost.h"
 #include "kavo/net/net_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/net/NetSettings.h"
 #include "engine/platform/CommandLine.h"
 #include "kavo/net/CertHandlerManager.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 #include "support/Headless.h"
 
 namespace kavotest {
@@ -24,9 +24,12 @@ protected:
         KavoUtils::Data::CertHandler::CertHandlerManager::Reset();
         engine::NetSettings::setCaFile(publisher::testCertificates().caFile);
 
-        config = &engine::Object::create("ProductConfig")->addComponent<KavoUtils::Interface::ProductConfig>();
+        config =
+            &engine::Object::create("ProductConfig")->addComponent<KavoUtils::Interface::ProductConfig>();
         std::string error;
-        ASSERT_TRUE(config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error)) << error;
+        ASSERT_TRUE(
+            config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error))
+            << error;
 
         publisher::ServiceConfig sc;
         sc.certificates = publisher::testCertificates();
@@ -64,8 +67,9 @@ protected:
     long stepUntil(const std::function<bool()>& done, long limitMs = 5000) {
         const auto start = std::chrono::steady_clock::now();
         auto elapsed = [&] {
-            return static_cast<long>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+            return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - start)
+                                         .count());
         };
         while (!done() && elapsed() < limitMs) {
             runtime->step();

@@ -1,7 +1,7 @@
 // Pointing the product's publisher addresses at a local server.
 
 #include "kavo/net/PublisherAddresses.h"
-#include "kavo/shell/ProductConfig.h"
+#include "kavo/product/ProductConfig.h"
 #include "support/Headless.h"
 
 namespace {
@@ -26,8 +26,8 @@ TEST(PublisherAddressesTest, KeepsPathsAndRefusesNonAddresses) {
     EXPECT_EQ(config.STREAMING_URL_BASE, "UNDEFINED");
 
     const auto before = config.publisher;
-    for (const char* bad : {"", "127.0.0.1:9443", "ftp://127.0.0.1", "https://", "https://a b", "https://h/path",
-                            "https://user@h", "-https://h"})
+    for (const char* bad : {"", "127.0.0.1:9443", "ftp://127.0.0.1", "https://", "https://a b",
+                            "https://h/path", "https://user@h", "-https://h"})
         EXPECT_FALSE(PublisherAddresses::Override(config, bad)) << bad;
     EXPECT_EQ(config.publisher, before);
 }

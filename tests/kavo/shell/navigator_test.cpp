@@ -1,17 +1,18 @@
-#include <gtest/gtest.h>
+#include "kavo/shell/Navigator.h"
 
-#include "engine/core/Object.h"
-#include "engine/core/Scene.h"
-#include <chrono>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "kavo/net/ConnectivityChecker.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/shell/LoadingScreen.h"
-#include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/NavigationEventSystem.h"
-#include "kavo/shell/Navigator.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -30,9 +31,10 @@ struct CompletionListener : Component {
     static inline std::vector<std::string>* calls = nullptr;
     void start() override {
         const std::string scene = SceneManager::activeSceneName();
-        NavigationEventSystem::getInstance()->NavigationCompleteEvent.add([scene](const NavigationParamsPtr& p) {
-            if (calls) calls->push_back(scene + ":" + (p->type == Type::COMPLETE ? "COMPLETE" : "START"));
-        });
+        NavigationEventSystem::getInstance()->NavigationCompleteEvent.add(
+            [scene](const NavigationParamsPtr& p) {
+                if (calls) calls->push_back(scene + ":" + (p->type == Type::COMPLETE ? "COMPLETE" : "START"));
+            });
     }
 };
 
@@ -42,7 +44,8 @@ protected:
         HeadlessTest::SetUp();
         CompletionListener::calls = &calls;
         for (const char* name : {"Start", "Interface_Capitol", "VideoPlayer", "cap1game1", "Interface"})
-            SceneManager::registerScene(name, [](Scene& s) { s.createObject("listener")->addComponent<CompletionListener>(); });
+            SceneManager::registerScene(
+                name, [](Scene& s) { s.createObject("listener")->addComponent<CompletionListener>(); });
         SceneManager::loadScene("Start");
         runtime->step();
     }
@@ -51,7 +54,9 @@ protected:
         CompletionListener::calls = nullptr;
         HeadlessTest::TearDown();
     }
-    void useLoadingScreen() { Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(LoadingScreen::createTemplate()); }
+    void useLoadingScreen() {
+        Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(LoadingScreen::createTemplate());
+    }
     static void request(Target target, const std::string& name = "") {
         NavigationEventSystem::getInstance()->dispatchNavivigationStartEvent(
             NavigationEventParams::Create(Type::START, target, name));
@@ -70,8 +75,9 @@ TEST_F(NavigatorTest, TargetTypesMapToScenes) {
         Target target;
         std::string name, scene;
     };
-    for (const Case& c : {Case{Target::CAPITOL, "", "Interface_Capitol"}, Case{Target::MOVIE, "intro", "VideoPlayer"},
-                          Case{Target::GAME, "cap1game1", "cap1game1"}}) {
+    for (const Case& c :
+         {Case{Target::CAPITOL, "", "Interface_Capitol"}, Case{Target::MOVIE, "intro", "VideoPlayer"},
+          Case{Target::GAME, "cap1game1", "cap1game1"}}) {
         SCOPED_TRACE(c.scene);
         request(c.target, c.name);
         settle();
@@ -83,8 +89,9 @@ TEST_F(NavigatorTest, SecondRequestInTheSameFrameIsRefusedButRecorded) {
     useLoadingScreen();
     request(Target::CAPITOL);
     request(Target::MOVIE, "second");
-    EXPECT_EQ(console.count(LogType::Warning,
-                            "Could not load level VideoPlayer, because level: Interface_Capitol is already loading."),
+    EXPECT_EQ(console.count(
+                  LogType::Warning,
+                  "Could not load level VideoPlayer, because level: Interface_Capitol is already loading."),
               1);
     ASSERT_TRUE(Navigator::getInstance().currentNavParam);
     EXPECT_EQ(Navigator::getInstance().currentNavParam->navigationTarget, "second");
@@ -149,7 +156,8 @@ TEST_F(NavigatorTest, ForcedLoadingScreenGoesAtTheNextChange) {
     useLoadingScreen();
     auto* forced = Navigator::getInstance().ShowLoadingScreenTillNextScene(true, true);
     ASSERT_NE(forced, nullptr);
-    EXPECT_EQ(Navigator::getInstance().ShowLoadingScreenTillNextScene(false, false), nullptr) << "one at a time";
+    EXPECT_EQ(Navigator::getInstance().ShowLoadingScreenTillNextScene(false, false), nullptr)
+        << "one at a time";
     runtime->step();
     EXPECT_NE(Object::find("FORCED_LOADING_SCREEN"), nullptr);
     Navigator::getInstance().LoadLevel("Interface");
@@ -181,7 +189,6 @@ TEST_F(NavigatorTest, EventSystemIsFreshInEveryScene) {
     settle();
     EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
 }
-
 
 /// A TCP port that takes connections into its backlog and never answers, so every probe stalls
 /// until its timeout.

@@ -18,11 +18,11 @@
 #include "engine/ui/Slider.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
-#include "kavo/data/SettingsFactory.h"
+#include "kavo/data/SavedSettings.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/scenes/PlayerScenes.h"
+#include "kavo/settings/SettingsFactory.h"
 #include "kavo/shell/Navigator.h"
-#include "kavo/shell/ProductConfig.h"
-#include "kavo/shell/StartupServices.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundClip.h"
 #include "kavo/sound/SoundLayer.h"
@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(product->addComponent<KavoUtils::Interface::ProductConfig>().loadFromFile(
             Paths::assetsPath() + "/product/product.json", error));
         product->setActive(true);
-        KavoUtils::Interface::StartupServices::installSettings();
+        KavoUtils::Data::installSavedSettings();
         settings()->setMovieVolume(0.4f);
     }
     void TearDown() override {

@@ -27,13 +27,13 @@
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
-#include "kavo/data/SettingsFactory.h"
+#include "kavo/data/SavedSettings.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/scenes/PlayerScenes.h"
+#include "kavo/settings/SettingsFactory.h"
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
-#include "kavo/shell/ProductConfig.h"
 #include "kavo/shell/SceneInitMonitor.h"
-#include "kavo/shell/StartupServices.h"
 #include "kavo/sound/SoundManager.h"
 #include "kavo/video/ChapterNavigation.h"
 #include "kavo/video/FullscreenPlayer.h"
@@ -125,7 +125,7 @@ protected:
             Paths::assetsPath() + "/product/product.json", error))
             << error;
         product->setActive(true);
-        KavoUtils::Interface::StartupServices::installSettings();
+        KavoUtils::Data::installSavedSettings();
         Navigator::getInstance().setLoadingScreenTemplate<KavoUtils::Interface::LoadingScreen>(
             KavoUtils::Interface::LoadingScreen::createTemplate());
         runtime->step();
@@ -499,7 +499,7 @@ TEST_F(PlayerTest, VolumeSliderStartsAtTheSavedVolumeAndKeepsChanges) {
     EXPECT_FLOAT_EQ(p->video->volume(), 0.8f);
     SaveDataManager::destroyInstance();
     KavoUtils::Data::SettingsFactory::reset();
-    KavoUtils::Interface::StartupServices::installSettings();
+    KavoUtils::Data::installSavedSettings();
     EXPECT_FLOAT_EQ(KavoUtils::Data::SettingsFactory::Settings()->MovieVolume(), 0.8f)
         << "kept in the save file";
 }

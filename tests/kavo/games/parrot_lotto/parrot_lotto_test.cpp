@@ -17,9 +17,9 @@
 #include "engine/render/Camera.h"
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/parrot_lotto/ParrotLotto.h"
-#include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/interface/DificultyLevel.h"
 #include "kavo/video/MovieConfig.h"
 #include "kavo/visual/ObjectSequence.h"
 

@@ -16,9 +16,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/tent_puzzle/IndianTent.h"
-#include "kavo/gameutil/DificultyLevel.h"
 #include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/LifeHUD.h"
+#include "kavo/interface/DificultyLevel.h"
 #include "kavo/video/MovieConfig.h"
 #include "kavo/visual/ObjectSequence.h"
 

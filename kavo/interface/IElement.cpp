@@ -1,9 +1,0 @@
-#include "kavo/interface/IElement.h"
-
-namespace KavoUtils::Interface::CapitolInterface {
-
-const char* toString(CapElementType type) {
-    return type == CapElementType::LESSON ? "LESSON" : "GAME";
-}
-
-}  // namespace KavoUtils::Interface::CapitolInterface
