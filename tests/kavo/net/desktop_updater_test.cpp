@@ -171,7 +171,9 @@ protected:
 
 TEST_F(DesktopUpdaterTest, NewerVersionDownloadsWithTheBarAndShowsTheFolder) {
     const std::string package = packageBytes(320 * 1024);
-    offer("0.2.0", package, 8 * 1024, 12);
+    // About 1.5 s of download: the tool reports its progress a few times a second, so a shorter
+    // one gives too few readings on a busy machine.
+    offer("0.2.0", package, 8 * 1024, 36);
     auto& updater = start();
     stepUntil([&] { return updater.step() == DesktopUpdater::Step::DOWNLOADING; }, 4000);
     ASSERT_EQ(updater.step(), DesktopUpdater::Step::DOWNLOADING);

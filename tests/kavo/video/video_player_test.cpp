@@ -141,13 +141,14 @@ protected:
         HeadlessTest::TearDown();
     }
 
-    // Steps frames until `done` or the wall-clock timeout: movies play in real time.
-    bool pump(const std::function<bool()>& done, double timeoutSeconds = 8) {
+    // Steps frames until `done` or the wall-clock timeout: movies play in real time. A longer
+    // `sleepMs` gives the movie's threads more real time per game frame (a loaded machine).
+    bool pump(const std::function<bool()>& done, double timeoutSeconds = 8, int sleepMs = 2) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             runtime->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
         }
         return true;
     }
@@ -317,8 +318,9 @@ TEST_F(PlayerTest, RequestTableDrivesTheButtons) {
 TEST_F(PlayerTest, EscapeSkipsOnlyOnceFullyShownAndReturnOnlyBeforeAControl) {
     introRequest("cap1part2.mp4");
     Navigator::getInstance().LoadLevel("VideoPlayer");
-    // Ready while the loading screen still fades out.
-    ASSERT_TRUE(pump([&] { return playing(); }));
+    // Ready while the loading screen still fades out: the fade's frames are game time, the
+    // movie's opening real time, so each frame waits long enough for a busy machine.
+    ASSERT_TRUE(pump([&] { return playing(); }, 8, 20));
     ASSERT_FALSE(player()->sceneLoadFinished) << "the movie should be ready before the scene is fully shown";
     pressKey(Key::Escape);
     EXPECT_TRUE(inScene("VideoPlayer"));
