@@ -75,6 +75,7 @@ void ConnectGame::dropIt() {
     setNegative(currentComputerCandy, false);
 
     const LineCheck check = checkLines(board());
+    if (auto* shown = progress.get()) shown->set(longestLine(board(), kPlayerPrefix));
     moveInFlight = false;
     keepRun(check.run);
     if (check.run.found()) isEnd = true;  // a line on the last free cell is a line, not a full board
@@ -133,6 +134,7 @@ void ConnectGame::dropItComp() {
     setNegative(currentPlayerCandy, false);
 
     const LineCheck check = checkLines(board());
+    if (auto* shown = progress.get()) shown->set(longestLine(board(), kPlayerPrefix));
     moveInFlight = false;
     keepRun(check.run);
     if (check.run.found()) isEnd = true;

@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "kavo/events/MouseEventType.h"
 #include "kavo/games/connect/ConnectRules.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/interface/MainGameScript.h"
 
@@ -39,6 +40,8 @@ public:
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX, clickFX;
     /// Shown on a win.
     engine::Handle<engine::Object> effect;
+    /// The child's longest line, out of the four that win.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     engine::Vec3 initPosComputer{-8.65f, 4.46f, 0};
     engine::Vec3 initPosPlayer{8.65f, 4.46f, 0};
 

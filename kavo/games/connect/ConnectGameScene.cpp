@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "kavo/games/connect/ConnectGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 
@@ -96,6 +97,11 @@ void buildConnect(engine::Scene& scene) {
     game.goodFX = KavoUtils::GameUtil::loadGameSound("connect", "good");
     game.badFX = KavoUtils::GameUtil::loadGameSound("connect", "bad");
     game.clickFX = KavoUtils::GameUtil::loadGameSound("connect", "click");
+
+    // Beside the board, below the computer's waiting piece: how near the child is to four.
+    game.progress =
+        KavoUtils::GameUtil::addGameProgress(scene, {-7.65f, 2.6f}, 4, 5, "games/connect/candy_bop")
+            .handle<KavoUtils::GameUtil::GameProgress>();
 
     KavoUtils::GameUtil::addCloseButton(scene, {8.6f, -4.4f}, 5);
 }

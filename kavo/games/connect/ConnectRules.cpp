@@ -1,5 +1,6 @@
 #include "kavo/games/connect/ConnectRules.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace KavoUtils::Games::Connect {
@@ -92,6 +93,26 @@ Run checkDiag(const Board& board) {
             if (walker.step(board, cell)) return walker.run;
     }
     return {};
+}
+
+int longestLine(const Board& board, const std::string& owner) {
+    auto ownedBy = [&](int column, int row) {
+        if (column < 0 || column >= kColumns || row < 0) return false;
+        const auto& pieces = board[static_cast<std::size_t>(column)];
+        return row < static_cast<int>(pieces.size()) && pieces[static_cast<std::size_t>(row)] == owner;
+    };
+    constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
+    int longest = 0;
+    for (int column = 0; column < kColumns; ++column)
+        for (int row = 0; row < kRows; ++row)
+            for (const auto& [dc, dr] : kSteps) {
+                // Counted from the first piece of each line only.
+                if (!ownedBy(column, row) || ownedBy(column - dc, row - dr)) continue;
+                int length = 1;
+                while (ownedBy(column + dc * length, row + dr * length)) ++length;
+                longest = std::max(longest, length);
+            }
+    return std::min(longest, 4);
 }
 
 LineCheck checkLines(const Board& board) {

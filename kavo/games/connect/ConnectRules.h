@@ -45,6 +45,10 @@ Run checkRow(const Board& board, int row);
 /// Four of one owner along one of the diagonals, in table order.
 Run checkDiag(const Board& board);
 
+/// The longest line of `owner`'s pieces up a column, along a row or a diagonal (0 when the
+/// owner has no piece), at most 4: how near the owner is to four in a row.
+int longestLine(const Board& board, const std::string& owner);
+
 enum class LineKind { NONE, COLUMN, ROW, DIAGONAL };
 struct LineCheck {
     LineKind kind = LineKind::NONE;

@@ -15,6 +15,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/connect/ConnectGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/interface/ActionList.h"
 #include "kavo/interface/GameCloseButton.h"
 #include "kavo/shell/LoadingScreen.h"
@@ -189,6 +190,37 @@ TEST_F(ConnectGameTest, OneExchangeOfMoves) {
 }  // namespace
 
 namespace {
+
+// Beside the board the child sees how near four their longest line is, drawn anew as it grows.
+TEST_F(ConnectGameTest, TheChildsLongestLineCountsOnScreenTowardsFour) {
+    auto* progress = Object::find("GameProgress")->getComponent<KavoUtils::GameUtil::GameProgress>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->text(), "0 / 4");
+    const std::string before = dataRoot.str() + "/before.png", after = dataRoot.str() + "/after.png";
+    runtime->stepFrames(2);
+    ASSERT_TRUE(runtime->screenshot(before));
+
+    fill(2, "CPP");
+    game->placeThePlayerCandy(zone(2), MouseEventType::CLICK);
+    runtime->stepSeconds(0.4f);
+    EXPECT_EQ(progress->text(), "3 / 4") << "three stacked over the computer's piece";
+    runtime->stepSeconds(0.6f);
+    ASSERT_TRUE(runtime->screenshot(after));
+
+    const kavotest::Image a = kavotest::readPng(before), b = kavotest::readPng(after);
+    ASSERT_FALSE(a.empty() || b.empty());
+    int changed = 0, white = 0;
+    for (float x = -8.1f; x < -7.3f; x += 0.05f)
+        for (float y = 2.2f; y < 3.0f; y += 0.05f) {
+            changed += kavotest::channelDistance(a.rgbAtWorld({x, y}), b.rgbAtWorld({x, y})) > 60;
+            white += kavotest::channelDistance(b.rgbAtWorld({x, y}), 0xffffff) < 30;
+        }
+    EXPECT_GT(changed, 20) << "the count is redrawn";
+    EXPECT_GT(white, 20) << "the count is drawn in white";
+    EXPECT_LE(kavotest::channelDistance(b.rgbAtWorld({-8.75f, 2.6f + 0.38f}), 0xff5a8a), 24)
+        << "the child's piece beside the count";
+    EXPECT_EQ(errors(), 0);
+}
 
 TEST_F(ConnectGameTest, WaitingPiecesAreDrawnTheComputersInNegative) {
     const std::string path = dataRoot.str() + "/connect.png";

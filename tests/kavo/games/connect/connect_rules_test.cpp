@@ -101,6 +101,29 @@ TEST(ConnectRulesTest, LinesOnBoards) {
     }
 }
 
+TEST(ConnectRulesTest, TheLongestLineCountsTowardsFour) {
+    struct Case {
+        const char* name;
+        std::array<const char*, kColumns> columns;
+        int child, computer;
+    };
+    const Case cases[] = {
+        {"empty board", {"", "", "", "", "", ""}, 0, 0},
+        {"one piece each", {"P", "C", "", "", "", ""}, 1, 1},
+        {"three stacked over another's piece", {"CPPP", "", "", "", "", ""}, 3, 1},
+        {"a row broken by a gap", {"P", "P", "", "P", "P", "P"}, 3, 0},
+        {"a row cut by the other side", {"P", "P", "C", "P", "", ""}, 2, 1},
+        {"a diagonal rising right", {"P", "CP", "CCP", "", "", ""}, 3, 2},
+        {"a diagonal rising left", {"", "", "CCCP", "CCP", "CP", "P"}, 4, 3},
+        {"five in a row counts as the four that win", {"P", "P", "P", "P", "P", ""}, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(longestLine(board(c.columns), kPlayerPrefix), c.child);
+        EXPECT_EQ(longestLine(board(c.columns), kComputer), c.computer);
+    }
+}
+
 TEST(ConnectRulesTest, AGapInARowRestartsTheRun) {
     // Three, a gap, then three more of the same side: no line; a fourth after the gap would be.
     EXPECT_FALSE(checkRow(board({"P", "P", "P", "", "P", "P"}), 0).found());
