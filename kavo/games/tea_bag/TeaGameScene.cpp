@@ -6,6 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "kavo/games/tea_bag/TeaGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -88,6 +89,10 @@ void buildTeaGame(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {0, 4.55f}, kLives, kHudOrder, "tea_bag");
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The bags dropped in, beside the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-3.6f, 4.55f}, kBagsToWin, kHudOrder,
+                                                         "games/tea_bag/bag0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound("tea_bag", "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound("tea_bag", "good");

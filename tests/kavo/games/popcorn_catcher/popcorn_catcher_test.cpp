@@ -17,6 +17,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/popcorn_catcher/PopcornCatcher.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/LinearFlight.h"
 #include "kavo/video/MovieConfig.h"
@@ -171,13 +172,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, PopcornCatcherWalkTest,
                                            WalkCase{"RightKey", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The 24th popcorn wins: the row shows every look caught, the win effects appear, what still
-// falls is ignored, and the game ends 1.5 s later.
+// The 24th popcorn wins: the row shows every look caught, the count "n / 24" follows each catch,
+// the win effects appear, what still falls is ignored, and the game ends 1.5 s later.
 TEST_F(PopcornCatcherTest, TheTwentyFourthPopcornWins) {
     clearDrops();
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / 24");
     for (int n = 0; n < kCorns - 1; ++n) {
         drop(n % 5);
         EXPECT_EQ(game->counter, n + 1);
+        EXPECT_EQ(game->progress->text(), std::to_string(n + 1) + " / 24");
         const auto& slot = game->allSmallCorns[static_cast<std::size_t>(n)];
         EXPECT_TRUE(slot->activeSelf());
         EXPECT_EQ(slot->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex(),
@@ -187,6 +191,7 @@ TEST_F(PopcornCatcherTest, TheTwentyFourthPopcornWins) {
     EXPECT_FALSE(game->allSmallCorns[kCorns - 1]->activeSelf());
     EXPECT_FALSE(game->isDead);
     drop(2);
+    EXPECT_EQ(game->progress->text(), "24 / 24");
     EXPECT_EQ(logged("END GAME GOOD"), 1);
     EXPECT_TRUE(game->isDead);
     EXPECT_FALSE(game->canClick);
@@ -219,6 +224,7 @@ TEST_F(PopcornCatcherTest, TheLastLifeLostEndsTheGameOnce) {
     drop(-1);
     EXPECT_EQ(logged("bad hit"), 2);
     EXPECT_EQ(game->counter, 1);
+    EXPECT_EQ(game->progress->text(), "1 / 24") << "stones take nothing off the count";
     // Two stones at once on the last life: the first ends the game, the second changes nothing.
     const engine::Vec3 p = bopsik()->transform().position();
     for (int n = 0; n < 2; ++n)
