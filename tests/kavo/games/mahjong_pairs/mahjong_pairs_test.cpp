@@ -24,6 +24,7 @@
 #include "kavo/games/mahjong_pairs/MahjongManager.h"
 #include "kavo/games/mahjong_pairs/MahjongPiece.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/sound/AudibleSound.h"
@@ -258,7 +259,13 @@ TEST_F(MahjongPairsTest, ClearingEveryHeapWinsOnceAfterTheLastSmileys) {
     ASSERT_GE(heaps, 3);
     for (int shown = 0; shown < heaps && alive; ++shown) {
         EXPECT_EQ(manager->currentLevel, shown);
+        // Each heap counts its own pairs in the one display, from its start.
+        runtime->stepFrames(3);
+        MahjongLogic* heap = level();
+        ASSERT_TRUE(heap->progress);
+        EXPECT_EQ(heap->progress->text(), "0 / " + std::to_string(heap->pairCount()));
         clearLevel();
+        if (alive) EXPECT_EQ(heap->progress->text(), std::to_string(heap->pairCount()) + " / " + std::to_string(heap->pairCount()));
     }
     EXPECT_EQ(logged("Level Done!"), heaps);
     EXPECT_EQ(logged("Level going up!"), heaps);
