@@ -455,9 +455,8 @@ void VirtualRevista::LoadDetais(PageDefinition& definition) {
     std::vector<std::shared_ptr<engine::Sprite>> details;
     for (int page : definition.pageNumbers)
         for (int n = 1; n <= 2; ++n)
-            details.push_back(
-                LoadLanguageSprite(languageDetailLocation, detailLocationInResources,
-                                   std::to_string(page) + "_" + std::to_string(n)));
+            details.push_back(LoadLanguageSprite(languageDetailLocation, detailLocationInResources,
+                                                 std::to_string(page) + "_" + std::to_string(n)));
     definition.detailSprites = std::move(details);
 }
 

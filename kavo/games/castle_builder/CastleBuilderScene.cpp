@@ -247,9 +247,10 @@ void buildCastleBuilder(engine::Scene& scene) {
     manager.lifeHUD = KavoUtils::GameUtil::addLifeHUD(scene, {-7.6f, 4.5f}, 3, kHudOrder, kKind)
                           .handle<KavoUtils::GameUtil::LifeHUD>();
     // The castles finished, beside the hearts.
-    manager.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.2f, 4.5f}, static_cast<int>(manager.levels.size()),
-                                                            kHudOrder, "games/castle_builder/star")
-                           .handle<KavoUtils::GameUtil::GameProgress>();
+    manager.progress =
+        KavoUtils::GameUtil::addGameProgress(scene, {-4.2f, 4.5f}, static_cast<int>(manager.levels.size()),
+                                             kHudOrder, "games/castle_builder/star")
+            .handle<KavoUtils::GameUtil::GameProgress>();
     manager.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     manager.popFX = KavoUtils::GameUtil::loadGameSound(kKind, "pop");
     manager.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

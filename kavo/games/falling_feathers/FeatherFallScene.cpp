@@ -138,9 +138,9 @@ void buildFeatherFall(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-6.8f, 4.7f}, kLives, kHudOrder);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     // The feathers caught on all boards, beside the hearts.
-    game.progress =
-        KavoUtils::GameUtil::addGameProgress(scene, {-3.3f, 4.7f}, 3, kHudOrder, "games/falling_feathers/feather0")
-            .handle<KavoUtils::GameUtil::GameProgress>();
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-3.3f, 4.7f}, 3, kHudOrder,
+                                                         "games/falling_feathers/feather0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -125,9 +125,9 @@ void buildFindThePicture(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {1.4f, 4.4f}, kLives, kHudOrder, kKind);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     // The right answers, left of the hearts.
-    game.progress =
-        KavoUtils::GameUtil::addGameProgress(scene, {-2.2f, 4.4f}, kRoundsToWin, kHudOrder, "games/find_the_picture/star")
-            .handle<KavoUtils::GameUtil::GameProgress>();
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-2.2f, 4.4f}, kRoundsToWin, kHudOrder,
+                                                         "games/find_the_picture/star")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -119,9 +119,9 @@ void buildPalmTrees(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.5f}, kLives, kHudOrder, kKind);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     // The rows planted right, beside the hearts.
-    game.progress =
-        KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, kRows, kHudOrder, "games/palm_planting/palm_tree")
-            .handle<KavoUtils::GameUtil::GameProgress>();
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, kRows, kHudOrder,
+                                                         "games/palm_planting/palm_tree")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

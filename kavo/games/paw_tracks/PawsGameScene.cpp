@@ -112,8 +112,8 @@ void buildPawsGame(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.5f}, kLives, kHudOrder, kKind);
     lives.object().setParent(camera, true);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
-    auto& progress =
-        KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, 1, kHudOrder, "games/paw_tracks/print_fox");
+    auto& progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, 1, kHudOrder,
+                                                          "games/paw_tracks/print_fox");
     progress.object().setParent(camera, true);
     game.progress = progress.handle<KavoUtils::GameUtil::GameProgress>();
     Object* badge = sprite(nullptr, "lookFor", "badge", {0, 4.45f}, kHudOrder, {2.6f, 1.3f});

@@ -141,8 +141,8 @@ void buildPictureSorting(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.55f}, kLives, kHudOrder);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     // The pictures sorted in all sets, beside the hearts.
-    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.55f}, kSetsToWin * kPlaces, kHudOrder,
-                                                         "games/picture_sorting/album0")
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.55f}, kSetsToWin * kPlaces,
+                                                         kHudOrder, "games/picture_sorting/album0")
                         .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");

@@ -105,9 +105,9 @@ void buildTentPuzzle(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.6f}, kLives, kHudOrder);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     // The pieces placed, beside the hearts.
-    game.progress =
-        KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.6f}, 6, kHudOrder, "games/tent_puzzle/tent0_outline")
-            .handle<KavoUtils::GameUtil::GameProgress>();
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.6f}, 6, kHudOrder,
+                                                         "games/tent_puzzle/tent0_outline")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -159,9 +159,12 @@ TEST_F(RevistaSceneTest, EveryTextOfTheScreenIsEnglishUnderEnglish) {
     for (int page = 4; page < 10; page += 2) {
         english->LoadPage(page);
         runtime->step();
-        EXPECT_EQ(english->doublePageRenderer->sprite->name(), "revista/en/spreads/" + english->pages[page / 2 - 1].ToString());
+        EXPECT_EQ(english->doublePageRenderer->sprite->name(),
+                  "revista/en/spreads/" + english->pages[page / 2 - 1].ToString());
         for (const auto& detail : english->pages[english->currentDefinitionIndex].detailSprites)
-            if (detail) EXPECT_EQ(detail->name().rfind("revista/en/", 0), 0u) << detail->name();
+            if (detail) {
+                EXPECT_EQ(detail->name().rfind("revista/en/", 0), 0u) << detail->name();
+            }
     }
     EXPECT_EQ(console.count(engine::LogType::Warning, "No page image"), 0) << "every English page is made";
     KavoUtils::Interface::LanguageProvider::resetForTests();

@@ -236,7 +236,9 @@ TEST_F(VirtualRevistaTest, LanguagePagesComeFirstAndAMissingOneFallsBackToRomani
         o.englishSpreads = {"0-1", "4-5"};
         o.englishDetails = {"0_1"};
     }));
-    auto nameOf = [](const std::shared_ptr<engine::Sprite>& s) { return s ? s->name() : std::string("none"); };
+    auto nameOf = [](const std::shared_ptr<engine::Sprite>& s) {
+        return s ? s->name() : std::string("none");
+    };
     const auto& first = viewer()->pages[0];
     EXPECT_EQ(nameOf(first.page), "mag/en/spreads/0-1");
     ASSERT_EQ(first.detailSprites.size(), 4u);

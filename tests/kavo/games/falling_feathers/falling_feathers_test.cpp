@@ -269,7 +269,8 @@ TEST_F(FallingFeathersTest, CatchesFillTheBoardsOrCostALife) {
 
     dropOnBopsik(game->frames[0]);  // board 0 is full
     EXPECT_EQ(game->countGr0, need0);
-    EXPECT_EQ(game->progress->text(), std::to_string(need0) + " / " + asked) << "a feather too many counts not";
+    EXPECT_EQ(game->progress->text(), std::to_string(need0) + " / " + asked)
+        << "a feather too many counts not";
     EXPECT_EQ(logged("BAD FEATHER"), 1);
     EXPECT_EQ(logged("bad hit"), 1);
     EXPECT_EQ(lives(), 2);
@@ -311,7 +312,8 @@ TEST_P(FallingFeathersWinTest, TheLastFeatherOfTheLastBoardWins) {
     const int livesBefore = lives();
     dropOnBopsik(game->frames[s]);
     runtime->step();
-    EXPECT_EQ(game->progress->text(), std::to_string(game->progress->goal) + " / " + std::to_string(game->progress->goal));
+    EXPECT_EQ(game->progress->text(),
+              std::to_string(game->progress->goal) + " / " + std::to_string(game->progress->goal));
     EXPECT_EQ(logged("END GAME GOOD"), 1);
     EXPECT_TRUE(game->isDead);
     EXPECT_FALSE(game->canClick);

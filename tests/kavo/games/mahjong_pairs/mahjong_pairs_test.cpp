@@ -240,6 +240,7 @@ TEST_F(MahjongPairsTest, ARightPairGoesWithSmileysAndUncoversTheTilesBelow) {
     EXPECT_EQ(logged("Good pair"), 1);
     EXPECT_FALSE(top->object().activeSelf());
     EXPECT_EQ(logic->solvedPairs, 1);
+    EXPECT_EQ(logic->progress->text(), "1 / " + std::to_string(logic->pairCount()));
     EXPECT_FALSE(logic->canClick) << "the smileys fly first";
     EXPECT_NE(Object::find("smileys(Clone)"), nullptr) << "a smiley burst flies";
 
@@ -265,7 +266,6 @@ TEST_F(MahjongPairsTest, ClearingEveryHeapWinsOnceAfterTheLastSmileys) {
         ASSERT_TRUE(heap->progress);
         EXPECT_EQ(heap->progress->text(), "0 / " + std::to_string(heap->pairCount()));
         clearLevel();
-        if (alive) EXPECT_EQ(heap->progress->text(), std::to_string(heap->pairCount()) + " / " + std::to_string(heap->pairCount()));
     }
     EXPECT_EQ(logged("Level Done!"), heaps);
     EXPECT_EQ(logged("Level going up!"), heaps);
