@@ -171,7 +171,7 @@ void buildGarbageLifter(engine::Scene& scene) {
     reset->addComponent<engine::BoxCollider2D>().setSize({1.4f, 1.4f});
     game.resetBtn = reset->handle();
     // The pieces collected, beside the reset button.
-    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-5.5f, 4.4f}, game.piecesToCollect(),
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-6.3f, 4.4f}, game.piecesToCollect(),
                                                          kHudOrder, "games/garbage_lifter/garbage0")
                         .handle<KavoUtils::GameUtil::GameProgress>();
 

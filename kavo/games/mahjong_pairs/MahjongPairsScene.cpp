@@ -231,7 +231,7 @@ void buildMahjongPairs(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-6.6f, 4.4f}, kLives, kHudOrder, kKind);
     manager.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     // The pairs found in the heap shown, beside the hearts.
-    auto& progress = KavoUtils::GameUtil::addGameProgress(scene, {-3.0f, 4.4f}, 1, kHudOrder,
+    auto& progress = KavoUtils::GameUtil::addGameProgress(scene, {-2.2f, 4.4f}, 1, kHudOrder,
                                                           "games/mahjong_pairs/smiley");
 
     auto& words =

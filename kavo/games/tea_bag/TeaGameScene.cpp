@@ -89,9 +89,9 @@ void buildTeaGame(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {0, 4.55f}, kLives, kHudOrder, "tea_bag");
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
-    // The bags dropped in, beside the hearts.
-    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-3.6f, 4.55f}, kBagsToWin, kHudOrder,
-                                                         "games/tea_bag/bag0")
+    // The bags dropped in, under the hearts between the two middle bags: no picture beside the
+    // count, which would touch them (the bags themselves hang on either side).
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {0, 3.35f}, kBagsToWin, kHudOrder)
                         .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound("tea_bag", "bg");

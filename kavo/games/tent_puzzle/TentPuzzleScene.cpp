@@ -106,7 +106,7 @@ void buildTentPuzzle(engine::Scene& scene) {
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
     // The pieces placed, beside the hearts.
     game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.6f}, 6, kHudOrder,
-                                                         "games/tent_puzzle/tent0_outline")
+                                                         "games/tent_puzzle/tent0_piece1")
                         .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
