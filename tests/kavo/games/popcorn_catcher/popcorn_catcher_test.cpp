@@ -209,6 +209,42 @@ TEST_F(PopcornCatcherTest, TheTwentyFourthPopcornWins) {
     EXPECT_EQ(errors(), 0);
 }
 
+// The count under the row of bowls is drawn: white outlined digits that change with a catch,
+// beside a popcorn.
+TEST_F(PopcornCatcherTest, TheCountOfPopcornCaughtIsDrawnUnderTheBowls) {
+    clearDrops();
+    const std::string before = dataRoot.str() + "/before.png", after = dataRoot.str() + "/after.png";
+    ASSERT_TRUE(runtime->screenshot(before));
+    drop(0);
+    EXPECT_EQ(game->progress->text(), "1 / 24");
+    runtime->stepSeconds(0.5f);  // the bounce is over
+    ASSERT_TRUE(runtime->screenshot(after));
+    const kavotest::Image a = kavotest::readPng(before), b = kavotest::readPng(after);
+    ASSERT_FALSE(a.empty() || b.empty());
+    // The first digit's box, left in the text centred 0.55 right of the display's centre.
+    const engine::Vec2 at = game->progress->object().transform().position().xy();
+    int changed = 0, white = 0;
+    for (float x = at.x + 0.55f - 1.3f; x < at.x + 0.55f - 0.6f; x += 0.05f)
+        for (float y = at.y - 0.4f; y < at.y + 0.4f; y += 0.05f) {
+            changed += kavotest::channelDistance(a.rgbAtWorld({x, y}), b.rgbAtWorld({x, y})) > 60;
+            white += kavotest::channelDistance(b.rgbAtWorld({x, y}), 0xffffff) < 30;
+        }
+    EXPECT_GT(changed, 20) << "the count is redrawn";
+    EXPECT_GT(white, 20) << "the count is drawn in white";
+    // The popcorn picture on its left: gone when the display is hidden, near its own cream there.
+    const std::string hidden = dataRoot.str() + "/hidden.png";
+    game->progress->object().setActive(false);
+    ASSERT_TRUE(runtime->screenshot(hidden));
+    const kavotest::Image c = kavotest::readPng(hidden);
+    int popcorn = 0;
+    for (float x = at.x - 1.5f; x < at.x - 0.7f; x += 0.05f)
+        for (float y = at.y - 0.35f; y < at.y + 0.35f; y += 0.05f)
+            popcorn += kavotest::channelDistance(b.rgbAtWorld({x, y}), c.rgbAtWorld({x, y})) > 30 &&
+                       kavotest::channelDistance(b.rgbAtWorld({x, y}), 0xfffdf5) < 30;
+    EXPECT_GT(popcorn, 20) << "the popcorn beside the count";
+    EXPECT_EQ(errors(), 0);
+}
+
 // Stones cost a life each; the last one ends the game lost at once, and what is caught after it
 // changes nothing and ends nothing again.
 TEST_F(PopcornCatcherTest, TheLastLifeLostEndsTheGameOnce) {
