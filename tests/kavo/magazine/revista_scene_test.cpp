@@ -15,6 +15,7 @@
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/Text.h"
 #include "kavo/common/SortingLayerNames.h"
+#include "kavo/magazine/AreaLoader.h"
 #include "kavo/magazine/VirtualRevista.h"
 #include "kavo/scenes/MagazineScenes.h"
 #include "kavo/shell/LanguageProvider.h"
@@ -166,6 +167,12 @@ TEST_F(RevistaSceneTest, EveryTextOfTheScreenIsEnglishUnderEnglish) {
                 EXPECT_EQ(detail->name().rfind("revista/en/", 0), 0u) << detail->name();
             }
     }
+    // The picture a tap opens full screen is the English one too.
+    auto* loader = engine::SceneManager::activeScene().findComponent<VR::Assets::AreaLoader>();
+    ASSERT_NE(loader, nullptr);
+    const auto tapped = loader->GetSprite("10_1");
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_EQ(tapped->name(), "revista/en/10_1");
     EXPECT_EQ(console.count(engine::LogType::Warning, "No page image"), 0) << "every English page is made";
     KavoUtils::Interface::LanguageProvider::resetForTests();
 }
