@@ -39,7 +39,17 @@ GameProgress& addGameProgress(engine::Scene& scene, engine::Vec2 at, int goal, i
     engine::Object* root = scene.createObject("GameProgress");
     root->transform().setPosition({at.x, at.y, 0});
     const float textX = art.empty() ? 0.f : 0.55f;
-    if (!art.empty()) Common::addSprite(root, "GameProgressIcon", art, {-1.1f, 0}, {1.0f, 1.0f}, order);
+    if (!art.empty()) {
+        // The picture fits a 1 x 1 box and keeps its proportions (a tall bag, a wide figure).
+        auto& icon = Common::addSprite(root, "GameProgressIcon", art, {-1.1f, 0}, {1.0f, 1.0f}, order);
+        if (icon.sprite) {
+            const engine::Vec2 own = icon.sprite->size();
+            if (own.x > 0 && own.y > 0) {
+                const float fit = 1.0f / std::max(own.x, own.y);
+                icon.size = {own.x * fit, own.y * fit};
+            }
+        }
+    }
     engine::Object* textObject = engine::Object::create("GameProgressText", root);
     textObject->transform().setLocalPosition({textX, 0, 0});
     auto& t = textObject->addComponent<engine::TextRenderer>();

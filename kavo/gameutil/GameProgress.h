@@ -37,7 +37,8 @@ private:
 };
 
 /// A progress display ("GameProgress") centred on `at`: the picture `art` ("games/pie_clock/pie_baked";
-/// none when empty) on the left of "0 / goal", about 1 unit high.
+/// none when empty), fitted into 1 x 1 unit with its proportions kept, on the left of "0 / goal",
+/// about 1 unit high.
 GameProgress& addGameProgress(engine::Scene& scene, engine::Vec2 at, int goal, int order,
                               const std::string& art = "");
 

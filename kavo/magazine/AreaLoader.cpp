@@ -136,6 +136,14 @@ std::shared_ptr<engine::Sprite> AreaLoader::GetSprite(const std::string& metadat
     VirtualRevista* viewer = revista.get();
     if (viewer && viewer->useAtlas)
         return viewer->spriteAtlas ? viewer->spriteAtlas->getSprite(metadata) : nullptr;
+    // The run's language first; the viewer has warned already when its page lacks the image.
+    if (viewer && !viewer->languageDetailLocation.empty()) {
+        const std::string own = viewer->languageDetailLocation + metadata;
+        if (!engine::Resources::findFile(own, {".png", ".svg"}).empty()) {
+            auto sprite = engine::Resources::loadSprite(own);
+            if (sprite && !sprite->isPlaceholder()) return sprite;
+        }
+    }
     std::string folder = engine::SceneManager::activeSceneName();
     std::transform(folder.begin(), folder.end(), folder.begin(),
                    [](unsigned char c) { return std::tolower(c); });

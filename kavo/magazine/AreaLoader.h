@@ -56,7 +56,8 @@ public:
     void HandleAreaExit();
     void HandleAreaClick(const std::string& metadata);
     /// The image of an area: the atlas's sprite with the viewer's atlas, else the resource
-    /// "<scene name in lower case>/<metadata>"; null when missing.
+    /// "<viewer's languageDetailLocation><metadata>" when the run's language has its own pages
+    /// and that image, else "<scene name in lower case>/<metadata>"; null when missing.
     std::shared_ptr<engine::Sprite> GetSprite(const std::string& metadata);
 
 protected:

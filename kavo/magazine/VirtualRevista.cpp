@@ -398,7 +398,7 @@ void VirtualRevista::DoCache() {
         PageDefinition& def = pages[index];
         def.isActiveInCache = true;
         if (!def.page) {
-            def.page = LoadSprite(doubleLocationInResources, def.ToString());
+            def.page = LoadLanguageSprite(languageDoubleLocation, doubleLocationInResources, def.ToString());
             if (!def.page)
                 engine::Console::warning("[VirtualRevista]Spread image " + doubleLocationInResources +
                                              def.ToString() + " not found; the spread shows nothing",
@@ -432,6 +432,19 @@ std::shared_ptr<engine::Sprite> VirtualRevista::LoadSprite(const std::string& ba
     return sprite;
 }
 
+std::shared_ptr<engine::Sprite> VirtualRevista::LoadLanguageSprite(const std::string& languageBase,
+                                                                   const std::string& basePath,
+                                                                   const std::string& name) {
+    if (languageBase.empty() || useAtlas) return LoadSprite(basePath, name);
+    if (auto own = LoadSprite(languageBase, name)) return own;
+    auto fallback = LoadSprite(basePath, name);
+    if (fallback && missingLanguageImages_.insert(languageBase + name).second)
+        engine::Console::warning("[VirtualRevista]No page image " + languageBase + name +
+                                     " in the run's language; the Romanian " + basePath + name + " shows",
+                                 &object());
+    return fallback;
+}
+
 void VirtualRevista::UnloadSprite(std::shared_ptr<engine::Sprite>& sprite) {
     if (!sprite) return;
     if (!useAtlas) engine::Resources::unloadSprite(sprite->name());
@@ -442,8 +455,8 @@ void VirtualRevista::LoadDetais(PageDefinition& definition) {
     std::vector<std::shared_ptr<engine::Sprite>> details;
     for (int page : definition.pageNumbers)
         for (int n = 1; n <= 2; ++n)
-            details.push_back(
-                LoadSprite(detailLocationInResources, std::to_string(page) + "_" + std::to_string(n)));
+            details.push_back(LoadLanguageSprite(languageDetailLocation, detailLocationInResources,
+                                                 std::to_string(page) + "_" + std::to_string(n)));
     definition.detailSprites = std::move(details);
 }
 

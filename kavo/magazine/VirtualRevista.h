@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
     /// Resource folder prefixes ("revista/spreads/") of the spread and detail images.
     std::string doubleLocationInResources;
     std::string detailLocationInResources;
+    /// The same folders for the pages of the run's language ("revista/en/spreads/",
+    /// "revista/en/"); empty when the pages above are the run's own. An image missing there is
+    /// taken from the folders above, with a warning.
+    std::string languageDoubleLocation;
+    std::string languageDetailLocation;
 
     // State
     int currentDefinitionIndex = 0;
@@ -140,6 +146,11 @@ public:
     void DoCache();
     /// The image `name` from the atlas, or the resource `basePath` + `name`; null when missing.
     std::shared_ptr<engine::Sprite> LoadSprite(const std::string& basePath, const std::string& name);
+    /// The image `name` of the run's language from `languageBase`; when that has none, from
+    /// `basePath` with a warning (once per image). Just `LoadSprite(basePath, name)` when
+    /// `languageBase` is empty.
+    std::shared_ptr<engine::Sprite> LoadLanguageSprite(const std::string& languageBase,
+                                                       const std::string& basePath, const std::string& name);
     /// Releases an image loaded by `LoadSprite` and empties the pointer.
     void UnloadSprite(std::shared_ptr<engine::Sprite>& sprite);
     void LoadDetais(PageDefinition& definition);
@@ -165,6 +176,8 @@ private:
 
     bool blockPreview = false;
     engine::RoutineId unblockRoutine_ = 0;
+    /// Images of the run's language already reported missing.
+    std::set<std::string> missingLanguageImages_;
 };
 
 }  // namespace KavoUtils::Interface::VirtualRevista

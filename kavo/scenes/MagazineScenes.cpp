@@ -29,6 +29,7 @@
 #include "kavo/magazine/DefaultAreaManager.h"
 #include "kavo/magazine/VirtualRevista.h"
 #include "kavo/product/InterfaceTexts.h"
+#include "kavo/product/LanguageProvider.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/SceneInitMonitor.h"
 
@@ -286,6 +287,11 @@ void buildRevista(engine::Scene& scene) {
     viewer.detailViewBackButton = back->handle();
     viewer.doubleLocationInResources = "revista/spreads/";
     viewer.detailLocationInResources = "revista/";
+    // The pages of another language lie in their own folder, with the Romanian ones as fallback.
+    if (const std::string lang = LanguageProvider::currentLanguageCode(); lang != "ro") {
+        viewer.languageDoubleLocation = "revista/" + lang + "/spreads/";
+        viewer.languageDetailLocation = "revista/" + lang + "/";
+    }
     for (const MagazineSpread& s : spreads) {
         VR::PageDefinition def;
         def.pageNumbers = s.pageNumbers;

@@ -2,10 +2,13 @@
 """Draws one spread of the demo magazine: the spread image, the detail image of every picture on
 it and the spread's page-area file, all from one layout so the areas lie exactly on the pictures.
 
-    make_spread.py OUT_DIR SPREADS_TSV PRODUCT_JSON LEFT
+    make_spread.py OUT_DIR SPREADS_TSV PRODUCT_JSON LEFT [LANG]
 
 writes OUT_DIR/spreads/LEFT-RIGHT.png, OUT_DIR/PAGE_N.png for each picture and
-OUT_DIR/Areas/PageLEFT.json. SVG is turned into PNG with rsvg-convert.
+OUT_DIR/Areas/PageLEFT.json. LANG is "ro" (the default) or "en": the pages of another language
+than Romanian go to OUT_DIR/LANG/spreads/ and OUT_DIR/LANG/, with the same layout, so the one
+page-area file (written with the Romanian pages) serves them all. SVG is turned into PNG with
+rsvg-convert.
 """
 
 import json
@@ -32,6 +35,22 @@ CAPTIONS = {
     "floare": "Floarea", "mar": "Mărul", "ciuperca": "Ciuperca", "frunza": "Frunza", "para": "Para",
     "casa": "Casa", "masina": "Mașina", "barca": "Barca", "umbrela": "Umbrela", "minge": "Mingea",
     "zmeu": "Zmeul",
+}
+
+CAPTIONS_EN = {
+    "soare": "The sun", "luna": "The moon", "stea": "The star", "nor": "The cloud", "curcubeu": "The rainbow",
+    "balon": "The balloon", "pisica": "The cat", "peste": "The fish", "pasare": "The bird",
+    "fluture": "The butterfly", "catel": "The puppy", "melc": "The snail", "buburuza": "The ladybird",
+    "iepure": "The bunny", "copac": "The tree", "floare": "The flower", "mar": "The apple",
+    "ciuperca": "The mushroom", "frunza": "The leaf", "para": "The pear", "casa": "The house",
+    "masina": "The car", "barca": "The boat", "umbrela": "The umbrella", "minge": "The ball",
+    "zmeu": "The kite",
+}
+
+# The page words of each language.
+WORDS = {
+    "ro": {"contents": "Cuprins", "chapter": "Capitolul", "magazine": "Revista KAVO", "captions": CAPTIONS},
+    "en": {"contents": "Contents", "chapter": "Chapter", "magazine": "KAVO Magazine", "captions": CAPTIONS_EN},
 }
 
 
@@ -167,15 +186,19 @@ def read_rows(tsv):
     return rows
 
 
-def chapter_names(product_json):
-    """Chapter titles from the product file when it names them, else the plain "Capitolul N"."""
+def chapter_names(product_json, lang):
+    """Chapter titles from the product file when it names them ("title_en" for English, falling
+    back to the Romanian title), else none."""
+    keys = ("name", "Name", "title", "Title")
+    if lang != "ro":
+        keys = tuple(k + "_" + lang for k in keys) + keys
     names = {}
     try:
         with open(product_json, encoding="utf-8") as f:
             chapters = json.load(f).get("chapters", [])
         for i, c in enumerate(chapters if isinstance(chapters, list) else []):
             if isinstance(c, dict):
-                for key in ("name", "Name", "title", "Title"):
+                for key in keys:
                     if isinstance(c.get(key), str) and c[key].strip():
                         names[i + 1] = c[key].strip()
                         break
@@ -184,36 +207,37 @@ def chapter_names(product_json):
     return names
 
 
-def page_svg(page, chapter, opens_chapter, pics, names, rows):
+def page_svg(page, chapter, opens_chapter, pics, names, rows, words):
     paper, band = PAPER[chapter], BAND[chapter]
     out = [f'<rect width="{PAGE}" height="{PAGE}" fill="{paper}"/>']
     title = names.get(chapter, "")
     if page == rows[0][0] and pics == ["-", "-"]:
         out.append(f'<text x="350" y="110" font-family="Liberation Sans" font-weight="bold" font-size="64"'
-                   f' text-anchor="middle" fill="#5a4a3a">Cuprins</text>')
+                   f' text-anchor="middle" fill="#5a4a3a">{words["contents"]}</text>')
         y = 200
         for left, _, ch, _ in rows:
             if ch:
                 out.append(f'<rect x="60" y="{y - 40}" width="580" height="60" rx="14" fill="{BAND[ch]}"/>'
                            f'<text x="85" y="{y}" font-family="Liberation Sans" font-size="34" font-weight="bold" fill="#fff">'
-                           f'Capitolul {ch}</text><text x="330" y="{y}" font-family="Liberation Sans" font-size="28" fill="#fff">'
+                           f'{words["chapter"]} {ch}</text><text x="330" y="{y}" font-family="Liberation Sans" font-size="28" fill="#fff">'
                            f'{esc(names.get(ch, ""))}</text><text x="615" y="{y}" font-family="Liberation Sans"'
                            f' font-size="34" font-weight="bold" text-anchor="end" fill="#fff">{left}</text>')
                 y += 100
     else:
         if opens_chapter:
             out.append(f'<rect width="{PAGE}" height="86" fill="{band}"/><text x="30" y="58" font-family="Liberation Sans"'
-                       f' font-weight="bold" font-size="46" fill="#fff">Capitolul {chapter}</text>'
+                       f' font-weight="bold" font-size="46" fill="#fff">{words["chapter"]} {chapter}</text>'
                        f'<text x="670" y="56" font-family="Liberation Sans" font-size="30" text-anchor="end" fill="#fff">'
                        f'{esc(title)}</text>')
         else:
             out.append(f'<rect width="{PAGE}" height="44" fill="{band}"/>')
             if chapter:
-                running = f"Capitolul {chapter} · {title}" if title else f"Capitolul {chapter}"
+                running = f'{words["chapter"]} {chapter}' + (f" · {title}" if title else "")
                 out.append(f'<text x="30" y="31" font-family="Liberation Sans" font-size="24" fill="#fff">'
                            f'{esc(running)}</text>')
             else:
-                out.append('<text x="30" y="31" font-family="Liberation Sans" font-size="24" fill="#fff">Revista KAVO</text>')
+                out.append('<text x="30" y="31" font-family="Liberation Sans" font-size="24" fill="#fff">'
+                           f'{esc(words["magazine"])}</text>')
         for n, name in enumerate(pics):
             if name == "-":
                 continue
@@ -221,21 +245,21 @@ def page_svg(page, chapter, opens_chapter, pics, names, rows):
             out.append(picture(name, x, y, w, h))
             tx = 370 if n == 0 else 40
             out.append(f'<text x="{tx}" y="{y + 40}" font-family="Liberation Sans" font-weight="bold" font-size="34"'
-                       f' fill="#4a3f35">{esc(CAPTIONS[name])}</text>')
+                       f' fill="#4a3f35">{esc(words["captions"][name])}</text>')
             out.append(text_lines(tx, y + 70, 290, 5))
     out.append(f'<circle cx="350" cy="655" r="30" fill="{band}"/><text x="350" y="667" font-family="Liberation Sans"'
                f' font-weight="bold" font-size="32" text-anchor="middle" fill="#fff">{page}</text>')
     return "".join(out)
 
 
-def detail_svg(name, chapter):
+def detail_svg(name, chapter, words):
     w, h = 704, 528
     x, y = (DETAIL_W - w) // 2, 16
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{DETAIL_W}" height="{DETAIL_H}">'
             f'<rect width="{DETAIL_W}" height="{DETAIL_H}" fill="{BAND[chapter]}"/>'
             f'<g transform="translate({x},{y}) scale({w / 320})"><svg width="320" height="240" viewBox="0 0 320 240">'
             f'{motif(name)}</svg></g><text x="400" y="582" font-family="Liberation Sans" font-weight="bold"'
-            f' font-size="40" text-anchor="middle" fill="#fff">{esc(CAPTIONS[name])}</text></svg>')
+            f' font-size="40" text-anchor="middle" fill="#fff">{esc(words["captions"][name])}</text></svg>')
 
 
 def to_png(svg, out, width, height):
@@ -260,8 +284,13 @@ def world_rect(page_index, box):
 
 def main():
     out_dir, tsv, product, left = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+    lang = sys.argv[5] if len(sys.argv) > 5 else "ro"
+    if lang not in WORDS:
+        sys.exit(f"make_spread.py: no page words for the language {lang!r}")
+    words = WORDS[lang]
+    pages_dir = out_dir if lang == "ro" else os.path.join(out_dir, lang)
     rows = read_rows(tsv)
-    names = chapter_names(product)
+    names = chapter_names(product, lang)
     row = next(r for r in rows if r[0] == left)
     _, right, opens, pics = row
 
@@ -276,19 +305,21 @@ def main():
     for i, (page, page_pics) in enumerate(pages):
         chapter = chapter_of(page)
         body.append(f'<g transform="translate({i * PAGE},0)">'
-                    f'{page_svg(page, chapter, opens and i == 0, page_pics, names, rows)}</g>')
+                    f'{page_svg(page, chapter, opens and i == 0, page_pics, names, rows, words)}</g>')
         for n, name in enumerate(page_pics):
             if name == "-":
                 continue
             metadata = f"{page}_{n + 1}"
-            to_png(detail_svg(name, chapter), os.path.join(out_dir, metadata + ".png"), DETAIL_W, DETAIL_H)
+            to_png(detail_svg(name, chapter, words), os.path.join(pages_dir, metadata + ".png"), DETAIL_W, DETAIL_H)
             x, y, w, h = world_rect(i, PICTURE_BOXES[n])
             areas.append({"Rect": {"x": x, "y": y, "width": w, "height": h,
                                    "position": {"x": round(x + w / 2, 3), "y": round(y + h / 2, 3), "z": 0}},
                           "Metadata": metadata})
     body.append(f'<rect x="{PAGE - 3}" width="6" height="{PAGE}" fill="#00000022"/>')
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{2 * PAGE}" height="{PAGE}">' + "".join(body) + "</svg>")
-    to_png(svg, os.path.join(out_dir, "spreads", f"{left}-{right}.png"), 2 * PAGE, PAGE)
+    to_png(svg, os.path.join(pages_dir, "spreads", f"{left}-{right}.png"), 2 * PAGE, PAGE)
+    if lang != "ro":
+        return
 
     area_file = os.path.join(out_dir, "Areas", f"Page{left}.json")
     os.makedirs(os.path.dirname(area_file), exist_ok=True)

@@ -15,6 +15,7 @@
 #include "kavo/games/castle_builder/CastleLevelManager.h"
 #include "kavo/games/castle_builder/PointerFollower.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/GridRep.h"
@@ -245,6 +246,11 @@ void buildCastleBuilder(engine::Scene& scene) {
     manager.restartButton = restart->handle();
     manager.lifeHUD = KavoUtils::GameUtil::addLifeHUD(scene, {-7.6f, 4.5f}, 3, kHudOrder, kKind)
                           .handle<KavoUtils::GameUtil::LifeHUD>();
+    // The castles finished, beside the hearts.
+    manager.progress =
+        KavoUtils::GameUtil::addGameProgress(scene, {-4.2f, 4.5f}, static_cast<int>(manager.levels.size()),
+                                             kHudOrder, "games/castle_builder/star")
+            .handle<KavoUtils::GameUtil::GameProgress>();
     manager.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     manager.popFX = KavoUtils::GameUtil::loadGameSound(kKind, "pop");
     manager.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/castle_builder/CastleLevel.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/visual/ParticleSystemCleaner.h"
 
@@ -78,6 +79,7 @@ void CastleLevelManager::badHit() {
 
 void CastleLevelManager::levelDone() {
     if (gameIsDead) return;
+    if (auto* shown = progress.get()) shown->set(currentLevelIndex + 1);
     sounds.play(bravoVoiceClip);
     Object* templ = goodEffect.get();
     if (!templ) {

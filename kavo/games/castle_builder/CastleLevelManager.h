@@ -17,8 +17,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -40,6 +41,8 @@ public:
     /// Spoken: the call to build when the game starts, the praise for each finished castle.
     std::shared_ptr<engine::AudioClip> buildVoice, bravoVoice;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Castles finished out of the castles (its goal is set at the start).
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     engine::Handle<engine::Object> restartButton;
 
     // State

@@ -14,6 +14,7 @@
 #include "kavo/common/ArrayUtils.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/falling_feathers/BopsikHitBoxAndAnimControler.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/HeldArrowButton.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/LinearFlight.h"
@@ -100,6 +101,12 @@ void FeatherFall::start() {
 }
 
 void FeatherFall::doGame() {
+    if (auto* shown = progress.get()) {
+        int asked = 0;
+        for (int frame : numberFrames) asked += frame + 1;
+        shown->goal = asked;
+        shown->set(countGr0 + countGr1 + countGr2);
+    }
     for (int g = 0; g < kBoards; ++g) {
         const auto s = static_cast<std::size_t>(g);
         showFrame(numbers[s].get(), numberFrames[s]);
@@ -194,6 +201,7 @@ void FeatherFall::hitSomething(Object* feather) {
         sounds.play(goodFXClip);
         play("down_bopsik");
         ++count(g);
+        if (auto* shown = progress.get()) shown->set(countGr0 + countGr1 + countGr2);
         if (count(g) == numberFrames[s] + 1) {
             engine::Console::log("DONE gr " + std::to_string(g));
             done(g) = true;

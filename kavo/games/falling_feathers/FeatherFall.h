@@ -22,8 +22,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -55,6 +56,8 @@ public:
     /// Inactive templates: a falling feather (ObjectSequence: frame = colour) and the catch effect.
     engine::Handle<engine::Object> featherTemplate, effectTemplate;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Feathers caught out of what the three boards ask together (set with the boards).
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, goodEndFX, badFX;
 
     // State

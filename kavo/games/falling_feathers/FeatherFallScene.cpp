@@ -9,6 +9,7 @@
 #include "kavo/games/falling_feathers/FeatherFall.h"
 #include "kavo/gameutil/Bopsik.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/HeldArrowButton.h"
@@ -136,6 +137,10 @@ void buildFeatherFall(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-6.8f, 4.7f}, kLives, kHudOrder);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The feathers caught on all boards, beside the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-3.3f, 4.7f}, 3, kHudOrder,
+                                                         "games/falling_feathers/feather0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -9,6 +9,7 @@
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/find_the_picture/findThePicture.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -123,6 +124,10 @@ void buildFindThePicture(engine::Scene& scene) {
     game.effect = buildStars()->handle();
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {1.4f, 4.4f}, kLives, kHudOrder, kKind);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The right answers, left of the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-2.2f, 4.4f}, kRoundsToWin, kHudOrder,
+                                                         "games/find_the_picture/star")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "kavo/common/ArrayUtils.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SpokenInstruction.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -205,6 +206,7 @@ void findThePicture::check(Object* target, MouseEventType type) {
     if (wordAt(place) == corFr) {
         engine::Console::log("ok");
         sounds.play(goodFXClip);
+        if (auto* shown = progress.get()) shown->set(rounds + 1);
         // No picking until the next syllable has been said: a pick now could open the check
         // again and count this turn twice.
         canClick = false;

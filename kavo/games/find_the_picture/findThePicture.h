@@ -20,6 +20,7 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
 class SpokenInstruction;
 }  // namespace KavoUtils::GameUtil
@@ -84,6 +85,8 @@ public:
     /// Inactive template copied under a right picture.
     engine::Handle<engine::Object> effect;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Right answers out of 7.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX;
     std::array<std::shared_ptr<engine::AudioClip>, kSyllables> silabaSound;
     std::array<std::shared_ptr<engine::AudioClip>, kWords> cuvantSound;

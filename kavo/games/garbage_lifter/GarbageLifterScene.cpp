@@ -15,6 +15,7 @@
 #include "kavo/games/garbage_lifter/LiftableGarbage.h"
 #include "kavo/games/garbage_lifter/MainGarbagLifter.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -169,6 +170,10 @@ void buildGarbageLifter(engine::Scene& scene) {
     Object* reset = sprite(nullptr, "resetBtn", "reset", {-8.5f, 4.4f}, kHudOrder, {1.2f, 1.2f});
     reset->addComponent<engine::BoxCollider2D>().setSize({1.4f, 1.4f});
     game.resetBtn = reset->handle();
+    // The pieces collected, beside the reset button.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-6.3f, 4.4f}, game.piecesToCollect(),
+                                                         kHudOrder, "games/garbage_lifter/garbage0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.baloonFX = KavoUtils::GameUtil::loadGameSound(kKind, "baloon");

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/SemiRandom.h"
 
 namespace KavoUtils::Games::GarbageLifter {
@@ -122,6 +123,7 @@ void MainGarbagLifter::hitSomething(Object* entering) {
     Object* piece = entering->parent() ? entering->parent() : entering;
     ++counter;
     sounds.play(collectFXClip);
+    if (auto* shown = progress.get()) shown->set(piecesCollected());
 
     const engine::Rigidbody2D* body = piece->getComponent<engine::Rigidbody2D>();
     int taken = 0;
@@ -164,7 +166,21 @@ void MainGarbagLifter::resetGame(Object* button, MouseEventType type) {
     countTheBaloons = 0;
     engine::Console::log("Pieces collected: " + std::to_string(counter));
     counter = 0;
+    if (auto* shown = progress.get()) shown->set(piecesCollected());
     activateLevel();
+}
+
+int MainGarbagLifter::piecesCollected() const {
+    int done = counter;
+    for (int level = 0; level < rounds && level < static_cast<int>(garbadges.size()); ++level)
+        done += garbadges[static_cast<std::size_t>(level)];
+    return done;
+}
+
+int MainGarbagLifter::piecesToCollect() const {
+    int all = 0;
+    for (int pieces : garbadges) all += pieces;
+    return all;
 }
 
 }  // namespace KavoUtils::Games::GarbageLifter

@@ -22,6 +22,10 @@ class Object;
 class Rigidbody2D;
 }  // namespace engine
 
+namespace KavoUtils::GameUtil {
+class GameProgress;
+}
+
 namespace KavoUtils::Sound {
 class SoundClip;
 }
@@ -40,6 +44,8 @@ public:
     /// Inactive level templates, one per level; only their copies are played.
     std::vector<engine::Handle<engine::Object>> levels;
     engine::Handle<engine::Object> resetBtn;
+    /// Pieces collected out of the pieces of every level; a reset takes off the level's own.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, baloonFX, popFX, collectFX;
 
     // State
@@ -68,6 +74,11 @@ public:
     void resetGame(engine::Object* button, KavoUtils::Events::MouseEventType type);
     /// The collecting zone's report: `entering` counts when its name contains "obiect".
     void hitSomething(engine::Object* entering);
+
+    /// Pieces collected in the levels done and in the one being played.
+    int piecesCollected() const;
+    /// Pieces of every level together.
+    int piecesToCollect() const;
 
     /// Whether another balloon may be tied on now.
     bool canTieBaloon() const;

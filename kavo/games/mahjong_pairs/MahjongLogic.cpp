@@ -17,6 +17,7 @@
 #include "kavo/events/ParticleSystemEvent.h"
 #include "kavo/games/mahjong_pairs/MahjongManager.h"
 #include "kavo/games/mahjong_pairs/MahjongPiece.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SpokenInstruction.h"
 #include "kavo/sound/SoundManager.h"
@@ -76,6 +77,11 @@ void MahjongLogic::start() {
                                &object());
         done = true;
         LevelDone.invoke();
+        return;
+    }
+    if (auto* shown = progress.get()) {
+        shown->goal = pairCount();
+        shown->set(solvedPairs);
     }
 }
 
@@ -167,6 +173,7 @@ void MahjongLogic::processSelection() {
         burstSmiley(first->object(), false);
         burstSmiley(second->object(), true);
         ++solvedPairs;
+        if (auto* shown = progress.get()) shown->set(solvedPairs);
         engine::Console::log("Good pair");
         setReloadEnabled(false);
         if (auto manager = SoundManager::getInstance()) manager->Play(goodFXClip);

@@ -31,8 +31,9 @@ class SoundClip;
 }
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class SpokenInstruction;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Games::MahjongPairs {
 
@@ -55,6 +56,8 @@ public:
     /// The shadow under the heap: a press that reaches it through a covered tile shakes that
     /// tile, so the child sees it is not free yet.
     engine::Handle<engine::Object> heap;
+    /// The pairs found in this heap out of its pairs; every heap shows its own in the same display.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
 
     // State
     std::vector<engine::Handle<MahjongPiece>> allPieces;

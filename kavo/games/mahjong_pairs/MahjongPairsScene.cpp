@@ -17,6 +17,7 @@
 #include "kavo/games/mahjong_pairs/MahjongManager.h"
 #include "kavo/games/mahjong_pairs/MahjongPiece.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -229,6 +230,9 @@ void buildMahjongPairs(engine::Scene& scene) {
     manager.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-6.6f, 4.4f}, kLives, kHudOrder, kKind);
     manager.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The pairs found in the heap shown, beside the hearts.
+    auto& progress = KavoUtils::GameUtil::addGameProgress(scene, {-2.2f, 4.4f}, 1, kHudOrder,
+                                                          "games/mahjong_pairs/smiley");
 
     auto& words =
         KavoUtils::GameUtil::addSpokenInstruction(scene, {7.0f, 4.4f}, kHudOrder, 1.35f, "reloadSoundBtn");
@@ -248,6 +252,7 @@ void buildMahjongPairs(engine::Scene& scene) {
         level->badFX = bad;
         level->hangok = spoken;
         level->reloadSoundBtn = words.object().handle();
+        level->progress = progress.handle<KavoUtils::GameUtil::GameProgress>();
         manager.levels.push_back(level->handle<MahjongLogic>());
     }
 

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventProccessor.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SpokenInstruction.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -268,6 +269,7 @@ void PalmTrees::check(Object* button, MouseEventType type) {
     if (right) {
         engine::Console::log("ok");
         sounds.play(goodFXClip);
+        if (auto* shown = progress.get()) shown->set(rounds + 1);
         setOutline(false);
         button->setActive(false);
         canClick = false;

@@ -23,6 +23,7 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
 class SpokenInstruction;
 }  // namespace KavoUtils::GameUtil
@@ -59,6 +60,8 @@ public:
     /// Inactive template copied where a tree grows.
     engine::Handle<engine::Object> dustEffect;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Rows planted right out of the five instructions.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, clickFX, badFX;
     /// The spoken colour of row 0 ... 4, and the spoken numbers one to five.
     std::array<std::shared_ptr<engine::AudioClip>, kRows> firstSound;

@@ -7,6 +7,7 @@
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/palm_planting/PalmTrees.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -117,6 +118,10 @@ void buildPalmTrees(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.5f}, kLives, kHudOrder, kKind);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The rows planted right, beside the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, kRows, kHudOrder,
+                                                         "games/palm_planting/palm_tree")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

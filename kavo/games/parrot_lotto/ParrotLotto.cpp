@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "kavo/common/ArrayUtils.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/interface/DificultyLevel.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -212,6 +213,7 @@ void ParrotLotto::checkCard(Object* target, MouseEventType type) {
         cancelInvoke("blink");
         if (bird) bird->play("good_papagal");
         sounds.play(goodFXClip);
+        if (auto* shown = progress.get()) shown->set(counter + 1);
         setOutline(counter, false);
         target->setActive(false);
         if (hard_) setActive(circlesDown[at(slot)], false);

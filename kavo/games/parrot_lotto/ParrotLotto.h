@@ -24,8 +24,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -72,6 +73,8 @@ public:
     /// Inactive template: the sparkle of a right pick.
     engine::Handle<engine::Object> effect;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Cards completed out of 5.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX;
 
     // State

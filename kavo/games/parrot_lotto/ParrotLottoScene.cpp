@@ -11,6 +11,7 @@
 #include "kavo/games/parrot_lotto/ParrotBehavior.h"
 #include "kavo/games/parrot_lotto/ParrotLotto.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -158,6 +159,10 @@ void buildParrotLotto(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.6f}, kLives, kHudOrder);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The cards completed, beside the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.6f}, kCards, kHudOrder,
+                                                         "games/parrot_lotto/full0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -1,5 +1,6 @@
 #include "kavo/games/paw_tracks/PawsGame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Console.h"
@@ -9,6 +10,7 @@
 #include "kavo/common/KAVOCam.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/paw_tracks/BadPaws.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SpokenInstruction.h"
 
@@ -55,6 +57,10 @@ void PawsGame::start() {
                           [this](Object* target, MouseEventType type) { goodClick(target, type); });
     if (backgrounds.size() < 2)
         engine::Console::error("PawsGame: the scene has fewer than two stages", &object());
+    if (auto* shown = progress.get()) {
+        shown->goal = std::max(lastStage(), 1);
+        shown->set(currentStage);
+    }
 }
 
 Object* PawsGame::camera() const {
@@ -73,6 +79,7 @@ void PawsGame::goodClick(Object* print, MouseEventType type) {
     if (currentStage >= lastStage()) return;
     if (auto* e = print->getComponent<MouseEventSystem>()) e->setEnabled(false);
     ++currentStage;
+    if (auto* shown = progress.get()) shown->set(currentStage);
     show(backgrounds, currentStage, true);
     show(sets, currentStage, true);
     canClick = false;

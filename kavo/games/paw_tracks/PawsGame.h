@@ -21,6 +21,7 @@ class KAVOCam;
 }
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
 class SpokenInstruction;
 }  // namespace KavoUtils::GameUtil
@@ -50,6 +51,8 @@ public:
     /// The right prints take presses (not during a glide).
     bool canClick = true;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Right prints found out of the stages to go (its goal is set at the start).
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, clickFX, badFX;
     /// Inactive template of the end swirl.
     engine::Handle<engine::Object> vortexEffect;

@@ -9,6 +9,7 @@
 #include "kavo/games/paw_tracks/BadPaws.h"
 #include "kavo/games/paw_tracks/PawsGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -111,6 +112,10 @@ void buildPawsGame(engine::Scene& scene) {
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.5f}, kLives, kHudOrder, kKind);
     lives.object().setParent(camera, true);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    auto& progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, 1, kHudOrder,
+                                                          "games/paw_tracks/print_fox");
+    progress.object().setParent(camera, true);
+    game.progress = progress.handle<KavoUtils::GameUtil::GameProgress>();
     Object* badge = sprite(nullptr, "lookFor", "badge", {0, 4.45f}, kHudOrder, {2.6f, 1.3f});
     badge->setParent(camera, true);
     auto& hint = KavoUtils::GameUtil::addSpokenInstruction(scene, {2.1f, 4.45f}, kHudOrder, 1.2f);

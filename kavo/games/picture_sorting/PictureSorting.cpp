@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/visual/ObjectSequence.h"
 
@@ -173,6 +174,7 @@ void PictureSorting::checkAlbum(Object* target, MouseEventType type) {
                     .ease(engine::Ease::Linear);
         if (Object* light = hightLight[at(counter)].get()) light->setActive(false);
         ++counter;
+        if (auto* shown = progress.get()) shown->set(roundCount * kPlaces + counter);
         if (counter == kPlaces) {
             counter = 0;
             ++roundCount;

@@ -23,8 +23,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -63,6 +64,8 @@ public:
     /// Inactive template copied over an album that took its picture.
     engine::Handle<engine::Object> stars;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Pictures sorted out of the 16 of all sets.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX;
     /// The spoken name of each picture of the library, by picture name ("dog").
     std::map<std::string, std::shared_ptr<engine::AudioClip>> words;

@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "kavo/games/picture_sorting/PictureSorting.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -139,6 +140,10 @@ void buildPictureSorting(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.55f}, kLives, kHudOrder);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The pictures sorted in all sets, beside the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.55f}, kSetsToWin * kPlaces,
+                                                         kHudOrder, "games/picture_sorting/album0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

@@ -13,6 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/games/popcorn_catcher/BopsikAnimControler.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/HeldArrowButton.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/LinearFlight.h"
@@ -163,6 +164,7 @@ void PopcornCatcher::hitSomething(Object* item) {
         }
     }
     ++counter;
+    if (auto* shown = progress.get()) shown->set(counter);
     if (counter == kCorns) {
         engine::Console::log("END GAME GOOD");
         canClick = false;

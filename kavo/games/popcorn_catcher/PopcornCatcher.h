@@ -20,8 +20,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -45,6 +46,8 @@ public:
     /// The on-screen arrows (HeldArrowButton): the one named "left" walks left.
     std::array<engine::Handle<engine::Object>, 2> arrows;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Popcorn caught out of 24.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, goodEndFX, badFX;
 
     // State

@@ -10,6 +10,7 @@
 #include "kavo/games/popcorn_catcher/PopcornCatcher.h"
 #include "kavo/gameutil/Bopsik.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/HeldArrowButton.h"
@@ -113,6 +114,10 @@ void buildPopcornCatcher(engine::Scene& scene) {
     auto& lives =
         KavoUtils::GameUtil::addLifeHUD(scene, {6.35f, 4.75f}, kLives, kHudOrder, "", "heart", 0.9f);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // Popcorn caught, under the start of the row of bowls.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-7.2f, 3.75f}, kCorns, kHudOrder,
+                                                         "games/popcorn_catcher/popcorn0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

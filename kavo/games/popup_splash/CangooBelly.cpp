@@ -9,6 +9,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -161,6 +162,7 @@ void CangooBelly::checkHit(Object* figure, MouseEventType type) {
     }
     engine::Console::log("good Hit");
     sounds.play(goodFXClip);
+    if (auto* shown = progress.get()) shown->set(counter + 1);
     if (counter++ == kBopsiksToWin - 1) {
         engine::Console::log("End Game Good");
         canClick = false;

@@ -22,8 +22,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -44,6 +45,8 @@ public:
     std::array<engine::Handle<engine::Object>, kSplashKinds> allSplash;
     engine::Handle<engine::Object> tinta;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Bopsiks splashed out of 17.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX;
 
     /// Bopsiks splashed.

@@ -9,6 +9,7 @@
 #include "kavo/games/popup_splash/CangooBelly.h"
 #include "kavo/games/popup_splash/slpashStop.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -99,6 +100,10 @@ void buildCangooBelly(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.5f}, kLives, kHudOrder, "popup_splash");
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The Bopsiks splashed, beside the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.5f}, kBopsiksToWin, kHudOrder,
+                                                         "games/popup_splash/bopsik0")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound("popup_splash", "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound("popup_splash", "good");

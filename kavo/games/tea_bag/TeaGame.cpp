@@ -7,6 +7,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SemiRandom.h"
 #include "kavo/shell/Navigator.h"
@@ -180,6 +181,7 @@ void TeaGame::disappear(Object* bag, int i) {
 }
 
 void TeaGame::hideTheCan(Object* bag, int i) {
+    if (auto* shown = progress.get()) shown->set(counter + 1);
     if (counter++ == kBagsToWin - 1) {
         engine::Console::log("END GAME GOOD");
         invoke("win", kPause, [this] { die(1); });

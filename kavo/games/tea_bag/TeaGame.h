@@ -22,8 +22,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -48,6 +49,8 @@ public:
     /// Inactive template of the steam puff.
     engine::Handle<engine::Object> steam;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Bags dropped in out of 15.
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, badFX;
 
     // State

@@ -6,6 +6,7 @@
 #include "engine/render/LineRenderer.h"
 #include "kavo/games/tea_bag/TeaGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -88,6 +89,10 @@ void buildTeaGame(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {0, 4.55f}, kLives, kHudOrder, "tea_bag");
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The bags dropped in, under the hearts between the two middle bags: no picture beside the
+    // count, which would touch them (the bags themselves hang on either side).
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {0, 3.35f}, kBagsToWin, kHudOrder)
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound("tea_bag", "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound("tea_bag", "good");

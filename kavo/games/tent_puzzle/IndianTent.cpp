@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/interface/DificultyLevel.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -63,6 +64,10 @@ void IndianTent::start() {
     Randomizer tentRand = hard ? Randomizer(2, 3, false) : Randomizer(0, 1, false);
     lvlNr = tentRand.getRandom();
     smallPieceFrRand = Randomizer(0, piecesToWin() - 1, false);
+    if (auto* shown = progress.get()) {
+        shown->goal = piecesToWin();
+        shown->set(counter);
+    }
     doGame();
 }
 
@@ -173,6 +178,7 @@ void IndianTent::checkThePieces() {
     canClickOnSmall = true;
     canClickOnBig = false;
     ++counter;
+    if (auto* shown = progress.get()) shown->set(counter);
     if (counter == piecesToWin()) endGame();
 }
 

@@ -21,8 +21,9 @@ class Object;
 }  // namespace engine
 
 namespace KavoUtils::GameUtil {
+class GameProgress;
 class LifeHUD;
-}
+}  // namespace KavoUtils::GameUtil
 
 namespace KavoUtils::Sound {
 class SoundClip;
@@ -49,6 +50,8 @@ public:
     engine::Handle<engine::Object> finalEffect, clickEffect;
     engine::Handle<engine::Object> effPos;
     engine::Handle<KavoUtils::GameUtil::LifeHUD> lifeHUD;
+    /// Pieces placed out of the tent's pieces (its goal is set with the tent).
+    engine::Handle<KavoUtils::GameUtil::GameProgress> progress;
     std::shared_ptr<engine::AudioClip> bg, goodFX, clickFX, badFX;
 
     // State

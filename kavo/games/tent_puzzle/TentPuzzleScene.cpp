@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "kavo/games/tent_puzzle/IndianTent.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
 #include "kavo/gameutil/LifeHUD.h"
@@ -103,6 +104,10 @@ void buildTentPuzzle(engine::Scene& scene) {
 
     auto& lives = KavoUtils::GameUtil::addLifeHUD(scene, {-7.9f, 4.6f}, kLives, kHudOrder);
     game.lifeHUD = lives.handle<KavoUtils::GameUtil::LifeHUD>();
+    // The pieces placed, beside the hearts.
+    game.progress = KavoUtils::GameUtil::addGameProgress(scene, {-4.4f, 4.6f}, 6, kHudOrder,
+                                                         "games/tent_puzzle/tent0_piece1")
+                        .handle<KavoUtils::GameUtil::GameProgress>();
 
     game.bg = KavoUtils::GameUtil::loadGameSound(kKind, "bg");
     game.goodFX = KavoUtils::GameUtil::loadGameSound(kKind, "good");

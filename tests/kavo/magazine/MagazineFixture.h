@@ -53,6 +53,9 @@ struct MagazineOptions {
     bool withAreas = false;
     /// Images from this sprite atlas instead of the resource folders.
     std::string atlas;
+    /// Spread and detail images written in an English folder too ("mag/en/spreads/",
+    /// "<folder>/en/"); the viewer looks there first when either is given.
+    std::set<std::string> englishSpreads, englishDetails;
 };
 
 /// Options with only the named fields changed: with([](MagazineOptions& o) { o.spreads = 4; }).
@@ -107,11 +110,15 @@ protected:
             const std::string name = std::to_string(left) + "-" + std::to_string(left + 1);
             if (!o.missingSpreads.count(name))
                 writePng("mag/spreads/" + name, 140, 70, engine::Color::hex(0x102030 + s));
+            if (o.englishSpreads.count(name))
+                writePng("mag/en/spreads/" + name, 140, 70, engine::Color::hex(0x203010 + s));
             for (int p = left; p <= left + 1; ++p)
                 for (int n = 1; n <= 2; ++n) {
                     const std::string detail = std::to_string(p) + "_" + std::to_string(n);
                     if (o.allDetails || o.details.count(detail))
                         writePng(folder + "/" + detail, 40, 30, engine::Color::hex(0xff0000));
+                    if (o.englishDetails.count(detail))
+                        writePng(folder + "/en/" + detail, 40, 30, engine::Color::hex(0x00ff00));
                 }
         }
         engine::Resources::reset();
@@ -244,6 +251,10 @@ private:
         }
         v.doubleLocationInResources = "mag/spreads/";
         v.detailLocationInResources = folder + "/";
+        if (!options.englishSpreads.empty() || !options.englishDetails.empty()) {
+            v.languageDoubleLocation = "mag/en/spreads/";
+            v.languageDetailLocation = folder + "/en/";
+        }
         for (int i = 0; i < options.spreads; ++i) {
             VR::PageDefinition def;
             def.pageNumbers = {options.firstPage + 2 * i, options.firstPage + 2 * i + 1};

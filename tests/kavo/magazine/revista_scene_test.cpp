@@ -15,6 +15,7 @@
 #include "engine/text/TextRenderer.h"
 #include "engine/ui/Text.h"
 #include "kavo/common/SortingLayerNames.h"
+#include "kavo/magazine/AreaLoader.h"
 #include "kavo/magazine/VirtualRevista.h"
 #include "kavo/product/LanguageProvider.h"
 #include "kavo/scenes/MagazineScenes.h"
@@ -151,6 +152,28 @@ TEST_F(RevistaSceneTest, EveryTextOfTheScreenIsEnglishUnderEnglish) {
         for (const char* romanian : {"Pagina", "Cuprins", "Capitolul", "Revista", "Închide", "Înapoi",
                                      "Înainte", "Atinge", "ă", "ț", "ș", "î"})
             EXPECT_EQ(text.find(romanian), std::string::npos) << text;
+    // The pages themselves are the English ones, every spread and picture of them.
+    auto* english = engine::SceneManager::activeScene().findComponent<VR::VirtualRevista>();
+    ASSERT_NE(english, nullptr);
+    ASSERT_NE(english->doublePageRenderer->sprite, nullptr);
+    EXPECT_EQ(english->doublePageRenderer->sprite->name(), "revista/en/spreads/2-3");
+    for (int page = 4; page < 10; page += 2) {
+        english->LoadPage(page);
+        runtime->step();
+        EXPECT_EQ(english->doublePageRenderer->sprite->name(),
+                  "revista/en/spreads/" + english->pages[page / 2 - 1].ToString());
+        for (const auto& detail : english->pages[english->currentDefinitionIndex].detailSprites)
+            if (detail) {
+                EXPECT_EQ(detail->name().rfind("revista/en/", 0), 0u) << detail->name();
+            }
+    }
+    // The picture a tap opens full screen is the English one too.
+    auto* loader = engine::SceneManager::activeScene().findComponent<VR::Assets::AreaLoader>();
+    ASSERT_NE(loader, nullptr);
+    const auto tapped = loader->GetSprite("10_1");
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_EQ(tapped->name(), "revista/en/10_1");
+    EXPECT_EQ(console.count(engine::LogType::Warning, "No page image"), 0) << "every English page is made";
     KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 

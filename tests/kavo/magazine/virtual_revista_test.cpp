@@ -227,6 +227,38 @@ TEST_F(VirtualRevistaTest, ABrokenImageFileIsReportedAndShowsNothing) {
     EXPECT_EQ(currentLeftPage(), 4);
 }
 
+// Pages of the run's language come from their own folder; a page missing there shows in Romanian
+// with one warning, however often it is paged to.
+TEST_F(VirtualRevistaTest, LanguagePagesComeFirstAndAMissingOneFallsBackToRomanianWithAWarning) {
+    open(with([](MagazineOptions& o) {
+        o.spreads = 3;
+        o.details = {"0_1", "0_2"};
+        o.englishSpreads = {"0-1", "4-5"};
+        o.englishDetails = {"0_1"};
+    }));
+    auto nameOf = [](const std::shared_ptr<engine::Sprite>& s) {
+        return s ? s->name() : std::string("none");
+    };
+    const auto& first = viewer()->pages[0];
+    EXPECT_EQ(nameOf(first.page), "mag/en/spreads/0-1");
+    ASSERT_EQ(first.detailSprites.size(), 4u);
+    EXPECT_EQ(nameOf(first.detailSprites[0]), folder + "/en/0_1");
+    EXPECT_EQ(nameOf(first.detailSprites[1]), folder + "/0_2") << "the Romanian detail stands in";
+    EXPECT_EQ(first.detailSprites[2], nullptr) << "a picture missing in both is none, without a warning";
+    EXPECT_EQ(nameOf(viewer()->pages[1].page), "mag/spreads/2-3");
+    for (int i = 0; i < 3; ++i) {
+        send("Next", MouseEventType::CLICK);
+        send("Next", MouseEventType::CLICK);
+        send("Prev", MouseEventType::CLICK);
+        send("Prev", MouseEventType::CLICK);
+    }
+    EXPECT_EQ(console.count(engine::LogType::Warning, "No page image mag/en/spreads/2-3"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Warning, "No page image " + folder + "/en/0_2"), 1);
+    EXPECT_EQ(console.count(engine::LogType::Warning, "No page image"), 2);
+    type("4");
+    EXPECT_EQ(nameOf(viewer()->doublePageRenderer->sprite), "mag/en/spreads/4-5");
+}
+
 }  // namespace
 
 namespace {

@@ -22,6 +22,7 @@
 #include "kavo/games/castle_builder/CastleLevel.h"
 #include "kavo/games/castle_builder/CastleLevelManager.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GridRep.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/shell/Navigator.h"
@@ -233,6 +234,7 @@ TEST_F(CastleBuilderTest, RestartRebuildsTheCastleBeingPlayed) {
     press(Object::find("restartButton")->transform().position());
     runtime->step();
     waitForLevel();
+    EXPECT_EQ(manager->progress->text(), "1 / 3") << "a restart keeps the castles finished";
     EXPECT_FALSE(held);
     EXPECT_NE(level(), second);
     EXPECT_EQ(manager->currentLevelIndex, 1);
@@ -243,10 +245,13 @@ TEST_F(CastleBuilderTest, RestartRebuildsTheCastleBeingPlayed) {
 }
 
 TEST_F(CastleBuilderTest, BuildingEveryCastleWins) {
+    ASSERT_TRUE(manager->progress);
     for (int castle = 0; castle < 3; ++castle) {
         ASSERT_EQ(manager->currentLevelIndex, castle);
+        EXPECT_EQ(manager->progress->text(), std::to_string(castle) + " / 3");
         solveLevel();
         EXPECT_EQ(logged("levelDone!"), castle + 1);
+        EXPECT_EQ(manager->progress->text(), std::to_string(castle + 1) + " / 3");
         EXPECT_EQ(logged("End game good!"), 0) << "not before the stars are over";
         if (castle < 2) waitForLevel();
     }

@@ -20,6 +20,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/falling_feathers/FeatherFall.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/LinearFlight.h"
 #include "kavo/interface/DificultyLevel.h"
@@ -251,9 +252,13 @@ TEST_F(FallingFeathersTest, CatchesFillTheBoardsOrCostALife) {
     load(MEDIUM);
     game->cancelInvoke("sendFeather");  // only the feathers dropped here
     const int need0 = game->numberFrames[0] + 1;
+    const std::string asked = std::to_string(need0 + game->numberFrames[1] + 1 + game->numberFrames[2] + 1);
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / " + asked) << "what the three boards ask together";
     for (int n = 1; n <= need0; ++n) {
         dropOnBopsik(game->frames[0]);
         EXPECT_EQ(game->countGr0, n);
+        EXPECT_EQ(game->progress->text(), std::to_string(n) + " / " + asked);
         EXPECT_EQ(shownSlots(0), n);
         EXPECT_EQ(game->animator->currentState(), "down_bopsik");
     }
@@ -264,6 +269,8 @@ TEST_F(FallingFeathersTest, CatchesFillTheBoardsOrCostALife) {
 
     dropOnBopsik(game->frames[0]);  // board 0 is full
     EXPECT_EQ(game->countGr0, need0);
+    EXPECT_EQ(game->progress->text(), std::to_string(need0) + " / " + asked)
+        << "a feather too many counts not";
     EXPECT_EQ(logged("BAD FEATHER"), 1);
     EXPECT_EQ(logged("bad hit"), 1);
     EXPECT_EQ(lives(), 2);
@@ -305,6 +312,8 @@ TEST_P(FallingFeathersWinTest, TheLastFeatherOfTheLastBoardWins) {
     const int livesBefore = lives();
     dropOnBopsik(game->frames[s]);
     runtime->step();
+    EXPECT_EQ(game->progress->text(),
+              std::to_string(game->progress->goal) + " / " + std::to_string(game->progress->goal));
     EXPECT_EQ(logged("END GAME GOOD"), 1);
     EXPECT_TRUE(game->isDead);
     EXPECT_FALSE(game->canClick);

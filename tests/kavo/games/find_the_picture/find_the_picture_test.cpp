@@ -22,6 +22,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/find_the_picture/findThePicture.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SpokenInstruction.h"
 #include "kavo/sound/AudibleSound.h"
@@ -246,10 +247,13 @@ TEST_F(FindThePictureTest, SevenRightAnswersWinWhateverTheLives) {
     press(card(wrongPlace(1)));
     press(game->checkBtn.get());
     ASSERT_EQ(lives(), 1);
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / 7") << "wrong pictures are no success";
     std::vector<int> syllables;
     for (int turn = 0; turn < kRoundsToWin && alive; ++turn) {
         syllables.push_back(game->grNr);
         answerRight();
+        EXPECT_EQ(game->progress->text(), std::to_string(turn + 1) + " / 7") << "counted at the right answer";
         runtime->stepSeconds(1.6f);
     }
     std::sort(syllables.begin(), syllables.end());

@@ -20,6 +20,7 @@
 #include "kavo/games/garbage_lifter/LiftableGarbage.h"
 #include "kavo/games/garbage_lifter/MainGarbagLifter.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/video/MovieConfig.h"
 #include "kavo/visual/ObjectSequence.h"
 
@@ -178,6 +179,8 @@ TEST_F(GarbageLifterTest, ResetLaysTheLevelOutAgainAndKeepsTheLevelsDone) {
 
     tie(level[0], 3);
     ASSERT_TRUE(runUntil([&] { return game->counter == 1; }, 10));
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "3 / 10") << "the first level's two and this one";
     tie(level[1], 2);
     runtime->stepSeconds(0.5f);
     ASSERT_GT(at(level[1]->object()).y, laidOut[1].y + 0.05f) << "the second piece is on its way up";
@@ -188,6 +191,7 @@ TEST_F(GarbageLifterTest, ResetLaysTheLevelOutAgainAndKeepsTheLevelsDone) {
     EXPECT_EQ(game->currentLevelIndex, 1);
     EXPECT_EQ(game->rounds, 1);
     EXPECT_EQ(game->counter, 0);
+    EXPECT_EQ(game->progress->text(), "2 / 10") << "the piece laid out again is to collect again";
     EXPECT_EQ(game->countTheBaloons, 0);
     EXPECT_TRUE(game->curBaloons.empty());
     EXPECT_EQ(Object::find("baloon(Clone)"), nullptr);
@@ -218,12 +222,28 @@ TEST_F(GarbageLifterTest, AResetBetweenLevelsLeavesNoBalloonBehind) {
 
 TEST_F(GarbageLifterTest, FourLevelsOfTwoTwoThreeAndThreePiecesWin) {
     const std::vector<std::size_t> expected{2, 2, 3, 3};
+    // The last piece ends the game in the frame it arrives and the scene goes with it, so the
+    // display is last read one piece before the goal.
+    const std::vector<std::string> shown{"2 / 10", "4 / 10", "7 / 10", "9 / 10"};
+    // The display is read every frame, while it is there.
+    const engine::Handle<KavoUtils::GameUtil::GameProgress> progress = game->progress;
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->text(), "0 / 10");
+    std::string lastShown;
     for (std::size_t level = 0; level < expected.size(); ++level) {
         ASSERT_TRUE(runUntil(
             [&] { return game->currentLevelIndex == static_cast<int>(level) && !pieces().empty(); }, 2));
         EXPECT_EQ(pieces().size(), expected[level]) << "level " << level;
         EXPECT_FALSE(game->isGameDead());
-        ASSERT_TRUE(collectLevel()) << "level " << level;
+        for (LiftableGarbage* piece : pieces()) tie(piece, 3);
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (progress) lastShown = progress->text();
+                return !alive || game->rounds > static_cast<int>(level);
+            },
+            12))
+            << "level " << level;
+        EXPECT_EQ(lastShown, shown[level]);
     }
     EXPECT_EQ(logged("end game good"), 1);
     const auto request = MovieConfig::Consume();

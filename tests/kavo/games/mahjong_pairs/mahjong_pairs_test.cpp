@@ -24,6 +24,7 @@
 #include "kavo/games/mahjong_pairs/MahjongManager.h"
 #include "kavo/games/mahjong_pairs/MahjongPiece.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/sound/AudibleSound.h"
@@ -239,6 +240,7 @@ TEST_F(MahjongPairsTest, ARightPairGoesWithSmileysAndUncoversTheTilesBelow) {
     EXPECT_EQ(logged("Good pair"), 1);
     EXPECT_FALSE(top->object().activeSelf());
     EXPECT_EQ(logic->solvedPairs, 1);
+    EXPECT_EQ(logic->progress->text(), "1 / " + std::to_string(logic->pairCount()));
     EXPECT_FALSE(logic->canClick) << "the smileys fly first";
     EXPECT_NE(Object::find("smileys(Clone)"), nullptr) << "a smiley burst flies";
 
@@ -258,6 +260,11 @@ TEST_F(MahjongPairsTest, ClearingEveryHeapWinsOnceAfterTheLastSmileys) {
     ASSERT_GE(heaps, 3);
     for (int shown = 0; shown < heaps && alive; ++shown) {
         EXPECT_EQ(manager->currentLevel, shown);
+        // Each heap counts its own pairs in the one display, from its start.
+        runtime->stepFrames(3);
+        MahjongLogic* heap = level();
+        ASSERT_TRUE(heap->progress);
+        EXPECT_EQ(heap->progress->text(), "0 / " + std::to_string(heap->pairCount()));
         clearLevel();
     }
     EXPECT_EQ(logged("Level Done!"), heaps);

@@ -18,6 +18,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/palm_planting/PalmTrees.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SpokenInstruction.h"
 #include "kavo/sound/AudibleSound.h"
@@ -216,6 +217,7 @@ TEST_F(PalmPlantingTest, AWrongCountCostsALifeAndTheCheckWaitsForTheNextTree) {
     EXPECT_EQ(lives(), 2);
     EXPECT_EQ(logged("bad hit"), 1);
     EXPECT_EQ(logged("ok"), 0);
+    EXPECT_EQ(game->progress->text(), "0 / 5");
     press(checkButton(row));
     EXPECT_EQ(lives(), 2) << "a second check before any tree changes costs nothing";
 
@@ -224,6 +226,7 @@ TEST_F(PalmPlantingTest, AWrongCountCostsALifeAndTheCheckWaitsForTheNextTree) {
     ASSERT_EQ(game->placedTreesCol(row), game->treeNr + 1);
     press(checkButton(row));
     EXPECT_EQ(logged("ok"), 1);
+    EXPECT_EQ(game->progress->text(), "1 / 5");
     EXPECT_EQ(lives(), 2);
     EXPECT_FALSE(checkButton(row)->activeSelf());
     EXPECT_FALSE(game->canClick);
@@ -257,7 +260,9 @@ TEST_F(PalmPlantingTest, TheFifthRightCheckWinsAtOnce) {
     for (int round = 0; round < kRows; ++round) {
         plantAsked();
         rows.insert(game->colNr);
+        EXPECT_EQ(game->progress->text(), std::to_string(round) + " / 5") << "planting is not yet a success";
         press(checkButton(game->colNr));
+        EXPECT_EQ(game->progress->text(), std::to_string(round + 1) + " / 5");
         if (round < kRows - 1) {
             runtime->stepSeconds(1.6f);
             EXPECT_FALSE(game->isGameDead());

@@ -18,6 +18,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/parrot_lotto/ParrotLotto.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/interface/DificultyLevel.h"
 #include "kavo/video/MovieConfig.h"
@@ -145,6 +146,7 @@ TEST_P(ParrotLottoTest, FiveRightPicksCompleteTheCardsAndWin) {
         EXPECT_EQ(game->numbersUpperUp[s]->activeSelf(), GetParam() == HARD);
         click(half);
         EXPECT_EQ(logged("ok"), card + 1);
+        EXPECT_EQ(game->progress->text(), std::to_string(card + 1) + " / 5");
         EXPECT_FALSE(half->activeSelf()) << "the picked half goes onto its card";
         EXPECT_EQ(game->parrot->currentState(), "good_papagal");
         runtime->stepSeconds(0.6f);
@@ -169,6 +171,8 @@ TEST_P(ParrotLottoTest, WrongPicksCostALifeOnceEachAndTheLastLosesAfterAPause) {
     click(wrong);
     EXPECT_EQ(lives(), 2) << "the same wrong half twice costs one life";
     EXPECT_EQ(logged("bad hit"), 1);
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / 5");
     EXPECT_EQ(game->parrot->currentState(), "bad_papagal");
     click(wrongHalf(1));
     click(wrongHalf(2));

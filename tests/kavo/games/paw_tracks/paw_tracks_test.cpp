@@ -20,6 +20,7 @@
 #include "kavo/games/paw_tracks/BadPaws.h"
 #include "kavo/games/paw_tracks/PawsGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/SpokenInstruction.h"
 #include "kavo/sound/AudibleSound.h"
@@ -148,8 +149,11 @@ TEST_F(PawTracksTest, EveryPressOnTheSameWrongPrintCostsALife) {
 
 TEST_F(PawTracksTest, TheRightPrintGlidesTheCameraOnOnceAndWrongPrintsStillCount) {
     const float z = cameraAt().z;
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / 3") << "three prints to find on four stages";
     press(rightPrint(0));
     EXPECT_EQ(game->currentStage, 1);
+    EXPECT_EQ(game->progress->text(), "1 / 3");
     EXPECT_FALSE(game->canClick);
     EXPECT_TRUE(game->sets[1]->activeSelf());
     EXPECT_TRUE(game->backgrounds[1]->activeSelf());
@@ -190,6 +194,7 @@ TEST_F(PawTracksTest, ThreeRightPrintsOnFourStagesWinAfterTheSwirls) {
     press(rightPrint(2));
     runtime->stepSeconds(game->cameraMoveSpeed + 0.05f);
     EXPECT_EQ(game->currentStage, 3);
+    EXPECT_EQ(game->progress->text(), "3 / 3");
     EXPECT_EQ(logged("end game good!"), 1);
     runtime->stepSeconds(0.5f);
     EXPECT_EQ(copies("vortexEffect"), 3);

@@ -18,6 +18,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/picture_sorting/PictureSorting.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundManager.h"
@@ -117,6 +118,7 @@ TEST_F(PictureSortingTest, SixteenRightAlbumsWinSetAfterSet) {
             const int oks = logged("ok");
             clickAlbum(right);
             ASSERT_EQ(logged("ok"), oks + 1) << "set " << set << " turn " << turn;
+            EXPECT_EQ(game->progress->text(), std::to_string(set * kPlaces + turn + 1) + " / 16");
             if (set == 0 && turn == 0) {
                 // Straight after: the next picture has not had its turn yet.
                 clickAlbum(wrongAlbum(0));
@@ -142,6 +144,8 @@ TEST_F(PictureSortingTest, AWrongAlbumCostsOneLifeOncePerPictureAndTheLastLifeLo
     clickAlbum(first);
     EXPECT_EQ(lives(), 2) << "the same wrong album twice costs one life";
     EXPECT_EQ(logged("bad hit"), 1);
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / 16");
 
     // The picture still goes to its album, and the next picture may try the album again.
     clickAlbum(rightAlbum());

@@ -17,6 +17,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/popcorn_catcher/PopcornCatcher.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/gameutil/LinearFlight.h"
 #include "kavo/video/MovieConfig.h"
@@ -171,13 +172,16 @@ INSTANTIATE_TEST_SUITE_P(Ways, PopcornCatcherWalkTest,
                                            WalkCase{"RightKey", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The 24th popcorn wins: the row shows every look caught, the win effects appear, what still
-// falls is ignored, and the game ends 1.5 s later.
+// The 24th popcorn wins: the row shows every look caught, the count "n / 24" follows each catch,
+// the win effects appear, what still falls is ignored, and the game ends 1.5 s later.
 TEST_F(PopcornCatcherTest, TheTwentyFourthPopcornWins) {
     clearDrops();
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / 24");
     for (int n = 0; n < kCorns - 1; ++n) {
         drop(n % 5);
         EXPECT_EQ(game->counter, n + 1);
+        EXPECT_EQ(game->progress->text(), std::to_string(n + 1) + " / 24");
         const auto& slot = game->allSmallCorns[static_cast<std::size_t>(n)];
         EXPECT_TRUE(slot->activeSelf());
         EXPECT_EQ(slot->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex(),
@@ -187,6 +191,7 @@ TEST_F(PopcornCatcherTest, TheTwentyFourthPopcornWins) {
     EXPECT_FALSE(game->allSmallCorns[kCorns - 1]->activeSelf());
     EXPECT_FALSE(game->isDead);
     drop(2);
+    EXPECT_EQ(game->progress->text(), "24 / 24");
     EXPECT_EQ(logged("END GAME GOOD"), 1);
     EXPECT_TRUE(game->isDead);
     EXPECT_FALSE(game->canClick);
@@ -201,6 +206,42 @@ TEST_F(PopcornCatcherTest, TheTwentyFourthPopcornWins) {
     EXPECT_EQ(outro(), "");
     runtime->stepSeconds(1.5f);
     EXPECT_EQ(outro(), "c3o6g.mp4");
+    EXPECT_EQ(errors(), 0);
+}
+
+// The count under the row of bowls is drawn: white outlined digits that change with a catch,
+// beside a popcorn.
+TEST_F(PopcornCatcherTest, TheCountOfPopcornCaughtIsDrawnUnderTheBowls) {
+    clearDrops();
+    const std::string before = dataRoot.str() + "/before.png", after = dataRoot.str() + "/after.png";
+    ASSERT_TRUE(runtime->screenshot(before));
+    drop(0);
+    EXPECT_EQ(game->progress->text(), "1 / 24");
+    runtime->stepSeconds(0.5f);  // the bounce is over
+    ASSERT_TRUE(runtime->screenshot(after));
+    const kavotest::Image a = kavotest::readPng(before), b = kavotest::readPng(after);
+    ASSERT_FALSE(a.empty() || b.empty());
+    // The first digit's box, left in the text centred 0.55 right of the display's centre.
+    const engine::Vec2 at = game->progress->object().transform().position().xy();
+    int changed = 0, white = 0;
+    for (float x = at.x + 0.55f - 1.3f; x < at.x + 0.55f - 0.6f; x += 0.05f)
+        for (float y = at.y - 0.4f; y < at.y + 0.4f; y += 0.05f) {
+            changed += kavotest::channelDistance(a.rgbAtWorld({x, y}), b.rgbAtWorld({x, y})) > 60;
+            white += kavotest::channelDistance(b.rgbAtWorld({x, y}), 0xffffff) < 30;
+        }
+    EXPECT_GT(changed, 20) << "the count is redrawn";
+    EXPECT_GT(white, 20) << "the count is drawn in white";
+    // The popcorn picture on its left: gone when the display is hidden, near its own cream there.
+    const std::string hidden = dataRoot.str() + "/hidden.png";
+    game->progress->object().setActive(false);
+    ASSERT_TRUE(runtime->screenshot(hidden));
+    const kavotest::Image c = kavotest::readPng(hidden);
+    int popcorn = 0;
+    for (float x = at.x - 1.5f; x < at.x - 0.7f; x += 0.05f)
+        for (float y = at.y - 0.35f; y < at.y + 0.35f; y += 0.05f)
+            popcorn += kavotest::channelDistance(b.rgbAtWorld({x, y}), c.rgbAtWorld({x, y})) > 30 &&
+                       kavotest::channelDistance(b.rgbAtWorld({x, y}), 0xfffdf5) < 30;
+    EXPECT_GT(popcorn, 20) << "the popcorn beside the count";
     EXPECT_EQ(errors(), 0);
 }
 
@@ -219,6 +260,7 @@ TEST_F(PopcornCatcherTest, TheLastLifeLostEndsTheGameOnce) {
     drop(-1);
     EXPECT_EQ(logged("bad hit"), 2);
     EXPECT_EQ(game->counter, 1);
+    EXPECT_EQ(game->progress->text(), "1 / 24") << "stones take nothing off the count";
     // Two stones at once on the last life: the first ends the game, the second changes nothing.
     const engine::Vec3 p = bopsik()->transform().position();
     for (int n = 0; n < 2; ++n)

@@ -19,6 +19,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/popup_splash/CangooBelly.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/video/MovieConfig.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -134,11 +135,14 @@ TEST_F(PopupSplashTest, AFigureTakesOneTapAndItsOwnSplashGoesWithIt) {
     EXPECT_EQ(first->getComponent<KavoUtils::Visual::ObjectSequence>()->CurrentChildIndex(), 1u);
     EXPECT_EQ(logged("good Hit"), 1);
     EXPECT_EQ(game->counter, 1);
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "1 / 17");
     Object* firstSplash = game->splashOf(first);
     ASSERT_NE(firstSplash, nullptr);
     EXPECT_NEAR(firstSplash->transform().position().y, first->transform().position().y + 0.7f, 1e-3f);
     tap(first);
     EXPECT_EQ(game->counter, 1) << "a second tap does nothing";
+    EXPECT_EQ(game->progress->text(), "1 / 17");
     EXPECT_EQ(splashes(), 1);
     tap(second);
     ASSERT_NE(game->splashOf(second), nullptr);
@@ -217,6 +221,7 @@ TEST_F(PopupSplashTest, TheKangarooAtTheLastLifeLosesAndTheSeventeenthBopsikWins
     }
     ASSERT_NE(bopsik, nullptr);
     tap(bopsik);
+    EXPECT_EQ(game->progress->text(), "17 / 17");
     EXPECT_EQ(logged("End Game Good"), 1);
     EXPECT_FALSE(game->canClick);
     EXPECT_EQ(outro(), "c2o4g.mp4");

@@ -20,6 +20,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/tea_bag/TeaGame.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/video/MovieConfig.h"
 #include "kavo/visual/ObjectSequence.h"
@@ -115,6 +116,8 @@ TEST_F(TeaBagTest, EveryTinTakesPartAndNoLidOpensTwiceInARow) {
 
 TEST_F(TeaBagTest, ABagOverTheOpenTinDropsInAndANewTinComesUp) {
     const int i = *openLid();
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / 15");
     runtime->stepSeconds(0.3f);  // the lid is up
     EXPECT_NEAR(game->caps[static_cast<std::size_t>(i)]->transform().rotation(), -90.f, 0.5f);
     pressBag(i);
@@ -131,6 +134,7 @@ TEST_F(TeaBagTest, ABagOverTheOpenTinDropsInAndANewTinComesUp) {
     runtime->stepSeconds(1.f);
     EXPECT_LT(can(i)->transform().position().y, -7.f) << "the tin went down";
     EXPECT_EQ(game->counter, 1);
+    EXPECT_EQ(game->progress->text(), "1 / 15") << "the bag in its tin counts";
     runtime->stepSeconds(0.8f);
     EXPECT_NEAR(can(i)->transform().position().y, -3.98f, 1e-3) << "a new tin is up";
     EXPECT_NEAR(bag(i)->transform().position().y, 4.88f, 1e-3);
@@ -147,6 +151,7 @@ TEST_F(TeaBagTest, AClosedTinsBagCostsALifeOncePerDrop) {
     pressBag(wrong);
     pressBag(wrong);
     EXPECT_EQ(lives(), 2) << "the second press on the same bag is free";
+    EXPECT_EQ(game->progress->text(), "0 / 15");
     EXPECT_EQ(logged("bad hit"), 1);
     EXPECT_TRUE(engine::Tweens::isTweening(*bag(wrong))) << "but it still swings";
     dropNext();
@@ -172,11 +177,13 @@ TEST_F(TeaBagTest, TheFifteenthBagWinsWithoutANewTin) {
     dropNext();
     runtime->stepSeconds(2.f);
     EXPECT_EQ(game->counter, kBagsToWin - 1);
+    EXPECT_EQ(game->progress->text(), "14 / 15");
     EXPECT_EQ(logged("END GAME GOOD"), 0);
     dropNext();
     const int i = game->openedCapNr;
     runtime->stepSeconds(0.75f);
     EXPECT_EQ(logged("END GAME GOOD"), 1);
+    EXPECT_EQ(game->progress->text(), "15 / 15");
     EXPECT_FALSE(game->isGameDead()) << "it ends 0.4 s later";
     // Until the game ends its tin stays where it is.
     float lowest = can(i)->transform().position().y;

@@ -17,6 +17,7 @@
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/tent_puzzle/IndianTent.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/LifeHUD.h"
 #include "kavo/interface/DificultyLevel.h"
 #include "kavo/video/MovieConfig.h"
@@ -104,6 +105,8 @@ TEST_P(TentPuzzleLevelTest, EveryPieceInItsSlotWins) {
     for (const auto& p : pieces()) dealt.insert(frameOf(p.get()));
     EXPECT_EQ(static_cast<int>(dealt.size()), n) << "every piece once";
     for (const auto& s : slots()) EXPECT_FLOAT_EQ(alpha(s.get()), 0.f) << "slots start hidden";
+    ASSERT_TRUE(game->progress);
+    EXPECT_EQ(game->progress->text(), "0 / " + std::to_string(n));
 
     for (int k = 0; k < n; ++k) {
         Object* p = piece(k);
@@ -113,6 +116,7 @@ TEST_P(TentPuzzleLevelTest, EveryPieceInItsSlotWins) {
         EXPECT_FLOAT_EQ(alpha(slot(k)), 1.f);
         EXPECT_FALSE(p->activeSelf());
         EXPECT_EQ(game->counter, k + 1);
+        EXPECT_EQ(game->progress->text(), std::to_string(k + 1) + " / " + std::to_string(n));
     }
     EXPECT_EQ(logged("END GAME GOOD"), 1);
     EXPECT_EQ(lives(), 3);
@@ -134,6 +138,7 @@ TEST_F(TentPuzzleTest, WrongSlotsCostALifeEachAndTheLastLoses) {
     click(slot(1));
     EXPECT_EQ(lives(), 2);
     EXPECT_EQ(logged("not ok"), 1);
+    EXPECT_EQ(game->progress->text(), "0 / 6");
     click(slot(1));
     EXPECT_EQ(lives(), 2) << "a slot tried wrongly is not taken again for this piece";
     click(piece(2));
