@@ -45,6 +45,10 @@ std::shared_ptr<engine::AudioClip> loadGameHelp(const std::string& kind) {
     return nullptr;
 }
 
+void placeGameHelp(engine::Scene& scene, engine::Vec2 at) {
+    scene.createObject(GameHelp::SPOT_NAME)->transform().setPosition({at.x, at.y, 0});
+}
+
 GameHelp* addGameHelp(engine::Scene& scene, const std::string& kind) {
     auto clip = loadGameHelp(kind);
     if (!clip || !clip->isValid()) {
@@ -82,7 +86,12 @@ void GameHelp::place() {
         const engine::Vec3 c = camera->object().transform().position();
         centre = {c.x, c.y};
     }
-    engine::Vec2 at{centre.x + BUTTON_AT.x, centre.y + BUTTON_AT.y};
+    engine::Vec2 offset = BUTTON_AT;
+    if (engine::Object* spot = engine::Object::find(SPOT_NAME)) {
+        const engine::Vec3 p = spot->transform().position();
+        offset = {p.x, p.y};
+    }
+    engine::Vec2 at{centre.x + offset.x, centre.y + offset.y};
     // A game with a button of its own on that spot (a replay button, say): the "?" steps left
     // until it stands free, so neither covers the other.
     auto taken = [&](engine::Vec2 p) {

@@ -25,6 +25,8 @@ public:
     static constexpr float BUTTON_SIZE = 1.3f;
     /// The voice row every game's help is spoken from.
     static constexpr const char* VOICE_NAME = "help";
+    /// The scene object whose position a game gives the "?" (placeGameHelp).
+    static constexpr const char* SPOT_NAME = "HelpSpot";
 
     /// The game's kind (its folder name).
     std::string kind;
@@ -53,6 +55,10 @@ private:
 /// The help clip of `kind` in the run's language ("games/<kind>/voices/<lang>/help"), or null when
 /// the game has no help sentence.
 std::shared_ptr<engine::AudioClip> loadGameHelp(const std::string& kind);
+
+/// For a game whose own pieces fill the usual top-right spot (its boards, its hearts): the "?"
+/// stands at `at` (from the camera's centre) instead. Call it from the game's scene builder.
+void placeGameHelp(engine::Scene& scene, engine::Vec2 at);
 
 /// Adds the spoken help and its "?" button ("helpButton") to a built game scene. A game without a
 /// help sentence gets a logged warning and no button; returns null then.

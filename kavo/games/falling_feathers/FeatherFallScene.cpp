@@ -9,6 +9,7 @@
 #include "kavo/games/falling_feathers/FeatherFall.h"
 #include "kavo/gameutil/Bopsik.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameHelp.h"
 #include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
@@ -148,6 +149,8 @@ void buildFeatherFall(engine::Scene& scene) {
     game.badFX = KavoUtils::GameUtil::loadGameSound(kKind, "bad");
 
     KavoUtils::GameUtil::addCloseButton(scene, {-8.85f, 4.7f}, kHudOrder);
+    // The "?" stands clear of them: the boards fill the top right.
+    KavoUtils::GameUtil::placeGameHelp(scene, {5.3f, 4.4f});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kavo/games/popcorn_catcher/PopcornCatcher.h"
 #include "kavo/gameutil/Bopsik.h"
 #include "kavo/gameutil/GameCatalogue.h"
+#include "kavo/gameutil/GameHelp.h"
 #include "kavo/gameutil/GameProgress.h"
 #include "kavo/gameutil/GameSceneKit.h"
 #include "kavo/gameutil/GameSounds.h"
@@ -125,6 +126,8 @@ void buildPopcornCatcher(engine::Scene& scene) {
     game.badFX = KavoUtils::GameUtil::loadGameSound(kKind, "bad");
 
     KavoUtils::GameUtil::addCloseButton(scene, {8.75f, 4.7f}, kHudOrder);
+    // The "?" stands clear of them: the hearts and the close button fill the top right.
+    KavoUtils::GameUtil::placeGameHelp(scene, {7.05f, 2.8f});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "GameScenesFixture.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/GameHelp.h"
 #include "kavo/interface/ActionList.h"
@@ -79,6 +81,28 @@ TEST_F(GameCatalogueTest, EveryGameSceneGetsItsHelpOrAWarningWithoutIt) {
         EXPECT_TRUE(help->saying());
     }
     KavoUtils::Interface::LanguageProvider::resetForTests();
+}
+
+// The "?" stands at the same place in every game, unless a game's own pieces fill that spot and
+// its scene builder names another.
+TEST_F(GameCatalogueTest, TheHelpButtonStandsWhereTheGameLeavesRoom) {
+    struct Case {
+        const char* kind;
+        engine::Vec2 at;
+    };
+    for (const Case& c : {Case{"connect", KavoUtils::GameUtil::GameHelp::BUTTON_AT},
+                          Case{"popcorn_catcher", {7.05f, 2.8f}}, Case{"falling_feathers", {5.3f, 4.4f}}}) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(GameCatalogue::registerScene("cap9game1", c.kind));
+        engine::SceneManager::loadScene("cap9game1");
+        runtime->stepFrames(3);
+        engine::Object* button = engine::Object::find("helpButton");
+        ASSERT_NE(button, nullptr);
+        const engine::Vec3 p = button->transform().position();
+        const engine::Vec3 camera = engine::Camera::main()->object().transform().position();
+        EXPECT_NEAR(p.x - camera.x, c.at.x, 1e-3f);
+        EXPECT_NEAR(p.y - camera.y, c.at.y, 1e-3f);
+    }
 }
 
 class ProductGamesTest : public kavotest::GameScenesTest {
