@@ -9,9 +9,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/FreeSpace.h"
 #include "engine/platform/Paths.h"
+#include "kavo/interface/GrownUpGate.h"
 #include "kavo/net/CurlHelper.h"
 #include "kavo/net/INativeProgressBar.h"
 #include "kavo/net/NativeHelper.h"
+#include "kavo/net/UpdateOfferPanel.h"
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/ProductConfig.h"
 
@@ -100,6 +102,30 @@ void DesktopUpdater::Offer(const KavoUtils::Data::API::Responses::ServerVersion&
     if (!version.IsValid()) return finish();
     offered_ = version;
     step_ = Step::ASKING;
+    const std::string question = "UPDATE_" + version.Version->ToString();
+    try {
+        // A child alone at the screen must not start a download that ends by closing the app:
+        // a grown-up holds the panel's button first. An update ignored for now asks nobody.
+        if (KavoUtils::Interface::GrownUpGate::enabled() &&
+            !NativeHelper::Instance().QuestionSilenced(question)) {
+            offerPanel_ = KavoUtils::Visual::Native::UpdateOfferPanel::Create([this](bool goOn) {
+                              if (!goOn) {
+                                  engine::Console::log("[UPDATE]The update was declined");
+                                  return finish();
+                              }
+                              ask();
+                          }).handle<KavoUtils::Visual::Native::UpdateOfferPanel>();
+            return;
+        }
+    } catch (const std::exception& e) {
+        engine::Console::exception(e);
+        return finish();
+    }
+    ask();
+}
+
+void DesktopUpdater::ask() {
+    const auto& version = offered_;
     try {
         auto& dialogs = NativeHelper::Instance();
         bool ignore = false;
@@ -310,6 +336,7 @@ void DesktopUpdater::onQuitting() {
 
 void DesktopUpdater::onDestroy() {
     engine::Application::quitting().removeKey(this);
+    if (auto* panel = offerPanel_.get()) engine::Object::destroy(&panel->object());
     if (step_ == Step::DOWNLOADING && curl_) {
         step_ = Step::DONE;
         curl_->Cancel();

@@ -14,38 +14,38 @@ namespace KavoUtils::Visual::Native::Helpers {
 
 namespace {
 
-std::string yes() { return KavoUtils::Interface::InterfaceTexts::get("YES"); }
-std::string no() { return KavoUtils::Interface::InterfaceTexts::get("NO"); }
-std::string ok() { return KavoUtils::Interface::InterfaceTexts::get("OK"); }
+std::string yes() {
+    return KavoUtils::Interface::InterfaceTexts::get("YES");
+}
+std::string no() {
+    return KavoUtils::Interface::InterfaceTexts::get("NO");
+}
+std::string ok() {
+    return KavoUtils::Interface::InterfaceTexts::get("OK");
+}
 
 long long nowSeconds() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 /// Dialogs through the system's message box.
 class DesktopNativeHelper : public AbstractNativeHelper {
 public:
-    bool ShowYesNoMessageBoxWithCheckbox(const std::string& ID, long expireAfterSeconds, const std::string& title,
-                                         const std::string& instruction, const std::string& content,
-                                         const std::string& checkboxText, bool& checkboxChecked) override {
-        const std::string key = "NATIVE_QUESTION_" + ID;
-        const std::string remembered = engine::PreferenceStore::getString(key);
-        if (!remembered.empty()) {
-            long long until = 0;
-            try {
-                until = std::stoll(remembered);
-            } catch (const std::exception&) {
-                until = 0;
-            }
-            if (until > nowSeconds()) {
-                checkboxChecked = true;
-                return false;
-            }
-            engine::PreferenceStore::deleteKey(key);
+    bool ShowYesNoMessageBoxWithCheckbox(const std::string& ID, long expireAfterSeconds,
+                                         const std::string& title, const std::string& instruction,
+                                         const std::string& content, const std::string& checkboxText,
+                                         bool& checkboxChecked) override {
+        if (QuestionSilenced(ID)) {
+            checkboxChecked = true;
+            return false;
         }
+        const std::string key = "NATIVE_QUESTION_" + ID;
         // The message box has no check box: its choice is a third button, "No" with the box ticked.
-        const int pressed = engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title,
-                                                           instruction + "\n\n" + content, {yes(), no(), checkboxText}, 0);
+        const int pressed =
+            engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title,
+                                           instruction + "\n\n" + content, {yes(), no(), checkboxText}, 0);
         checkboxChecked = pressed == 2;
         if (checkboxChecked) {
             engine::PreferenceStore::setString(key, std::to_string(nowSeconds() + expireAfterSeconds));
@@ -53,8 +53,23 @@ public:
         }
         return pressed == 0;
     }
+    bool QuestionSilenced(const std::string& ID) override {
+        const std::string key = "NATIVE_QUESTION_" + ID;
+        const std::string remembered = engine::PreferenceStore::getString(key);
+        if (remembered.empty()) return false;
+        long long until = 0;
+        try {
+            until = std::stoll(remembered);
+        } catch (const std::exception&) {
+            until = 0;
+        }
+        if (until > nowSeconds()) return true;
+        engine::PreferenceStore::deleteKey(key);
+        return false;
+    }
     bool ShowYesNoDialog(const std::string& message, const std::string& title) override {
-        return engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message, {yes(), no()}, 0) == 0;
+        return engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message,
+                                              {yes(), no()}, 0) == 0;
     }
     void ShowInfoDialog(const std::string& message, const std::string& title) override {
         engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message, {ok()}, 0);
@@ -82,11 +97,15 @@ NativeHelper& NativeHelper::Instance() {
     return *instance;
 }
 
-bool NativeHelper::ShowYesNoMessageBoxWithCheckbox(const std::string& ID, long expireAfterSeconds, const std::string& title,
-                                                   const std::string& instruction, const std::string& content,
+bool NativeHelper::ShowYesNoMessageBoxWithCheckbox(const std::string& ID, long expireAfterSeconds,
+                                                   const std::string& title, const std::string& instruction,
+                                                   const std::string& content,
                                                    const std::string& checkboxText, bool& checkboxChecked) {
-    return Helper->ShowYesNoMessageBoxWithCheckbox(ID, expireAfterSeconds, title, instruction, content, checkboxText,
-                                                   checkboxChecked);
+    return Helper->ShowYesNoMessageBoxWithCheckbox(ID, expireAfterSeconds, title, instruction, content,
+                                                   checkboxText, checkboxChecked);
+}
+bool NativeHelper::QuestionSilenced(const std::string& ID) {
+    return Helper->QuestionSilenced(ID);
 }
 bool NativeHelper::ShowYesNoDialog(const std::string& message, const std::string& title) {
     return Helper->ShowYesNoDialog(message, title);

@@ -17,9 +17,11 @@ public:
     /// The platform's implementation every operation is forwarded to.
     std::unique_ptr<AbstractNativeHelper> Helper;
 
-    bool ShowYesNoMessageBoxWithCheckbox(const std::string& ID, long expireAfterSeconds, const std::string& title,
-                                         const std::string& instruction, const std::string& content,
-                                         const std::string& checkboxText, bool& checkboxChecked) override;
+    bool ShowYesNoMessageBoxWithCheckbox(const std::string& ID, long expireAfterSeconds,
+                                         const std::string& title, const std::string& instruction,
+                                         const std::string& content, const std::string& checkboxText,
+                                         bool& checkboxChecked) override;
+    bool QuestionSilenced(const std::string& ID) override;
     bool ShowYesNoDialog(const std::string& message, const std::string& title) override;
     void ShowInfoDialog(const std::string& message, const std::string& title) override;
     void ShowErrorDialog(const std::string& message, const std::string& title) override;
