@@ -377,8 +377,13 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
     Object* play = spriteButton(nullptr, "playButton", "play", {7.6f, -4.1f}, 2.2f, true);
     W::label(play, "playTitle", InterfaceTexts::get("PLAY"), {-2.0f, 0}, 7, kWhite, {3, 1});
     Object* back = spriteButton(nullptr, "backButton", "back", {-8.5f, 4.4f}, 1.5f, true);
+    // Bottom left, away from back (top left) and play (bottom right).
+    Object* song = spriteButton(nullptr, "songButton", "song", {-7.6f, -3.7f}, 2.0f, true);
+    W::label(song, "songTitle", InterfaceTexts::get("SONG"), {0, -1.35f}, 4.5f, kWhite, {4, 0.7f});
+    voices.push_back("songButton");
     ci.playButton = play->handle();
     ci.backButton = back->handle();
+    ci.songButton = song->handle();
     auto& loader = ui->addComponent<VoiceClipLoader>();
     loader.names = voices;
     loader.folder = voiceFolder();
