@@ -377,9 +377,9 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
     Object* play = spriteButton(nullptr, "playButton", "play", {7.6f, -4.1f}, 2.2f, true);
     W::label(play, "playTitle", InterfaceTexts::get("PLAY"), {-2.0f, 0}, 7, kWhite, {3, 1});
     Object* back = spriteButton(nullptr, "backButton", "back", {-8.5f, 4.4f}, 1.5f, true);
-    // Bottom left, away from back (top left) and play (bottom right).
-    Object* song = spriteButton(nullptr, "songButton", "song", {-7.6f, -3.7f}, 2.0f, true);
-    W::label(song, "songTitle", InterfaceTexts::get("SONG"), {0, -1.35f}, 4.5f, kWhite, {4, 0.7f});
+    // In the corner below the paths' lower row, its word beside it, as play has its own.
+    Object* song = spriteButton(nullptr, "songButton", "song", {-8.3f, -4.3f}, 1.8f, true);
+    W::label(song, "songTitle", InterfaceTexts::get("SONG"), {2.2f, 0}, 6, kWhite, {2.8f, 0.9f});
     voices.push_back("songButton");
     ci.playButton = play->handle();
     ci.backButton = back->handle();
