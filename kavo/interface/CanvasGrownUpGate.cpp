@@ -22,9 +22,8 @@ namespace W = Widgets;
 namespace {
 constexpr float kHintSeconds = 2.5f;
 constexpr float kShakeSeconds = 0.5f;
-constexpr float kFrameGap = 26;  // canvas px between the element and its ring of dots
 constexpr float kDotSize = 22;
-const engine::Color kDotOff{1, 1, 1, 0.55f};
+const engine::Color kDotOff{0.11f, 0.21f, 0.34f, 0.25f};
 const engine::Color kDotOn = engine::Color::hex(0x2dc653);
 
 /// The point at `f` (0..1) along the frame `w` x `h` around the centre, clockwise from the top
@@ -59,13 +58,14 @@ void CanvasGrownUpGate::awake() {
             });
         return;
     }
-    buildRing();
 }
 
 void CanvasGrownUpGate::buildRing() {
+    // Built on the first press, so the owner may still set the gap and the hint's side.
+    if (!dots_.empty()) return;
     const auto* rect = object().getComponent<engine::RectTransform>();
     const engine::Vec2 size = rect ? rect->sizeDelta : engine::Vec2{300, 100};
-    const float w = size.x + 2 * kFrameGap, h = size.y + 2 * kFrameGap;
+    const float w = size.x + 2 * frameGap, h = size.y + 2 * frameGap;
     for (int i = 0; i < RING_DOTS; ++i) {
         const float f = static_cast<float>(i) / RING_DOTS;
         auto& dot = W::image(&object(), object().name() + "GateDot" + std::to_string(i), alongFrame(f, w, h),
@@ -75,7 +75,8 @@ void CanvasGrownUpGate::buildRing() {
         dots_.push_back(dot.handle<engine::Image>());
     }
     auto& hint = W::text(&object(), object().name() + "GateHint", InterfaceTexts::get(GrownUpGate::ASK_TEXT),
-                         {0, -(size.y / 2 + kFrameGap + 50)}, {900, 70}, 44, engine::Color::hex(0xe63946));
+                         {0, (hintAbove ? 1.f : -1.f) * (size.y / 2 + frameGap + 40)}, {900, 70}, 44,
+                         engine::Color::hex(0xe63946));
     hint.object().setActive(false);
     hint_ = hint.handle<engine::Text>();
 }
@@ -87,6 +88,7 @@ void CanvasGrownUpGate::onDestroy() {
 
 void CanvasGrownUpGate::press() {
     if (!gated_ || holding_) return;
+    buildRing();
     holding_ = true;
     held_ = 0;
     drawRing();
@@ -141,6 +143,7 @@ void CanvasGrownUpGate::drawRing() {
 }
 
 void CanvasGrownUpGate::refuse() {
+    if (gated_) buildRing();
     holding_ = false;
     held_ = 0;
     drawRing();

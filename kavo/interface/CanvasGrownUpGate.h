@@ -30,6 +30,10 @@ public:
 
     std::function<void()> action;
     float holdSeconds = 2.f;
+    /// Canvas px between the element's edge and its ring of dots.
+    float frameGap = 26;
+    /// "Ask a grown-up" shows above the element instead of below it (where a button sits under it).
+    bool hintAbove = false;
 
     /// Whether this element asks to be held (read once, when it is added).
     bool gated() const { return gated_; }

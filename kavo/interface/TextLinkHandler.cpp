@@ -16,6 +16,9 @@ void TextLinkHandler::awake() {
         if (auto* config = ProductConfig::getInstance()) URL = config->publisherAddress("SUPPORT_PAGE");
     auto& gate = object().getOrAddComponent<CanvasGrownUpGate>();
     gate.action = [this] { open(); };
+    // A line of text: the ring close around it, the hint above (buttons sit under links).
+    gate.frameGap = 14;
+    gate.hintAbove = true;
     gate_ = gate.handle<CanvasGrownUpGate>();
 }
 

@@ -30,24 +30,24 @@ UpdateOfferPanel& UpdateOfferPanel::Create(std::function<void(bool)> answered) {
     content->getComponent<engine::RectTransform>()->stretch();
     // The dimmed screen stops every press off the panel's buttons.
     W::image(content, "UpdateOfferDim", {0, 0}, {1920, 1080}, Color{0, 0, 0, 0.6f}).rectTransform().stretch();
-    const engine::Vec2 size{1400, 700};
+    const engine::Vec2 size{1400, 780};
     W::image(content, "UpdateOfferFrame", {0, 0}, size, Color::white(), "panel");
     engine::Object* p = W::panelObject(content, "UpdateOfferPanel", {0, 0}, size);
     const Color ink = Color::hex(0x1d3557);
     auto& language = KavoUtils::Interface::LanguageProvider::currentLanguage();
-    W::text(p, "UpdateOfferTitle", language.getText("UPDATE_QUESTION_TITLE"), {0, 250}, {1250, 100}, 64, ink);
-    W::text(p, "UpdateOfferText", language.getText("UPDATE_QUESTION_NEW_VERSION_EXISTS"), {0, 120},
+    W::text(p, "UpdateOfferTitle", language.getText("UPDATE_QUESTION_TITLE"), {0, 290}, {1250, 100}, 64, ink);
+    W::text(p, "UpdateOfferText", language.getText("UPDATE_QUESTION_NEW_VERSION_EXISTS"), {0, 160},
             {1250, 90}, 44, ink);
-    W::text(p, "UpdateOfferHold", InterfaceTexts::get("GROWN_UP_HOLD"), {0, 30}, {1250, 80}, 40,
+    W::text(p, "UpdateOfferHold", InterfaceTexts::get("GROWN_UP_HOLD"), {0, 60}, {1250, 80}, 40,
             Color::hex(0x457b9d));
-    auto& goOn = W::button(p, "UpdateOfferContinue", InterfaceTexts::get("CONTINUE"), {-300, -170},
+    auto& goOn = W::button(p, "UpdateOfferContinue", InterfaceTexts::get("CONTINUE"), {-300, -120},
                            {460, 130}, Color::hex(0x2dc653));
     auto& gate = goOn.object().addComponent<KavoUtils::Interface::CanvasGrownUpGate>();
     auto self = panel.handle<UpdateOfferPanel>();
     gate.action = [self] {
         if (auto* p = self.get()) p->answer(true);
     };
-    auto& notNow = W::button(p, "UpdateOfferNotNow", InterfaceTexts::get("NOT_NOW"), {300, -170}, {460, 130},
+    auto& notNow = W::button(p, "UpdateOfferNotNow", InterfaceTexts::get("NOT_NOW"), {300, -120}, {460, 130},
                              Color::hex(0xe63946));
     notNow.onClick.add([self] {
         if (auto* p = self.get()) p->answer(false);
