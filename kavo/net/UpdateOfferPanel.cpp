@@ -8,7 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "kavo/interface/CanvasGrownUpGate.h"
+#include "kavo/interface/GrownUpGate.h"
 #include "kavo/interface/InterfaceTexts.h"
+#include "kavo/interface/VoiceClipLoader.h"
+#include "kavo/scenes/InterfaceScenes.h"
 #include "kavo/scenes/InterfaceWidgets.h"
 #include "kavo/shell/LanguageProvider.h"
 
@@ -25,6 +28,10 @@ UpdateOfferPanel& UpdateOfferPanel::Create(std::function<void(bool)> answered) {
     canvas.sortingOrder = SORTING_ORDER;
     auto& panel = root->addComponent<UpdateOfferPanel>();
     panel.answered_ = std::move(answered);
+    // The offer comes before any interface screen has loaded the spoken refusal.
+    auto& voices = root->addComponent<KavoUtils::Interface::VoiceClipLoader>();
+    voices.names = {KavoUtils::Interface::GrownUpGate::ASK_VOICE};
+    voices.folder = KavoUtils::Interface::voiceFolder();
 
     engine::Object* content = W::panelObject(root, "UpdateOfferContent", {0, 0}, {1920, 1080});
     content->getComponent<engine::RectTransform>()->stretch();

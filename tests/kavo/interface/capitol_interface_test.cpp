@@ -326,6 +326,8 @@ TEST_F(CapitolInterfaceTest, SongButtonPlaysTheChaptersSongAndComesBack) {
         runtime->step();
         auto name = song->getComponent<NameSayer>()->playingSound;
         ASSERT_NE(name, nullptr) << "the song button's name is said";
+        EXPECT_FALSE(KavoUtils::Sound::SoundManager::getInstance()->getAudibleSoundByName("click").empty())
+            << "the press clicks";
         engine::Input::injectMouseButton(0, false);
         ASSERT_EQ(settle(), "AudioPlayer");
         EXPECT_TRUE(name->isPlaying());

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "kavo/events/MouseEventProccessor.h"
+#include "kavo/interface/GrownUpGate.h"
 #include "kavo/net/CanvasProgressBar.h"
 #include "kavo/net/CurlHelper.h"
 #include "kavo/net/DesktopUpdater.h"
@@ -28,6 +29,7 @@
 #include "kavo/net/UpdateProgressPanel.h"
 #include "kavo/net/net_fixture.h"
 #include "kavo/scenes/InterfaceWidgets.h"
+#include "kavo/sound/SoundManager.h"
 
 namespace {
 
@@ -500,6 +502,10 @@ TEST_F(DesktopUpdaterTest, WithTheGateOnOnlyAGrownUpsHoldLeadsToTheQuestion) {
     press("UpdateOfferContinue", 0);     // a child's tap
     press("UpdateOfferContinue", 0.8f);  // a child's press, let go early
     EXPECT_EQ(console.count(engine::LogType::Log, "GrownUpGate: ask a grown-up (UpdateOfferContinue)"), 2);
+    EXPECT_FALSE(KavoUtils::Sound::SoundManager::getInstance()
+                     ->getAudibleSoundByName(KavoUtils::Interface::GrownUpGate::ASK_VOICE)
+                     .empty())
+        << "the refusal is said, before any interface screen loaded its voices";
     EXPECT_TRUE(kinds().empty());
     ASSERT_NE(updater.offerPanel(), nullptr);
     EXPECT_EQ(updater.step(), DesktopUpdater::Step::ASKING);
