@@ -114,25 +114,41 @@ std::shared_ptr<AudioClip> loadCached(const fs::path& file, const std::string& n
 }
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::load(const std::string& name) {
+namespace {
+/// The file `name` resolves to (assets folder first, then the package contents), or empty.
+fs::path findClipFile(const std::string& name) {
     static const char* const extensions[] = {".wav", ".ogg", ".flac", ".mp3"};
     const fs::path relative(name);
-    if (relative.is_absolute() || name.find("..") != std::string::npos) {
-        Console::error("AUDIO: clip name \"" + name + "\" must be relative to the assets folder");
-        return silent(fs::path(name).stem().string());
-    }
-    const std::string stem = relative.stem().string();
     for (const std::string& root : {Paths::assetsPath(), Paths::contentsPath()}) {
         if (root.empty()) continue;
         std::error_code ec;
         const fs::path base = fs::path(root) / relative;
-        if (relative.has_extension() && fs::is_regular_file(base, ec)) return loadCached(base, stem);
+        if (relative.has_extension() && fs::is_regular_file(base, ec)) return base;
         for (const char* ext : extensions) {
             fs::path candidate = base;
             candidate += ext;
-            if (fs::is_regular_file(candidate, ec)) return loadCached(candidate, stem);
+            if (fs::is_regular_file(candidate, ec)) return candidate;
         }
     }
+    return {};
+}
+
+bool isSafeClipName(const std::string& name) {
+    return !fs::path(name).is_absolute() && name.find("..") == std::string::npos;
+}
+}  // namespace
+
+bool AudioClip::exists(const std::string& name) {
+    return isSafeClipName(name) && !findClipFile(name).empty();
+}
+
+std::shared_ptr<AudioClip> AudioClip::load(const std::string& name) {
+    if (!isSafeClipName(name)) {
+        Console::error("AUDIO: clip name \"" + name + "\" must be relative to the assets folder");
+        return silent(fs::path(name).stem().string());
+    }
+    const std::string stem = fs::path(name).stem().string();
+    if (const fs::path file = findClipFile(name); !file.empty()) return loadCached(file, stem);
     Console::error("AUDIO: clip \"" + name + "\" was not found in the assets or package contents");
     return silent(stem);
 }

@@ -28,6 +28,8 @@ public:
     /// name again returns it. A missing or unreadable file is logged as "AUDIO: ..." with its
     /// name and answered with a silent clip, never null.
     static std::shared_ptr<AudioClip> load(const std::string& name);
+    /// Whether `load` would find a file for `name` (nothing is read or logged).
+    static bool exists(const std::string& name);
     /// Decodes the file at `path`; `name` defaults to the file name without folder and extension.
     /// Failures are logged and answered with a silent clip, never null.
     static std::shared_ptr<AudioClip> loadFile(const std::string& path, std::string name = "");

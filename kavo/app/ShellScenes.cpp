@@ -26,6 +26,7 @@
 #include "kavo/interface/ActionList.h"
 #include "kavo/interface/CanvasProgressBar.h"
 #include "kavo/interface/SettingsCanvas.h"
+#include "kavo/interface/UpdateOfferPanel.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
 #include "kavo/product/LanguageProvider.h"
@@ -109,7 +110,8 @@ void buildInit(engine::Scene& scene) {
         KavoUtils::Data::PublisherAddresses::Override(product, launchOptions().publisherUrl);
     config->setActive(true);
     chooseLanguage();
-    // The update download's progress window is the interface's own panel.
+    // The update's grown-up panel and its download's progress window are the interface's own.
+    KavoUtils::Visual::Native::UpdateOfferPanel::install();
     KavoUtils::Visual::Native::CanvasProgressBar::install();
 
     engine::Object* loadingTemplate = LoadingScreen::createTemplate();

@@ -1,11 +1,15 @@
 #include "kavo/interface/CapitolInterface.h"
 
+#include <set>
+
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/ActionList.h"
 #include "kavo/shell/Navigator.h"
+#include "kavo/video/AudioPlayer.h"
 
 namespace KavoUtils::Interface::CapitolInterface {
 
@@ -51,6 +55,29 @@ void CapitolInterface::start() {
     SelectActive();
     listenForClicks(backButton.get(), this, &CapitolInterface::handleGoBack);
     listenForClicks(playButton.get(), this, &CapitolInterface::handlePlay);
+    if (engine::Object* song = songButton.get()) {
+        const bool hasSong = engine::AudioClip::exists(songName(index + 1));
+        song->setActive(hasSong);
+        if (hasSong) {
+            listenForClicks(song, this, &CapitolInterface::handleSong);
+        } else {
+            static std::set<int> told;
+            if (told.insert(index + 1).second)
+                engine::Console::log("CapitolInterface: chapter " + std::to_string(index + 1) +
+                                     " has no song (" + songName(index + 1) + "): no song button");
+        }
+    }
+}
+
+std::string CapitolInterface::songName(int number) {
+    return "Songs/cap" + std::to_string(number);
+}
+
+void CapitolInterface::handleSong(engine::Object*, MouseEventType type) {
+    if (type != MouseEventType::CLICK) return;
+    AudioPlayer::globalIndex = ActionList::currentChapterIndex + 1;
+    engine::Console::log("CapitolInterface: the song of chapter " + std::to_string(AudioPlayer::globalIndex));
+    Navigation::Navigator::getInstance().LoadLevel("AudioPlayer");
 }
 
 void CapitolInterface::update() {

@@ -1,7 +1,8 @@
 #pragma once
 // The chapter interface: the open chapter's lessons and games as clickable elements, an
-// indicator on the element of the chapter's current action, and play and back.
+// indicator on the element of the chapter's current action, play, back, and the chapter's song.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ public:
     engine::Handle<engine::Object> backButton;
     engine::Handle<Indicator> indicator;
     engine::Handle<engine::Object> playButton;
+    /// Opens the chapter's song in the audio player; hidden for a chapter without one.
+    engine::Handle<engine::Object> songButton;
     /// One object per chapter, in chapter order, holding its elements as direct children.
     std::vector<engine::Handle<engine::Object>> capitols;
     std::vector<engine::Handle<Element>> lessonElements, gameElements;
@@ -37,6 +40,9 @@ public:
     /// Click: select; double click: play from it.
     virtual void doElementClick(engine::Object* target, KavoUtils::Events::MouseEventType type);
     void handleGoBack(engine::Object* target, KavoUtils::Events::MouseEventType type);
+    void handleSong(engine::Object* target, KavoUtils::Events::MouseEventType type);
+    /// The audio name of chapter `number`'s song (counted from 1).
+    static std::string songName(int number);
     /// Selects the element of the chapter's current action.
     void SelectActive();
     /// Places the indicator on the active element.

@@ -149,12 +149,16 @@ void GrownUpGate::refuse() {
         h->object().setActive(true);
         hintLeft_ = kHintSeconds;
     }
-    if (saying_ && saying_->isPlaying()) return;
+    sayAskGrownUp(saying_);
+}
+
+void GrownUpGate::sayAskGrownUp(std::shared_ptr<Sound::AudibleSound>& saying) {
+    if (saying && saying->isPlaying()) return;
     try {
         auto manager = Sound::SoundManager::getInstance();
         auto layer = manager ? manager->getLayerByName(Sound::SoundManager::VOICE) : nullptr;
         auto clip = layer ? layer->getSoundByName(ASK_VOICE) : nullptr;
-        if (clip) saying_ = manager->Play(clip);
+        if (clip) saying = manager->Play(clip);
     } catch (const std::exception& e) {
         engine::Console::warning(std::string("GrownUpGate: the voice could not play: ") + e.what());
     }

@@ -44,6 +44,8 @@ public:
     float progress() const;
     /// Wiggles the button, shows and says "ask a grown-up"; the hold, if any, is cancelled.
     void refuse();
+    /// Says "ask a grown-up" on the VOICE layer into `saying`, unless it is still saying it.
+    static void sayAskGrownUp(std::shared_ptr<KavoUtils::Sound::AudibleSound>& saying);
 
 protected:
     // In awake, so the button answers from the frame it is added in, as one without a gate does.

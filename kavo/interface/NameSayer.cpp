@@ -1,6 +1,7 @@
 #include "kavo/interface/NameSayer.h"
 
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/settings/SettingsFactory.h"
 #include "kavo/sound/AudibleSound.h"
@@ -16,9 +17,26 @@ void NameSayer::start() {
     if (auto* settings = KavoUtils::Data::SettingsFactory::Settings())
         if (auto layer = sManager->getLayerByName(Sound::SoundManager::VOICE))
             layer->setVolume(settings->voiceVolume());
+    if (auto* button = object().getComponent<engine::Button>()) {
+        // A click is the press: said to its end, even when it opens another screen.
+        uiButton_ = true;
+        subscribe(button->onClick, [this] {
+            if (!playingSound || !playingSound->isPlaying()) sayName();
+        });
+        return;
+    }
     subscribe(object().getOrAddComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent,
               [this](engine::Object* target, MouseEventType t) { handleMouse(target, t); });
     KavoUtils::Events::MouseEventProccessor::Instance().captureMouseMouveEvents = true;
+}
+
+void NameSayer::update() {
+    if (!uiButton_) return;
+    const auto* button = object().getComponent<engine::Button>();
+    const bool now = button && button->isHighlighted();
+    // A finger's touch highlights the button as it presses it, so a touch says the name too.
+    if (now && !highlighted_) sayName();
+    highlighted_ = now;
 }
 
 void NameSayer::handleMouse(engine::Object*, MouseEventType t) {
@@ -53,7 +71,7 @@ void NameSayer::sayName() {
     try {
         if (!sManager) return;
         auto layer = sManager->getLayerByName(Sound::SoundManager::VOICE);
-        auto clip = layer ? layer->getSoundByName(object().name()) : nullptr;
+        auto clip = layer ? layer->getSoundByName(clipName.empty() ? object().name() : clipName) : nullptr;
         if (!clip) return;
         stopSaying();
         playingSound = sManager->Play(clip, namePlayer(), false);

@@ -3,10 +3,16 @@
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/platform/Paths.h"
+#include "kavo/product/LanguageProvider.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
 
 namespace KavoUtils::Interface {
+
+std::string voiceFolder() {
+    return engine::Paths::contentsPath() + "/voices/" + LanguageProvider::currentLanguageCode();
+}
 
 int VoiceClipLoader::registerClips() {
     auto manager = Sound::SoundManager::getInstance();

@@ -8,6 +8,10 @@
 
 namespace KavoUtils::Interface {
 
+/// The interface's spoken names in the run's language (made at build time):
+/// contentsPath()/voices/<language>.
+std::string voiceFolder();
+
 class VoiceClipLoader : public engine::Component {
 public:
     /// Object names; each clip is the file <folder>/<name>.wav, registered under that name.

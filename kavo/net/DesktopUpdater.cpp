@@ -100,6 +100,30 @@ void DesktopUpdater::Offer(const KavoUtils::Data::API::Responses::ServerVersion&
     if (!version.IsValid()) return finish();
     offered_ = version;
     step_ = Step::ASKING;
+    const std::string question = "UPDATE_" + version.Version->ToString();
+    try {
+        // A child alone at the screen must not start a download that ends by closing the app:
+        // a grown-up holds the panel's button first. An update ignored for now asks nobody.
+        if (!NativeHelper::Instance().QuestionSilenced(question))
+            if (engine::Object* panel = NativeHelper::showGrownUpPanel([this](bool goOn) {
+                    if (!goOn) {
+                        engine::Console::log("[UPDATE]The update was declined");
+                        return finish();
+                    }
+                    ask();
+                })) {
+                offerPanel_ = panel->handle();
+                return;
+            }
+    } catch (const std::exception& e) {
+        engine::Console::exception(e);
+        return finish();
+    }
+    ask();
+}
+
+void DesktopUpdater::ask() {
+    const auto& version = offered_;
     try {
         auto& dialogs = NativeHelper::Instance();
         bool ignore = false;
@@ -310,6 +334,7 @@ void DesktopUpdater::onQuitting() {
 
 void DesktopUpdater::onDestroy() {
     engine::Application::quitting().removeKey(this);
+    if (engine::Object* panel = offerPanel_.get()) engine::Object::destroy(panel);
     if (step_ == Step::DOWNLOADING && curl_) {
         step_ = Step::DONE;
         curl_->Cancel();

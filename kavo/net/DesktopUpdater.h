@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Handle.h"
 #include "kavo/net/ServerVersion.h"
 #include "kavo/net/VersionCheck.h"
 
@@ -19,7 +20,7 @@ class CurlHelper;
 }
 namespace KavoUtils::Visual::Native {
 class INativeProgressBar;
-}
+}  // namespace KavoUtils::Visual::Native
 
 namespace KavoUtils::Interface::Standalone {
 
@@ -53,7 +54,8 @@ public:
 
     /// Checks `running` against the server and offers a newer version's package.
     void CheckAndOffer(const KavoUtils::Data::VersionNumber& running, float timeout);
-    /// Asks about `version` (a valid answer of the check) and downloads on yes.
+    /// Asks about `version` (a valid answer of the check) and downloads on yes. With the grown-up
+    /// gate on, the question waits for a grown-up to hold the offer panel's button.
     void Offer(const KavoUtils::Data::API::Responses::ServerVersion& version);
 
     /// The file the package of `version` is written to: the downloads folder and a name made
@@ -66,6 +68,9 @@ public:
     bool stalled() const { return stalled_; }
     /// The running download, or null.
     KavoUtils::Data::CurlHelper* curl() const { return curl_.get(); }
+    /// The grown-up's panel while it waits, or null.
+    /// The grown-up's panel in front of the question, while it shows.
+    engine::Object* offerPanel() const { return offerPanel_.get(); }
     /// The progress window while the download runs, or null.
     const std::shared_ptr<KavoUtils::Visual::Native::INativeProgressBar>& progressBar() const { return bar_; }
 
@@ -81,6 +86,7 @@ protected:
 
 private:
     void onChecked(VersionCheckState state);
+    void ask();
     void onDownloadState();
     void cancel();
     void startDownload();
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<VersionCheck> check_;
     std::unique_ptr<KavoUtils::Data::CurlHelper> curl_;
     std::shared_ptr<KavoUtils::Visual::Native::INativeProgressBar> bar_;
+    engine::Handle<engine::Object> offerPanel_;
     KavoUtils::Data::API::Responses::ServerVersion offered_;
     std::string target_;
     VersionCheckState state_ = VersionCheckState::NOT_CHECKED;

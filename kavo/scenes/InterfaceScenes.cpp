@@ -216,10 +216,6 @@ UI::MessageBox& buildMessageBox(engine::Scene& scene) {
 
 }  // namespace
 
-std::string voiceFolder() {
-    return engine::Paths::contentsPath() + "/voices/" + LanguageProvider::currentLanguageCode();
-}
-
 void buildMainInterfaceScene(engine::Scene& scene) {
     addCamera(scene, Color::hex(0x87ceeb));
     auto& background = W::sprite(nullptr, "Background", "menu_background", {0, 0}, {19.2f, 10.8f}, 0);
@@ -377,8 +373,13 @@ void buildCapitolInterfaceScene(engine::Scene& scene) {
     Object* play = spriteButton(nullptr, "playButton", "play", {7.6f, -4.1f}, 2.2f, true);
     W::label(play, "playTitle", InterfaceTexts::get("PLAY"), {-2.0f, 0}, 7, kWhite, {3, 1});
     Object* back = spriteButton(nullptr, "backButton", "back", {-8.5f, 4.4f}, 1.5f, true);
+    // In the corner below the paths' lower row, its word beside it, as play has its own.
+    Object* song = spriteButton(nullptr, "songButton", "song", {-8.3f, -4.3f}, 1.8f, true);
+    W::label(song, "songTitle", InterfaceTexts::get("SONG"), {2.2f, 0}, 6, kWhite, {2.8f, 0.9f});
+    voices.push_back("songButton");
     ci.playButton = play->handle();
     ci.backButton = back->handle();
+    ci.songButton = song->handle();
     auto& loader = ui->addComponent<VoiceClipLoader>();
     loader.names = voices;
     loader.folder = voiceFolder();

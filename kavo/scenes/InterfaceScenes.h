@@ -12,7 +12,5 @@ void buildMainInterfaceScene(engine::Scene& scene);
 void buildCapitolInterfaceScene(engine::Scene& scene);
 /// Registers both scenes.
 void registerInterfaceScenes();
-/// The voice clips' folder of the current language (made at build time).
-std::string voiceFolder();
 
 }  // namespace KavoUtils::Interface

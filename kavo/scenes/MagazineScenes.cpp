@@ -25,11 +25,14 @@
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/interface/InterfaceSounds.h"
+#include "kavo/interface/NameSayer.h"
+#include "kavo/interface/VoiceClipLoader.h"
 #include "kavo/magazine/AreaLoader.h"
 #include "kavo/magazine/DefaultAreaManager.h"
 #include "kavo/magazine/VirtualRevista.h"
 #include "kavo/product/InterfaceTexts.h"
 #include "kavo/product/LanguageProvider.h"
+#include "kavo/scenes/InterfaceScenes.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/SceneInitMonitor.h"
 
@@ -192,6 +195,16 @@ void buildRevista(engine::Scene& scene) {
     Object* next = spriteButton(scene, "NextButton", "magazine/ui/next", {kColumnX, -1.9f}, 1.5f,
                                 InterfaceTexts::get("NEXT"));
     Object* close = spriteButton(scene, "CloseButton", "magazine/ui/close", {8.9f, 4.75f}, 0.95f, "");
+    // Each button says its name on hover and on a finger's press, as the other screens' do.
+    std::vector<std::string> voiced;
+    for (Object* button : {contentOpen, prevChapter, nextChapter, prev, next, close}) {
+        button->addComponent<NameSayer>().clipName = "magazine" + button->name();
+        voiced.push_back("magazine" + button->name());
+    }
+    Object* voicesObject = scene.createObject("MagazineVoices");
+    auto& voices = voicesObject->addComponent<VoiceClipLoader>();
+    voices.names = voiced;
+    voices.folder = voiceFolder();
     close->addComponent<KavoUtils::Events::MouseEventSystem>().MouseEvent.add(
         [](Object*, KavoUtils::Events::MouseEventType type) {
             if (type == KavoUtils::Events::MouseEventType::CLICK)

@@ -22,7 +22,10 @@
 #include "kavo/common/SceneBasics.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/interface/NameSayer.h"
+#include "kavo/interface/VoiceClipLoader.h"
 #include "kavo/product/InterfaceTexts.h"
+#include "kavo/scenes/InterfaceScenes.h"
 #include "kavo/shell/SceneInitMonitor.h"
 #include "kavo/video/AudioPlayer.h"
 #include "kavo/video/FullscreenPlayer.h"
@@ -165,10 +168,18 @@ void buildVideoPlayer(engine::Scene& scene) {
     player.continueButton =
         uiButton("ContinueButton", canvas, "video/continue", {0.5f, 0.5f}, {200, -160}, kOutroButton)
             .handle<engine::Button>();
-    // Each outro button says in words what it does, under its picture.
-    for (auto [button, label] : {std::pair{player.restartButton.get(), "RESTART"},
-                                 std::pair{player.continueButton.get(), "CONTINUE"}}) {
+    // Each outro button says in words what it does, under its picture,
+    // and says it when the pointer comes over it or a finger presses it.
+    struct OutroButton {
+        engine::Button* button;
+        const char* label;
+        const char* voice;
+    };
+    for (auto [button, label, voice] :
+         {OutroButton{player.restartButton.get(), "RESTART", "restartButton"},
+          OutroButton{player.continueButton.get(), "CONTINUE", "continueButton"}}) {
         if (!button) continue;
+        button->object().addComponent<NameSayer>().clipName = voice;
         Object* caption =
             uiObject(button->object().name() + "Label", &button->object(), {0.5f, 0}, {0, -45}, {400, 70});
         auto& text = caption->addComponent<engine::Text>();
@@ -181,6 +192,9 @@ void buildVideoPlayer(engine::Scene& scene) {
 
     auto& controls = playerObject->addComponent<Video::VideoControlsManager>();
     controls.elements.push_back(element.handle<Video::VideoControlElement>());
+    auto& voices = playerObject->addComponent<VoiceClipLoader>();
+    voices.names = {"restartButton", "continueButton"};
+    voices.folder = voiceFolder();
     playerObject->setActive(true);
 }
 

@@ -18,6 +18,11 @@ public:
                                                  const std::string& title, const std::string& instruction,
                                                  const std::string& content, const std::string& checkboxText,
                                                  bool& checkboxChecked) = 0;
+    /// Whether the question `ID` is kept away by its ticked box (and would answer No unasked).
+    virtual bool QuestionSilenced(const std::string& ID) {
+        (void)ID;
+        return false;
+    }
     virtual bool ShowYesNoDialog(const std::string& message, const std::string& title) = 0;
     virtual void ShowInfoDialog(const std::string& message, const std::string& title) = 0;
     virtual void ShowErrorDialog(const std::string& message, const std::string& title) = 0;

@@ -23,6 +23,11 @@ std::string ok() {
     return KavoUtils::Interface::InterfaceTexts::get("OK");
 }
 
+NativeHelper::GrownUpPanelMaker& grownUpPanelMaker() {
+    static NativeHelper::GrownUpPanelMaker maker;
+    return maker;
+}
+
 NativeHelper::ProgressBarMaker& progressBarMaker() {
     static NativeHelper::ProgressBarMaker maker;
     return maker;
@@ -58,21 +63,11 @@ public:
                                          const std::string& title, const std::string& instruction,
                                          const std::string& content, const std::string& checkboxText,
                                          bool& checkboxChecked) override {
-        const std::string key = "NATIVE_QUESTION_" + ID;
-        const std::string remembered = engine::PreferenceStore::getString(key);
-        if (!remembered.empty()) {
-            long long until = 0;
-            try {
-                until = std::stoll(remembered);
-            } catch (const std::exception&) {
-                until = 0;
-            }
-            if (until > nowSeconds()) {
-                checkboxChecked = true;
-                return false;
-            }
-            engine::PreferenceStore::deleteKey(key);
+        if (QuestionSilenced(ID)) {
+            checkboxChecked = true;
+            return false;
         }
+        const std::string key = "NATIVE_QUESTION_" + ID;
         // The message box has no check box: its choice is a third button, "No" with the box ticked.
         const int pressed =
             engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title,
@@ -83,6 +78,20 @@ public:
             engine::PreferenceStore::save();
         }
         return pressed == 0;
+    }
+    bool QuestionSilenced(const std::string& ID) override {
+        const std::string key = "NATIVE_QUESTION_" + ID;
+        const std::string remembered = engine::PreferenceStore::getString(key);
+        if (remembered.empty()) return false;
+        long long until = 0;
+        try {
+            until = std::stoll(remembered);
+        } catch (const std::exception&) {
+            until = 0;
+        }
+        if (until > nowSeconds()) return true;
+        engine::PreferenceStore::deleteKey(key);
+        return false;
     }
     bool ShowYesNoDialog(const std::string& message, const std::string& title) override {
         return engine::NativeMessageBox::show(engine::MessageBoxKind::Information, title, message,
@@ -116,6 +125,14 @@ NativeHelper::NativeHelper() {
     Helper = std::make_unique<DesktopNativeHelper>();
 }
 
+void NativeHelper::setGrownUpPanelMaker(GrownUpPanelMaker maker) {
+    grownUpPanelMaker() = std::move(maker);
+}
+
+engine::Object* NativeHelper::showGrownUpPanel(std::function<void(bool)> answered) {
+    return grownUpPanelMaker() ? grownUpPanelMaker()(std::move(answered)) : nullptr;
+}
+
 void NativeHelper::setProgressBarMaker(ProgressBarMaker maker) {
     progressBarMaker() = std::move(maker);
 }
@@ -131,6 +148,9 @@ bool NativeHelper::ShowYesNoMessageBoxWithCheckbox(const std::string& ID, long e
                                                    const std::string& checkboxText, bool& checkboxChecked) {
     return Helper->ShowYesNoMessageBoxWithCheckbox(ID, expireAfterSeconds, title, instruction, content,
                                                    checkboxText, checkboxChecked);
+}
+bool NativeHelper::QuestionSilenced(const std::string& ID) {
+    return Helper->QuestionSilenced(ID);
 }
 bool NativeHelper::ShowYesNoDialog(const std::string& message, const std::string& title) {
     return Helper->ShowYesNoDialog(message, title);

@@ -7,6 +7,10 @@
 
 #include "kavo/visual/AbstractNativeHelper.h"
 
+namespace engine {
+class Object;
+}
+
 namespace KavoUtils::Visual::Native::Helpers {
 
 class NativeHelper : public AbstractNativeHelper {
@@ -22,6 +26,7 @@ public:
                                          const std::string& title, const std::string& instruction,
                                          const std::string& content, const std::string& checkboxText,
                                          bool& checkboxChecked) override;
+    bool QuestionSilenced(const std::string& ID) override;
     bool ShowYesNoDialog(const std::string& message, const std::string& title) override;
     void ShowInfoDialog(const std::string& message, const std::string& title) override;
     void ShowErrorDialog(const std::string& message, const std::string& title) override;
@@ -34,6 +39,15 @@ public:
     /// nothing, with an error logged, so a download still runs.
     using ProgressBarMaker = std::function<std::shared_ptr<INativeProgressBar>()>;
     static void setProgressBarMaker(ProgressBarMaker maker);
+
+    /// Shows, before a question whose yes leaves the app, a panel that only a grown-up gets past;
+    /// it calls `answered` once (true: go on to the question) and removes itself. The maker
+    /// returns the panel's object, or null where no gate is wanted. The application installs
+    /// its panel at start-up (UpdateOfferPanel::install).
+    using GrownUpPanelMaker = std::function<engine::Object*(std::function<void(bool)> answered)>;
+    static void setGrownUpPanelMaker(GrownUpPanelMaker maker);
+    /// The installed panel, shown; null when none is installed or the maker wants no gate.
+    static engine::Object* showGrownUpPanel(std::function<void(bool)> answered);
 
 private:
     NativeHelper();

@@ -1,8 +1,10 @@
 // The chapter buttons, the chapter interface and its elements, and the small interface buttons.
 
 #include "InterfaceFixture.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -14,8 +16,10 @@
 #include "kavo/interface/InterfaceButton.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/NameSayer.h"
+#include "kavo/scenes/PlayerScenes.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
+#include "kavo/video/AudioPlayer.h"
 
 using namespace KavoUtils::Interface;
 using CapitolInterface::CapElementType;
@@ -302,6 +306,56 @@ TEST_F(CapitolInterfaceTest, EveryPointerTargetIsAtLeastAFingerWide) {
         }
         EXPECT_GT(targets, 8);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CapitolInterfaceTest, SongButtonPlaysTheChaptersSongAndComesBack) {
+    registerPlayerScenes();  // the real audio player
+    for (const int chapter : {0, 2}) {
+        SCOPED_TRACE(chapter + 1);
+        ActionList::currentChapterIndex = chapter;
+        open("Interface_Capitol");
+        engine::Object* song = find("songButton");
+        ASSERT_TRUE(song && song->activeInHierarchy());
+        // A finger's press says the button's name, and the name goes on into the player.
+        pointAt(song);
+        engine::Input::injectMouseButton(0, true);
+        runtime->step();
+        auto name = song->getComponent<NameSayer>()->playingSound;
+        ASSERT_NE(name, nullptr) << "the song button's name is said";
+        EXPECT_FALSE(KavoUtils::Sound::SoundManager::getInstance()->getAudibleSoundByName("click").empty())
+            << "the press clicks";
+        engine::Input::injectMouseButton(0, false);
+        ASSERT_EQ(settle(), "AudioPlayer");
+        EXPECT_TRUE(name->isPlaying());
+        auto* player = component<AudioPlayer>();
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(AudioPlayer::globalIndex, chapter + 1);
+        ASSERT_NE(player->rAudio, nullptr);
+        EXPECT_EQ(player->rAudio->name(), "cap" + std::to_string(chapter + 1));
+        EXPECT_GT(player->rAudio->length(), 1.f) << "the chapter's own song, not a silent stand-in";
+        ASSERT_TRUE(player->sound && player->sound->isPlaying());
+        click(player->backBtn->name());
+        ASSERT_EQ(settle(), "Interface_Capitol");
+        EXPECT_EQ(ActionList::currentChapterIndex, chapter) << "back on the same chapter";
+    }
+}
+
+TEST_F(CapitolInterfaceTest, AChapterWithoutASongShowsNoSongButton) {
+    const std::string contents = engine::Paths::contentsPath();
+    engine::Paths::setContentsPath(dataRoot.str());  // a package without songs
+    ActionList::currentChapterIndex = 1;
+    for (int visit = 0; visit < 2; ++visit) {
+        open("Interface_Capitol");
+        engine::Object* song = find("songButton");
+        EXPECT_TRUE(song == nullptr || !song->activeInHierarchy());
+    }
+    EXPECT_EQ(console.count(engine::LogType::Log, "chapter 2 has no song"), 1) << "logged once";
+    EXPECT_EQ(console.count(engine::LogType::Error, "Songs/"), 0) << "no song is looked for by loading it";
+    engine::Paths::setContentsPath(contents);
 }
 
 }  // namespace

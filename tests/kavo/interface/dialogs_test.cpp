@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kavo/events/MouseEventProccessor.h"
+#include "kavo/interface/CanvasGrownUpGate.h"
 #include "kavo/interface/CuprinsCanvas.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/MessageBox.h"
@@ -277,31 +278,68 @@ TEST_F(DialogsTest, ClosingAPanelBeforeTheVideoCheckRanTellsTheUser) {
 
 namespace {
 
-TEST_F(DialogsTest, SupportLinkOpensTheSupportPage) {
-    main->cuprinsClicked(nullptr, MouseEventType::CLICK);
-    runtime->stepFrames(2);
-    engine::Object* support = find("SupportText");
-    ASSERT_NE(support, nullptr);
-    auto* handler = support->getComponent<UI::TextLinkHandler>();
-    auto* text = support->getComponent<engine::Text>();
-    ASSERT_TRUE(handler && text);
-    EXPECT_EQ(handler->URL, ProductConfig::getInstance()->publisherAddress("SUPPORT_PAGE"));
-    // Find a pixel on the link and one on the plain words before it.
-    auto* canvas = text->canvas();
-    const engine::Rect r = text->canvasRect();
-    engine::Vec2 onLink{-1, -1}, offLink{-1, -1};
-    for (float x = r.x; x < r.x + r.w; x += 4) {
-        const engine::Vec2 screen = canvas->canvasToScreen({x, r.y + r.h / 2});
-        const bool isLink = !text->linkAt(screen).empty();
-        if (isLink && onLink.x < 0) onLink = screen;
-        if (!isLink && onLink.x < 0 && text->containsScreenPoint(screen)) offLink = screen;
+TEST_F(DialogsTest, SupportLinkOpensTheSupportPageForAGrownUpOnly) {
+    for (const bool gate : {false, true}) {
+        SCOPED_TRACE(gate ? "gate on" : "gate off");
+        // The gate is read as the link is built: the menu is built again with the product's setting.
+        ProductConfig::getInstance()->grownUpGate = gate;
+        open("Interface");
+        main = component<MainInterface>();
+        main->cuprinsClicked(nullptr, MouseEventType::CLICK);
+        runtime->stepFrames(2);
+        engine::Object* support = find("SupportText");
+        ASSERT_NE(support, nullptr);
+        auto* handler = support->getComponent<UI::TextLinkHandler>();
+        auto* text = support->getComponent<engine::Text>();
+        ASSERT_TRUE(handler && text);
+        const std::string page = ProductConfig::getInstance()->publisherAddress("SUPPORT_PAGE");
+        EXPECT_EQ(handler->URL, page);
+        const std::string opening = "APPLICATION: opening " + page;
+        // Find a pixel on the link and one on the plain words before it.
+        auto* canvas = text->canvas();
+        const engine::Rect r = text->canvasRect();
+        engine::Vec2 onLink{-1, -1}, offLink{-1, -1};
+        for (float x = r.x; x < r.x + r.w; x += 4) {
+            const engine::Vec2 screen = canvas->canvasToScreen({x, r.y + r.h / 2});
+            const bool isLink = !text->linkAt(screen).empty();
+            if (isLink && onLink.x < 0) onLink = screen;
+            if (!isLink && onLink.x < 0 && text->containsScreenPoint(screen)) offLink = screen;
+        }
+        ASSERT_GE(onLink.x, 0) << "the link was laid out";
+        ASSERT_GE(offLink.x, 0);
+        EXPECT_FALSE(handler->clickAt(offLink));
+        EXPECT_EQ(handler->clickAt(onLink), !gate) << "a click opens the page only without the gate";
+        EXPECT_EQ(console.count(engine::LogType::Log, opening), gate ? 0 : 1);
+
+        // A child's tap on the link, then a grown-up's hold.
+        engine::Input::injectMousePosition(onLink);
+        engine::Input::injectMouseButton(0, true);
+        runtime->step();
+        engine::Input::injectMouseButton(0, false);
+        runtime->stepFrames(2);
+        EXPECT_EQ(console.count(engine::LogType::Log, opening), gate ? 0 : 2);
+        EXPECT_EQ(console.count(engine::LogType::Log, "GrownUpGate: ask a grown-up (SupportText)"),
+                  gate ? 2 : 0);
+        runtime->stepSeconds(0.6f);  // the refused link has stopped shaking
+        engine::Input::injectMouseButton(0, true);
+        runtime->stepSeconds(1.f);
+        if (gate) {
+            auto* gateOnLink = support->getComponent<CanvasGrownUpGate>();
+            ASSERT_TRUE(gateOnLink && gateOnLink->holding());
+            EXPECT_NEAR(gateOnLink->litDots(), CanvasGrownUpGate::RING_DOTS / 2, 2) << "half the ring lit";
+            EXPECT_TRUE(find("SupportTextGateDot0")->activeInHierarchy());
+        }
+        runtime->stepSeconds(1.2f);
+        engine::Input::injectMouseButton(0, false);
+        runtime->stepFrames(2);
+        EXPECT_EQ(console.count(engine::LogType::Log, opening), gate ? 1 : 3);
+        EXPECT_EQ(console.count(engine::LogType::Log, "GrownUpGate: ask a grown-up (SupportText)"),
+                  gate ? 2 : 0)
+            << "the release after a full hold is no refusal";
+        handler->LinkID = "OTHER";
+        EXPECT_FALSE(handler->clickAt(onLink)) << "only links whose id starts with LinkID";
+        console.clear();
     }
-    ASSERT_GE(onLink.x, 0) << "the link was laid out";
-    ASSERT_GE(offLink.x, 0);
-    EXPECT_FALSE(handler->clickAt(offLink));
-    EXPECT_TRUE(handler->clickAt(onLink));
-    handler->LinkID = "OTHER";
-    EXPECT_FALSE(handler->clickAt(onLink)) << "only links whose id starts with LinkID";
 }
 
 }  // namespace

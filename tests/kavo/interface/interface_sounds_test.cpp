@@ -6,6 +6,7 @@
 #include "kavo/interface/InterfaceSounds.h"
 #include "kavo/interface/NameSayer.h"
 #include "kavo/product/LanguageProvider.h"
+#include "kavo/scenes/MagazineScenes.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundLayer.h"
 #include "kavo/sound/SoundManager.h"
@@ -70,6 +71,43 @@ TEST_F(InterfaceSoundsTest, APressedNameIsHeardToItsEndOnTheNextScreen) {
     engine::Input::injectMouseButton(0, false);
     ASSERT_EQ(settle(), "Interface_Capitol");
     EXPECT_TRUE(name->isPlaying()) << "the chapter's name goes on after the menu is gone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InterfaceSoundsTest, AFingerThatSelectsAnItemHearsItsName) {
+    registerMagazineScenes();
+    struct Case {
+        const char* scene;
+        const char* item;
+        const char* clip;
+    };
+    for (const Case& c : {Case{"Interface", "cap2", "cap2"}, Case{"Interface_Capitol", "lesson1", "lesson1"},
+                          Case{"Interface_Capitol", "songButton", "songButton"},
+                          Case{"Revista", "NextButton", "magazineNextButton"}}) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.item);
+        KavoUtils::Interface::InterfacePlayList::ActionList::currentChapterIndex = 0;
+        open(c.scene);
+        engine::Object* item = find(c.item);
+        ASSERT_NE(item, nullptr);
+        // The mouse is elsewhere: only the touch can say the name.
+        engine::Input::injectMousePosition({1, 1});
+        runtime->stepFrames(2);
+        engine::Vec2 world = item->transform().position().xy();
+        if (auto* r = item->getComponent<engine::RenderComponent>()) world = r->bounds().center();
+        const engine::Vec2 pixel = engine::Camera::main()->worldToScreen(world);
+        engine::Input::injectTouch(0, engine::TouchPhase::Began, pixel);
+        runtime->step();
+        auto name = item->getComponent<NameSayer>()->playingSound;
+        ASSERT_NE(name, nullptr) << "the touch says the name";
+        EXPECT_TRUE(name->isPlaying());
+        EXPECT_EQ(playing(c.clip), 1);
+        name->Stop();
+        engine::Input::injectTouch(0, engine::TouchPhase::Ended, pixel);
+        runtime->stepFrames(2);
+    }
 }
 
 }  // namespace

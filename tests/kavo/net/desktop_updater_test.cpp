@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,11 +21,14 @@
 #include "engine/ui/UI.h"
 #include "kavo/events/MouseEventProccessor.h"
 #include "kavo/interface/CanvasProgressBar.h"
+#include "kavo/interface/GrownUpGate.h"
 #include "kavo/interface/InterfaceWidgets.h"
+#include "kavo/interface/UpdateOfferPanel.h"
 #include "kavo/interface/UpdateProgressPanel.h"
 #include "kavo/net/CurlHelper.h"
 #include "kavo/net/DesktopUpdater.h"
 #include "kavo/net/net_fixture.h"
+#include "kavo/sound/SoundManager.h"
 #include "kavo/visual/NativeHelper.h"
 
 namespace {
@@ -75,6 +79,7 @@ public:
     std::shared_ptr<INativeProgressBar> ShowProgressBar(const std::string& title, int total) override {
         return real_.ShowProgressBar(title, total);
     }
+    bool QuestionSilenced(const std::string& ID) override { return real_.QuestionSilenced(ID); }
     std::string lastID;
     long lastExpiry = 0;
 
@@ -92,6 +97,9 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         KavoUtils::Visual::Native::CanvasProgressBar::install();
+        KavoUtils::Visual::Native::UpdateOfferPanel::install();
+        // The offer as it is without the grown-up gate; the gate's own test turns it on.
+        config->grownUpGate = false;
         VersionCheck::ResetForTesting();
         auto& helper = NativeHelper::Instance();
         real = std::move(helper.Helper);
@@ -474,6 +482,74 @@ TEST_F(DesktopUpdaterTest, NoAnswerNoOfferNoChange) {
     }
 }
 
+TEST_F(DesktopUpdaterTest, WithTheGateOnOnlyAGrownUpsHoldLeadsToTheQuestion) {
+    config->grownUpGate = true;
+    dialogs->downloadNow = false;  // the question's answer is not what this is about
+    const std::string package = packageBytes(16 * 1024);
+    offer("0.2.0", package, 16 * 1024, 0);
+    auto press = [&](const char* name, float seconds) {
+        engine::Vec2 point;
+        ASSERT_TRUE(engine::UI::screenPointOf(*engine::Object::find(name), point)) << name;
+        engine::Input::injectMousePosition(point);
+        runtime->step();
+        engine::Input::injectMouseButton(0, true);
+        runtime->step();
+        runtime->stepSeconds(seconds);
+        engine::Input::injectMouseButton(0, false);
+        runtime->stepFrames(2);
+    };
+
+    auto& updater = start();
+    stepUntil([&] { return updater.offerPanel() != nullptr; }, 4000);
+    ASSERT_NE(updater.offerPanel(), nullptr);
+    EXPECT_TRUE(kinds().empty()) << "nothing is asked before a grown-up holds the button";
+    press("UpdateOfferContinue", 0);     // a child's tap
+    press("UpdateOfferContinue", 0.8f);  // a child's press, let go early
+    EXPECT_EQ(console.count(engine::LogType::Log, "GrownUpGate: ask a grown-up (UpdateOfferContinue)"), 2);
+    EXPECT_FALSE(KavoUtils::Sound::SoundManager::getInstance()
+                     ->getAudibleSoundByName(KavoUtils::Interface::GrownUpGate::ASK_VOICE)
+                     .empty())
+        << "the refusal is said, before any interface screen loaded its voices";
+    EXPECT_TRUE(kinds().empty());
+    ASSERT_NE(updater.offerPanel(), nullptr);
+    EXPECT_EQ(updater.step(), DesktopUpdater::Step::ASKING);
+    press("UpdateOfferContinue", 2.2f);
+    EXPECT_EQ(updater.offerPanel(), nullptr);
+    EXPECT_EQ(engine::Object::find(KavoUtils::Visual::Native::UpdateOfferPanel::OBJECT_NAME), nullptr);
+    EXPECT_EQ(kinds(), std::vector<std::string>{"question"}) << "the held button leads to the question";
+    EXPECT_EQ(finished, std::vector<VersionCheckState>{VersionCheckState::NEWER_ON_SERVER});
+    engine::Object::destroy(&updater.object());
+    runtime->step();
+
+    // "Not now" is a child's choice too: the offer goes, nothing is asked or downloaded.
+    dialogs->shown.clear();
+    finished.clear();
+    console.clear();
+    auto& again = start();
+    stepUntil([&] { return again.offerPanel() != nullptr; }, 4000);
+    ASSERT_NE(again.offerPanel(), nullptr);
+    press("UpdateOfferNotNow", 0);
+    EXPECT_EQ(again.offerPanel(), nullptr);
+    EXPECT_TRUE(kinds().empty());
+    EXPECT_EQ(finished, std::vector<VersionCheckState>{VersionCheckState::NEWER_ON_SERVER});
+    EXPECT_EQ(console.count(engine::LogType::Log, "[UPDATE]The update was declined"), 1);
+    EXPECT_FALSE(fs::exists(downloads()));
+    engine::Object::destroy(&again.object());
+    runtime->step();
+
+    // An update a grown-up chose to ignore for now brings no panel either.
+    engine::PreferenceStore::setString("NATIVE_QUESTION_UPDATE_0.2.0",
+                                       std::to_string(std::time(nullptr) + 3600));
+    finished.clear();
+    auto& ignored = start();
+    stepUntilDone(ignored, 4000);
+    EXPECT_EQ(engine::Object::find(KavoUtils::Visual::Native::UpdateOfferPanel::OBJECT_NAME), nullptr);
+    EXPECT_EQ(finished, std::vector<VersionCheckState>{VersionCheckState::NEWER_ON_SERVER});
+    engine::PreferenceStore::deleteKey("NATIVE_QUESTION_UPDATE_0.2.0");
+    engine::Object::destroy(&ignored.object());
+    runtime->step();
+}
+
 }  // namespace
 
 namespace {
@@ -507,7 +583,16 @@ TEST(DesktopUpdaterAppTest, StartUpOffersTheNewerVersionAndClosesWhenItIsReady) 
     std::ofstream(product) << text;
 
     const std::string shot = dir.str() + "/mid.png", script = dir.str() + "/script.txt";
-    std::ofstream(script) << "expect-log \"PROGRESS: Se descarca actualizarea...: [1-8]0/100\" 10\n"
+    // The demo product keeps the offer for a grown-up: a tap is refused, a two-second hold goes on.
+    std::ofstream(script) << "expect-log \"Server version: 0.2.0\" 10\n"
+                             "frames 5\n"
+                             "click UpdateOfferContinue\n"
+                             "expect-log \"ask a grown-up .UpdateOfferContinue.\" 2\n"
+                             "wait 0.6\n"
+                             "down UpdateOfferContinue\n"
+                             "wait 2.3\n"
+                             "up 0 0\n"
+                             "expect-log \"PROGRESS: Se descarca actualizarea...: [1-8]0/100\" 10\n"
                              "screenshot "
                           << shot
                           << "\n"

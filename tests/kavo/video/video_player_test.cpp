@@ -10,6 +10,7 @@
 #include <functional>
 #include <thread>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -23,17 +24,22 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UI.h"
 #include "engine/video/MediaPlayer.h"
+#include "kavo/app/StartupServices.h"
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SortingLayerNames.h"
 #include "kavo/data/SaveDataManager.h"
 #include "kavo/data/SavedSettings.h"
+#include "kavo/interface/NameSayer.h"
+#include "kavo/product/LanguageProvider.h"
 #include "kavo/product/ProductConfig.h"
 #include "kavo/scenes/PlayerScenes.h"
 #include "kavo/settings/SettingsFactory.h"
 #include "kavo/shell/LoadingScreen.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/shell/SceneInitMonitor.h"
+#include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundManager.h"
 #include "kavo/video/ChapterNavigation.h"
 #include "kavo/video/FullscreenPlayer.h"
@@ -652,6 +658,70 @@ TEST_F(PlayerTest, AChapterMovieThatTimesOutGoesOnToTheNextActionAsAFinishedOne)
     EXPECT_TRUE(inScene("cap1game1")) << "stuck in " << SceneManager::activeSceneName();
     EXPECT_FALSE(Navigator::getInstance().isLoading());
     KavoUtils::Interface::Video::ChapterNavigation::set(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, OutroButtonsSayTheirNamesOnHoverAndPressInBothLanguages) {
+    // The package's spoken names, beside the test movies.
+    for (const std::string lang : {"ro", "en"}) {
+        const std::string folder = Paths::contentsPath() + "/voices/" + lang;
+        fs::create_directories(folder);
+        for (const std::string clip : {"restartButton", "continueButton"})
+            fs::copy_file(std::string(KAVO_CONTENTS_DIR) + "/voices/" + lang + "/" + clip + ".wav",
+                          folder + "/" + clip + ".wav", fs::copy_options::overwrite_existing);
+    }
+    for (const std::string lang : {"ro", "en"}) {
+        SCOPED_TRACE(lang);
+        // The app picks its language once, at start-up: each one here starts afresh.
+        KavoUtils::Interface::LanguageProvider::resetForTests();
+        KavoUtils::Sound::SoundManager::reset();
+        KavoUtils::Interface::LanguageProvider::chooseLanguage(lang, "");
+        testRequest();
+        SceneManager::loadScene("VideoPlayer");
+        runtime->stepFrames(2);
+        ASSERT_TRUE(inScene("VideoPlayer"));
+        std::shared_ptr<KavoUtils::Sound::AudibleSound> said;
+        for (const std::string button : {"RestartButton", "ContinueButton"}) {
+            SCOPED_TRACE(button);
+            Object* o = Object::find(button);
+            ASSERT_NE(o, nullptr);
+            auto* sayer = o->getComponent<KavoUtils::Interface::NameSayer>();
+            ASSERT_NE(sayer, nullptr);
+            Vec2 point;
+            ASSERT_TRUE(UI::screenPointOf(*o, point));
+            Input::injectMousePosition(point);
+            runtime->stepFrames(2);
+            said = sayer->playingSound;
+            ASSERT_TRUE(said && said->isPlaying()) << "said on hover";
+            // This language's recording of the name, not the other's.
+            const std::string clip = button == "RestartButton" ? "restartButton" : "continueButton";
+            const auto recorded =
+                AudioClip::loadFile(Paths::contentsPath() + "/voices/" + lang + "/" + clip + ".wav");
+            EXPECT_NEAR(said->Length(), recorded->length(), 0.01f);
+            Input::injectMousePosition({2, 2});
+            runtime->stepFrames(2);
+        }
+        // A finger's press on continue: the name is said and heard on after the screen changes.
+        Object* next = Object::find("ContinueButton");
+        Vec2 point;
+        ASSERT_TRUE(UI::screenPointOf(*next, point));
+        said->Stop();
+        Input::injectMousePosition(point);
+        Input::injectMouseButton(0, true);
+        runtime->step();
+        Input::injectMouseButton(0, false);
+        runtime->step();
+        said = next->getComponent<KavoUtils::Interface::NameSayer>()->playingSound;
+        ASSERT_TRUE(said && said->isPlaying());
+        SceneManager::loadScene("Interface");
+        runtime->stepFrames(2);
+        EXPECT_TRUE(said->isPlaying()) << "not cut off by the next screen";
+        said->Stop();
+    }
+    KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 
 }  // namespace
