@@ -153,9 +153,14 @@ int PictureSorting::albumIndexOf(const Object* target) const {
 }
 
 void PictureSorting::checkAlbum(Object* target, MouseEventType type) {
-    if (type != MouseEventType::CLICK || !canClick || gameIsDead) return;
+    if (type != MouseEventType::CLICK || gameIsDead) return;
     const int album = albumIndexOf(target);
     if (album < 0) return;
+    if (!canClick) {
+        // While a picture flies to its album the others only shake: every press is answered.
+        if (!Tweens::isTweening(*target)) Tweens::punchRotation(*target, 6.f, 0.3f);
+        return;
+    }
     for (const auto& tried : clickedAlready)
         if (tried.get() == target) {
             // Already tried for this picture: it costs nothing more, the album only shakes.

@@ -119,7 +119,12 @@ void IndianTent::smallSelector(Object* piece, MouseEventType type) {
 }
 
 void IndianTent::bigSelector(Object* slot, MouseEventType type) {
-    if (type != MouseEventType::CLICK || !slot || !canClickOnBig) return;
+    if (type != MouseEventType::CLICK || !slot || gameIsDead) return;
+    if (!canClickOnBig) {
+        // No piece picked yet (or one being checked): the slot shakes, and waits for one.
+        wiggle(*slot);
+        return;
+    }
     for (const auto& tried : clickedAlready)
         if (tried.get() == slot) {
             if (Object* piece = currentSmall.get()) wiggle(*piece);

@@ -148,8 +148,14 @@ TEST_F(PictureSortingTest, AWrongAlbumCostsOneLifeOncePerPictureAndTheLastLifeLo
     EXPECT_EQ(game->progress->text(), "0 / 16");
 
     // The picture still goes to its album, and the next picture may try the album again.
-    clickAlbum(rightAlbum());
+    const int took = rightAlbum();
+    clickAlbum(took);
     EXPECT_EQ(logged("ok"), 1);
+    // While it flies there, another album pressed only shakes.
+    const int other = (took + 1) % kPlaces;
+    clickAlbum(other);
+    EXPECT_TRUE(engine::Tweens::isTweening(*game->albumCovers[static_cast<std::size_t>(other)].get()));
+    EXPECT_EQ(logged("ok") + logged("bad hit"), 2);
     runtime->stepSeconds(0.6f);
     ASSERT_EQ(game->counter, 1);
     clickAlbum(wrongAlbum(0));

@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
 #include "kavo/games/GameSceneTest.h"
 #include "kavo/games/tent_puzzle/IndianTent.h"
 #include "kavo/gameutil/GameCatalogue.h"
@@ -133,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, TentPuzzleLevelTest, ::testing::Values(MEDIUM, 
 // placed slot takes no other piece; the third wrong slot loses.
 TEST_F(TentPuzzleTest, WrongSlotsCostALifeEachAndTheLastLoses) {
     load(MEDIUM);
+    // A slot pressed before any piece is picked shakes, and nothing is tried.
+    click(slot(3));
+    EXPECT_TRUE(engine::Tweens::isTweening(*slot(3)));
+    EXPECT_EQ(logged("check"), 0);
+    EXPECT_EQ(lives(), 3);
+
     Object* first = piece(0);
     click(first);
     click(slot(1));
