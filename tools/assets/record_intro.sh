@@ -16,8 +16,16 @@ fps=25
 run_timeout=${KAVO_INTRO_TIMEOUT:-120}  # seconds for the app's whole run
 work=$(mktemp -d)
 ffmpeg_pid=""
+# An ffmpeg still waiting for pictures that will not come is ended, so it holds nothing open.
+stop_ffmpeg() {
+  if [ -n "$ffmpeg_pid" ]; then
+    kill -KILL "$ffmpeg_pid" 2>/dev/null
+    wait "$ffmpeg_pid" 2>/dev/null
+  fi
+  ffmpeg_pid=""
+}
 cleanup() {
-  [ -n "$ffmpeg_pid" ] && kill "$ffmpeg_pid" 2>/dev/null
+  stop_ffmpeg
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,7 +34,7 @@ trap cleanup EXIT
 # changes); a missing one becomes a title card.
 title_cards() {
   local lang out title
-  for lang in ro en; do
+  for lang in ${@:-ro en}; do
     if [ "$lang" = ro ]; then out=$out_ro title=$title_ro; else out=$out_en title=$title_en; fi
     if [ -s "$out" ]; then
       touch "$out"
@@ -37,6 +45,7 @@ title_cards() {
 }
 
 give_up() {
+  stop_ffmpeg
   echo "warning: the intro of $scene ($kind) could not be recorded: $1; it keeps its previous movie or a title card" >&2
   if [ -f "$work/run.log" ]; then tail -n 15 "$work/run.log" | sed 's/^/  | /' >&2; fi
   title_cards || { echo "warning: no title card for $scene either" >&2; exit 1; }
@@ -48,6 +57,10 @@ for lang in ro en; do
   [ -f "$contents/games/$kind/voices/$lang/help.wav" ] || give_up "no help voice games/$kind/voices/$lang/help.wav"
 done
 
+# The script passes through the intro on its way to the game, so a first build gives it a title
+# card to play (and to keep should the recording fail).
+title_cards ro || { echo "warning: no title card for $scene" >&2; exit 1; }
+
 # The options the script's first line names: "# Run with --seed 1 --chapter 4."
 options=()
 first=$(head -n 1 "$script")
@@ -57,14 +70,15 @@ fi
 
 # The movie lasts the recording, or longer when a help sentence needs it (the last picture stays).
 longest=$(soxi -D "$contents/games/$kind/voices/ro/help.wav" "$contents/games/$kind/voices/en/help.wav" | sort -g | tail -n 1)
-length=$(awk -v s="$seconds" -v v="$longest" 'BEGIN { l = v + 1.5; if (l < s) l = s; if (l > 30) l = 30; printf "%.2f", l }')
+spoken=$(awk -v v="$longest" 'BEGIN { l = v + 1.5; if (l > 30) l = 30; printf "%.2f", l }')
+most=$(awk -v s="$seconds" -v v="$spoken" 'BEGIN { printf "%.2f", (v > s ? v : s) }')
 
 # The pictures reach ffmpeg through a named pipe, so no frame touches the disk.
 mkfifo "$work/frames.ppm"
-timeout -k 5 $((run_timeout + 60)) ffmpeg -hide_banner -loglevel error -nostdin -y \
+ffmpeg -hide_banner -loglevel error -nostdin -y \
   -f image2pipe -c:v ppm -framerate $fps -i "$work/frames.ppm" \
-  -vf "scale=1280:720:flags=bicubic,tpad=stop_mode=clone:stop_duration=$length,format=yuv420p" \
-  -t "$length" -c:v libx264 -preset veryfast -crf 26 -an "$work/video.mp4" 2>"$work/ffmpeg.log" &
+  -vf "scale=1280:720:flags=bicubic,tpad=stop_mode=clone:stop_duration=$spoken,format=yuv420p" \
+  -t "$most" -c:v libx264 -preset veryfast -crf 26 -an "$work/video.mp4" </dev/null >/dev/null 2>"$work/ffmpeg.log" &
 ffmpeg_pid=$!
 
 timeout -k 5 "$run_timeout" "$kavo" --headless --log-stdout --data-root "$work/data" --script "$script" \
@@ -78,8 +92,12 @@ fi
 pictures=$(sed -n 's/.*Recorder: the recording to .* after \([0-9]*\) pictures.*/\1/p' "$work/run.log" | tail -n 1)
 [ -n "$pictures" ] || give_up "the app never showed $scene"
 [ "$pictures" -ge $fps ] || give_up "only $pictures pictures were recorded"
+for _ in $(seq 600); do kill -0 "$ffmpeg_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$ffmpeg_pid" 2>/dev/null && give_up "ffmpeg did not finish the pictures within a minute"
 wait "$ffmpeg_pid" || { ffmpeg_pid=""; cat "$work/ffmpeg.log" >>"$work/run.log"; give_up "ffmpeg could not encode the pictures"; }
 ffmpeg_pid=""
+
+length=$(awk -v p="$pictures" -v f=$fps -v v="$spoken" 'BEGIN { l = p / f; if (l < v) l = v; printf "%.2f", l }')
 
 # A soft music bed: a slow plucked arpeggio, looped under the voice.
 bash "$here/make_sound.sh" "$work/bed.wav" "C4 E4 G4 E4 A3 C4 E4 C4 F3 A3 C4 A3 G3 B3 D4 G4" 0.5 pluck 0.5 ||
