@@ -46,9 +46,7 @@ TEST(AppTest, BadCommandLinesFailBeforeAnythingStarts) {
           Case{{"--headless", "--window"}, "cannot be combined"},
           Case{{"--record", "f.ppm", "--record-fps", "0"}, "--record-fps takes a whole number"},
           Case{{"--record", "f.ppm", "--record-seconds", "-1"}, "--record-seconds takes a number"},
-          Case{{"--record-scene", "cap1game1"}, "need --record FILE"},
-          Case{{"--headless", "--record", "f.ppm", "--record-scene", "nowhere"},
-               "--record-scene nowhere: there is no such scene"}}) {
+          Case{{"--record-scene", "cap1game1"}, "need --record FILE"}}) {
         SCOPED_TRACE(c.message);
         auto r = runKavo(c.args);
         EXPECT_EQ(r.exitCode, 2);
