@@ -16,6 +16,7 @@ fps=25
 run_timeout=${KAVO_INTRO_TIMEOUT:-120}  # seconds for the app's whole run
 work=$(mktemp -d)
 ffmpeg_pid=""
+placeholder=""  # set once a plain movie stands where the Romanian intro will go
 # An ffmpeg still waiting for pictures that will not come is ended, so it holds nothing open.
 stop_ffmpeg() {
   if [ -n "$ffmpeg_pid" ]; then
@@ -36,7 +37,7 @@ title_cards() {
   local lang out title
   for lang in ${@:-ro en}; do
     if [ "$lang" = ro ]; then out=$out_ro title=$title_ro; else out=$out_en title=$title_en; fi
-    if [ -s "$out" ]; then
+    if [ -s "$out" ] && ! { [ "$lang" = ro ] && [ -n "$placeholder" ]; }; then
       touch "$out"
     else
       bash "$here/make_movie.sh" "$out" "$title" 6 f4a261 "$lang" || return 1
@@ -57,9 +58,14 @@ for lang in ro en; do
   [ -f "$contents/games/$kind/voices/$lang/help.wav" ] || give_up "no help voice games/$kind/voices/$lang/help.wav"
 done
 
-# The script passes through the intro on its way to the game, so a first build gives it a title
-# card to play (and to keep should the recording fail).
-title_cards ro || { echo "warning: no title card for $scene" >&2; exit 1; }
+# The script passes through the intro on its way to the game: a first build gives it a small
+# plain movie to skip (made into a title card should the recording fail).
+if [ ! -s "$out_ro" ]; then
+  mkdir -p "$(dirname "$out_ro")"
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "color=c=0xf4a261:s=160x90:d=10:r=25" \
+    -f lavfi -i "anullsrc=r=44100:cl=mono" -t 10 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+    -c:a aac -b:a 32k "$out_ro.part.mp4" && mv "$out_ro.part.mp4" "$out_ro" && placeholder=1
+fi
 
 # The options the script's first line names: "# Run with --seed 1 --chapter 4."
 options=()
