@@ -11,7 +11,7 @@ namespace engine {
 struct RecordingConfig {
     /// Where the pictures go, as one stream of binary PPM pictures (a file or a named pipe);
     /// empty: nothing is recorded.
-    std::string path;
+    std::string path = {};
     /// Pictures per second of game time.
     int fps = 25;
     /// Record only while this scene is shown, from the first time it is; empty: from the start.

@@ -36,7 +36,7 @@ struct RuntimeConfig {
     RendererChoice renderer = RendererChoice::Auto;
     /// The frames to write as a movie's pictures (none when its path is empty). The app quits
     /// when the recording is over.
-    RecordingConfig recording;
+    RecordingConfig recording = {};
 };
 
 /// Owns the window (or the headless surface), the renderer and the loop. One at a time.

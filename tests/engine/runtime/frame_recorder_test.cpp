@@ -135,7 +135,7 @@ class FrameRecorderRateTest : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(FrameRecorderRateTest, PicturesFollowGameTimeWhateverTheFrameLength) {
     const RateCase& c = GetParam();
-    const Recording r = record({.path = "", .fps = c.fps, .scene = "Recorded", .seconds = 2}, c.frameSeconds);
+    const Recording r = record({.fps = c.fps, .scene = "Recorded", .seconds = 2}, c.frameSeconds);
     EXPECT_EQ(r.exitCode, 0) << "the app quits when the recording is over";
     ASSERT_EQ(static_cast<int>(r.pictures.size()), 2 * c.fps);
     EXPECT_EQ(r.pictures[0].width, kWidth);
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, FrameRecorderRateTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FrameRecorderTest, LeavingTheRecordedSceneEndsTheRecording) {
-    const Recording r = record({.path = "", .fps = 25, .scene = "Recorded"}, 1.f / 60, 1.5);
+    const Recording r = record({.fps = 25, .scene = "Recorded"}, 1.f / 60, 1.5);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NEAR(static_cast<double>(r.pictures.size()), 1.5 * 25, 1.0);
     EXPECT_EQ(countColour(r.pictures, 0x00ff00), 0) << "nothing of the scene before";
