@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
@@ -214,6 +215,8 @@ struct Runtime::Impl {
     // display's rate does not pace the loop, and the loop paces itself from then on.
     double presentSecond = 0;
     int presentsInSecond = 0;
+    std::unique_ptr<FrameRecorder> recorder;
+    std::vector<std::uint8_t> picture;  // the recorded frame's pixels
 };
 
 Runtime* Runtime::current() {
@@ -303,6 +306,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
         }
     }
     RenderSystem::attach(impl_->renderer);
+    if (!config_.recording.path.empty()) impl_->recorder = std::make_unique<FrameRecorder>(config_.recording);
     Time::reset();
     lastFrameTime_ = Time::realtimeSinceStartup();
 }
@@ -442,6 +446,8 @@ void Runtime::step() {
         }
     }
 
+    if (impl_->recorder) record();
+
     world.resumeRoutines(true);
     FrameHooks::run(FramePhase::EndOfFrame);
     world.sweepDestroyed();
@@ -461,6 +467,25 @@ void Runtime::drawAndPresent() {
     ++framesDrawn_;
 }
 
+void Runtime::record() {
+    FrameRecorder& recorder = *impl_->recorder;
+    if (recorder.done()) return;
+    Frames::keepAwake();  // a recording loop never sleeps
+    const int copies = recorder.due(Time::unscaledTime(), SceneManager::activeSceneName());
+    if (copies > 0 && impl_->renderer) {
+        // Headless nothing else draws; in a window the frame is drawn again, not presented.
+        RenderSystem::drawFrame();
+        const int w = Display::width(), h = Display::height();
+        impl_->picture.resize(static_cast<std::size_t>(w) * h * 3);
+        if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGB24, impl_->picture.data(),
+                                 w * 3) == 0)
+            recorder.write(impl_->picture.data(), w, h, copies);
+        else
+            Console::error(std::string("Runtime: a recorded frame could not be read: ") + SDL_GetError());
+    }
+    if (recorder.done()) quit(recorder.failed() ? 1 : 0);
+}
+
 void Runtime::stepFrames(int frames) {
     for (int i = 0; i < frames && !quitRequested_; ++i) step();
 }
@@ -475,7 +500,8 @@ int Runtime::run() {
         step();
         if (quitRequested_) break;
         if (config_.headless) {
-            if (!config_.paced) continue;
+            // A recording follows game time: while it records, the loop runs as fast as it draws.
+            if (!config_.paced || (impl_->recorder && impl_->recorder->recording())) continue;
             // Keep game time in step with the wall clock: movies and sounds play in real time.
             ++impl_->pacedFrames;
             const auto target =

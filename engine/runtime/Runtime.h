@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/FrameRecorder.h"
+
 namespace engine {
 
 /// How a window's frames are drawn.
@@ -25,12 +27,16 @@ struct RuntimeConfig {
     std::string title = "KAVO";
     /// Headless: seconds of game time per frame.
     float fixedDeltaTime = 1.f / 60.f;
-    /// Headless: keep pace with the wall clock (movies and sounds play in real time).
+    /// Headless: keep pace with the wall clock (movies and sounds play in real time), except
+    /// while a recording takes pictures.
     bool paced = true;
     /// Windowed: frames per second when nothing limits them (vsync normally does).
     int maxFps = 60;
     /// Windowed: which renderer draws the window (headless always draws in software).
     RendererChoice renderer = RendererChoice::Auto;
+    /// The frames to write as a movie's pictures (none when its path is empty). The app quits
+    /// when the recording is over.
+    RecordingConfig recording = {};
 };
 
 /// Owns the window (or the headless surface), the renderer and the loop. One at a time.
@@ -69,6 +75,7 @@ public:
 
 private:
     void render();
+    void record();
     void drawAndPresent();
     RuntimeConfig config_;
     std::unique_ptr<Impl> impl_;

@@ -28,7 +28,8 @@ LaunchOptions g_options;
 bool needsValue(const std::string& opt) {
     return opt == "--data-root" || opt == "--product" || opt == "--script" || opt == "--publisher-url" ||
            opt == "--ca-file" || opt == "--seed" || opt == "--lang" || opt == "--scene" ||
-           opt == "--chapter" || opt == "--renderer";
+           opt == "--chapter" || opt == "--renderer" || opt == "--record" || opt == "--record-fps" ||
+           opt == "--record-scene" || opt == "--record-seconds";
 }
 }  // namespace
 
@@ -41,6 +42,7 @@ std::string usage() {
            "            [--script FILE] [--log-stdout] [--publisher-url URL] [--ca-file FILE] [--seed N]\n"
            "            [--lang ro|en] [--scene NAME] [--chapter N] [--debug-scenes] [--help] [--version]\n"
            "            [--renderer auto|software|opengl]\n"
+           "            [--record FILE [--record-fps N] [--record-scene NAME] [--record-seconds S]]\n"
            "            [disable_ssl] [disable_connectivity]\n"
            "\n"
            "  --headless          run without a window (dummy video, software renderer, no sound card)\n"
@@ -60,6 +62,15 @@ std::string usage() {
            "  --debug-scenes      start in the list of every scene\n"
            "  --renderer NAME     how the window is drawn: auto (the default: OpenGL on a GPU, the\n"
            "                      software renderer where there is none), software or opengl\n"
+           "  --record FILE       write the frames drawn as a stream of PPM pictures to FILE (a file\n"
+           "                      or a named pipe), one every 1/N s of game time; headless, the run\n"
+           "                      keeps to the clock until the recording starts, then goes as fast as it\n"
+           "                      draws and still gives a movie at real speed; the app quits when the\n"
+           "                      recording is over\n"
+           "  --record-fps N      pictures a second of game time (default 25)\n"
+           "  --record-scene NAME record only while NAME is shown, from the first time it is; leaving\n"
+           "                      it ends the recording\n"
+           "  --record-seconds S  end the recording after S seconds of game time\n"
            "  disable_ssl, disable_connectivity   debugging switches\n";
 }
 
@@ -85,7 +96,27 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
                 o.caFile = v;
             else if (a == "--scene")
                 o.scene = v;
-            else if (a == "--renderer") {
+            else if (a == "--record")
+                o.record = v;
+            else if (a == "--record-scene")
+                o.recordScene = v;
+            else if (a == "--record-fps") {
+                char* end = nullptr;
+                const long n = std::strtol(v.c_str(), &end, 10);
+                if (!end || *end != '\0' || n < 1 || n > 120) {
+                    error = "--record-fps takes a whole number from 1 to 120, not " + v;
+                    return false;
+                }
+                o.recordFps = static_cast<int>(n);
+            } else if (a == "--record-seconds") {
+                char* end = nullptr;
+                const double s = std::strtod(v.c_str(), &end);
+                if (!end || *end != '\0' || !(s > 0) || s > 3600) {
+                    error = "--record-seconds takes a number of seconds above 0 (at most 3600), not " + v;
+                    return false;
+                }
+                o.recordSeconds = s;
+            } else if (a == "--renderer") {
                 engine::RendererChoice choice;
                 if (!engine::parseRendererChoice(v, choice)) {
                     error = "--renderer takes auto, software or opengl, not " + v;
@@ -142,6 +173,10 @@ bool parseCommandLine(const std::vector<std::string>& args, LaunchOptions& o, st
     }
     if (o.chapter && (o.debugScenes || !o.scene.empty())) {
         error = "--chapter cannot be combined with --scene or --debug-scenes";
+        return false;
+    }
+    if (o.record.empty() && (!o.recordScene.empty() || o.recordSeconds > 0 || o.recordFps != 25)) {
+        error = "--record-fps, --record-scene and --record-seconds need --record FILE";
         return false;
     }
     if (o.headless && (o.window || o.fullscreen)) {
@@ -223,6 +258,7 @@ int runApplication(const LaunchOptions& options) {
     // On the desktop a child's app fills the screen, unless the user chose a window.
     config.fullscreen = !headless && FullScreenSwitch::startsFullScreen(options.window, options.fullscreen);
     engine::parseRendererChoice(options.renderer, config.renderer);
+    config.recording = {options.record, options.recordFps, options.recordScene, options.recordSeconds};
     config.title = probe.PRODUCT_NAME;
     engine::Runtime runtime(config);
 
@@ -233,10 +269,12 @@ int runApplication(const LaunchOptions& options) {
     }
 
     registerShellScenes(productFile);
-    if (!options.scene.empty() && !engine::SceneManager::hasScene(options.scene)) {
-        std::fprintf(stderr, "kavo: --scene %s: there is no such scene\n", options.scene.c_str());
-        return 2;
-    }
+    for (const std::string* name : {&options.scene, &options.recordScene})
+        if (!name->empty() && !engine::SceneManager::hasScene(*name)) {
+            std::fprintf(stderr, "kavo: %s %s: there is no such scene\n",
+                         name == &options.scene ? "--scene" : "--record-scene", name->c_str());
+            return 2;
+        }
 
     std::unique_ptr<engine::ScriptDriver> driver;
     if (!options.script.empty())

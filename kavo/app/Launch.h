@@ -29,6 +29,13 @@ struct LaunchOptions {
     std::string renderer = "auto";
     /// Start on this chapter's screen (from 1) after the minimum of start-up; 0 for the normal start.
     int chapter = 0;
+    /// Write the frames drawn as a stream of PPM pictures to this file (or named pipe).
+    std::string record;
+    int recordFps = 25;
+    /// Record only while this scene is shown, from the first time it is.
+    std::string recordScene;
+    /// Seconds of game time to record (0: until the app quits or the scene is left).
+    double recordSeconds = 0;
     std::optional<std::uint64_t> seed;
     /// Every argument as given, for the debugging switches ("disable_ssl", "disable_connectivity").
     std::vector<std::string> arguments;

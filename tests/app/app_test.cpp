@@ -37,12 +37,16 @@ TEST(AppTest, BadCommandLinesFailBeforeAnythingStarts) {
         std::vector<std::string> args;
         std::string message;
     };
-    for (const Case& c : {Case{{"--frobnicate"}, "unknown option --frobnicate"},
-                          Case{{"--data-root"}, "option --data-root needs a value"},
-                          Case{{"--seed", "-4"}, "--seed takes a non-negative whole number"},
-                          Case{{"--lang", "fr"}, "--lang takes ro or en"},
-                          Case{{"--renderer", "vulkan"}, "--renderer takes auto, software or opengl"},
-                          Case{{"--headless", "--window"}, "cannot be combined"}}) {
+    for (const Case& c :
+         {Case{{"--frobnicate"}, "unknown option --frobnicate"},
+          Case{{"--data-root"}, "option --data-root needs a value"},
+          Case{{"--seed", "-4"}, "--seed takes a non-negative whole number"},
+          Case{{"--lang", "fr"}, "--lang takes ro or en"},
+          Case{{"--renderer", "vulkan"}, "--renderer takes auto, software or opengl"},
+          Case{{"--headless", "--window"}, "cannot be combined"},
+          Case{{"--record", "f.ppm", "--record-fps", "0"}, "--record-fps takes a whole number"},
+          Case{{"--record", "f.ppm", "--record-seconds", "-1"}, "--record-seconds takes a number"},
+          Case{{"--record-scene", "cap1game1"}, "need --record FILE"}}) {
         SCOPED_TRACE(c.message);
         auto r = runKavo(c.args);
         EXPECT_EQ(r.exitCode, 2);

@@ -224,7 +224,14 @@ TEST(DemoProductTest, FourChaptersHoldEveryGameAndEveryMovieIsMade) {
         const auto& chapter = config.chapters[c];
         for (std::size_t a = 0; a < chapter.Length(); ++a) {
             const auto& action = *chapter[a];
-            if (action.type == ActionType::MOVIE) {
+            if (action.type == ActionType::MOVIE && action.subType == ActionSubType::GAME_INTRO) {
+                // A game's intro is recorded from its game: capNgameintroM from capNgameM.
+                const auto at = action.target.find("gameintro");
+                ASSERT_NE(at, std::string::npos) << action.target;
+                EXPECT_TRUE(
+                    config.games.count(action.target.substr(0, at) + "game" + action.target.substr(at + 9)))
+                    << action.target << " is recorded from a game of the product";
+            } else if (action.type == ActionType::MOVIE) {
                 EXPECT_TRUE(movies.count(action.target + ".mp4")) << action.target;
             }
             if (action.type == ActionType::GAME) {
