@@ -292,7 +292,8 @@ void FullscreenPlayer::LoadFromResources(const std::string& movieName) {
 }
 
 void FullscreenPlayer::LoadDirect(const std::string& movieName) {
-    if (MediaPlayer* v = video.get()) v->open(contentsPathOfMovie(movieName), MediaPathKind::RelativeToContents, true);
+    if (MediaPlayer* v = video.get())
+        v->open(contentsPathOfMovie(movieName), MediaPathKind::RelativeToContents, true);
     reportReady();
 }
 
