@@ -32,6 +32,9 @@ FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"
 MARGIN = int(40 * S)  # nothing drawn comes nearer than this to a side of the frame
 MIN_TITLE_SIZE = int(40 * S)  # below this a title is split over two lines instead of shrunk further
 FADE = 0.4
+SHORTEST_LESSON = 22.0  # a shorter lesson ends by saying its words again
+RECAP = {"ro": "Să repetăm: ", "en": "Let's say them again: "}
+RECAP_CAPTION = {"ro": "Să repetăm!", "en": "Let's say them again!"}
 
 SHAPES = {
     "circle": '<circle cx="100" cy="100" r="84" fill="#{c}" stroke="#00000030" stroke-width="8"/>',
@@ -211,7 +214,16 @@ def lesson(out, recipe_path, lang, pictures, titles):
         speech, shown, placed, texts = [], [], [], []
         texts += titles.draw(work, "title", recipe["title"][lang], 64, 36)
         open_pictures = []  # indexes into shown whose end is not known yet
-        steps = recipe["steps"]
+        steps = list(recipe["steps"])
+        said = [speak(work, i, step["say"][lang], lang) for i, step in enumerate(steps)]
+        words = [step["caption"][lang].rstrip("!?.") for step in steps[:-1] if "caption" in step]
+        length = 2.4 + sum(0.3 + secs + step.get("hold", 0.7) + (0.4 if step.get("clear") else 0)
+                           for step, (_, secs) in zip(steps, said))
+        if words and length < SHORTEST_LESSON:
+            # Saying the new words once more helps a child keep them; it also gives the lesson time.
+            steps.append({"say": {lang: RECAP[lang] + ", ".join(words) + "!"}, "caption": {lang: RECAP_CAPTION[lang]},
+                          "hold": 1.2})
+            said.append(speak(work, len(said), steps[-1]["say"][lang], lang))
         for index, step in enumerate(steps):
             if step.get("clear"):
                 for k in open_pictures:
@@ -230,7 +242,7 @@ def lesson(out, recipe_path, lang, pictures, titles):
                     texts += titles.draw(work, f"label{len(shown)}", label, 54, ly, "yellow",
                                          f"between(t,{t + 0.3:.2f},@END{len(shown) - 1}@)",
                                          item.get("x", 0.5) * W)
-            wav, secs = speak(work, index, step["say"][lang], lang)
+            wav, secs = said[index]
             speech.append((wav, t + 0.3))
             end = t + 0.3 + secs + step.get("hold", 0.7)
             if "caption" in step:

@@ -451,9 +451,13 @@ TEST_F(PlayerTest, MoviesPlayFromTheLanguagesFolderAndFallBackToRomanian) {
         SCOPED_TRACE(c.movie);
         console.clear();
         introRequest(c.movie);
-        SceneManager::loadScene("VideoPlayer");
-        ASSERT_TRUE(pump([&] { return playing(); }));
-        EXPECT_EQ(fs::path(player()->video->path()), c.played);
+        // The second movie is played in place, as the chapter's next one would be.
+        if (player())
+            player()->GetConfig();
+        else
+            SceneManager::loadScene("VideoPlayer");
+        ASSERT_TRUE(pump([&] { return playing() && fs::path(player()->video->path()) == c.played; }))
+            << player()->video->path();
         EXPECT_EQ(console.count(LogType::Warning, "VideoPlayer: there is no en movie movies/en/" + c.movie +
                                                       "; playing movies/ro/" + c.movie),
                   c.warned ? 1 : 0);
