@@ -11,7 +11,8 @@ LANG is "ro" or "en". TOOLS is "PICTURES_DIR:TEXT_WIDTH_PROGRAM:TITLES_FILE": th
 library, the program that measures text (kavo_text_width) and a file that gets one line per
 title drawn (text, pixel size, left edge, frame width) so a test can check no title is cut.
 
-A recipe (JSON): {"background": "RRGGBB", "ground": "RRGGBB", "title": {"ro": .., "en": ..},
+A recipe (JSON): {"background": "RRGGBB", "ground": "RRGGBB", "tune": ["C4", ...] (the notes of the
+music bed), "title": {"ro": .., "en": ..},
 "steps": [{"say": {"ro": .., "en": ..}, "caption": {..}, "clear": false, "hold": 0.8,
 "show": [{"picture": "cat", "x": 0.5, "y": 0.5, "size": 0.3, "label": "1",
 "move": [x, y, seconds]}]}]}. Positions are the picture's centre in fractions of the frame;
@@ -20,6 +21,7 @@ square, triangle, star) is drawn here.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -178,8 +180,6 @@ def encode(out, work, seconds, background, ground, pictures_in, overlays, texts,
     with open(script, "w", encoding="utf-8") as f:
         f.write(";\n".join(graph))
     os.makedirs(os.path.dirname(out) or ".", exist_ok=True)
-    if os.environ.get("KAVO_KEEP_WORK"):
-        print(work, inputs)
     run(["ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y", *inputs,
          "-filter_complex_script", script, "-map", "[v]", "-map", "[a]", "-t", f"{seconds:.2f}",
          "-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-pix_fmt", "yuv420p", "-r", str(FPS),
@@ -260,8 +260,7 @@ def lesson(out, recipe_path, lang, pictures, titles):
                recipe.get("tune", ["C4", "E4", "G4", "E4", "D4", "F4", "A4", "G4"]))
         titles.save()
     finally:
-        if not os.environ.get("KAVO_KEEP_WORK"):
-            subprocess.run(["rm", "-rf", work])
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def outro(out, result, lang, title, picture, pictures, titles):
@@ -286,8 +285,7 @@ def outro(out, result, lang, title, picture, pictures, titles):
         encode(out, work, seconds, "43aa8b" if won else "e9a15a", None, shown, placed, texts, [(wav, 0.4)], tune)
         titles.save()
     finally:
-        if not os.environ.get("KAVO_KEEP_WORK"):
-            subprocess.run(["rm", "-rf", work])
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main(argv):
