@@ -169,6 +169,23 @@ std::string ProductConfig::chapterTitle(std::size_t index, const std::string& la
     return index < chapterTitles.size() ? chapterTitles[index] : std::string();
 }
 
+std::string ProductConfig::movieFolder(const std::string& language) const {
+    if (auto it = movieFolders.find(language); it != movieFolders.end()) return it->second;
+    if (auto it = movieFolders.find("ro"); it != movieFolders.end()) return it->second;
+    return {};
+}
+
+bool ProductConfig::isContentsFolder(const std::string& folder) {
+    if (folder.empty() || folder.front() == '/' || folder.back() == '/') return false;
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        const std::size_t end = std::min(folder.find('/', start), folder.size());
+        if (!isPlainName(folder.substr(start, end - start))) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::optional<std::string> ProductConfig::GetUpdatePackageSuffix() const {
     return GetUpdatePackageSuffix(std::optional<std::string>(UPDATER_PACKAGE_SUFFIX));
 }
@@ -333,6 +350,25 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     if (!readChapters(doc, path, parsed.chapters, parsed.chapterTitles, parsed.chapterTitlesEn, error))
         return false;
     if (!readMap("games", parsed.games)) return false;
+    // A bad movie folder is left out with an error rather than refusing the product: the movies
+    // of that language then play from the default folder.
+    if (doc.contains("movies")) {
+        const auto& folders = doc["movies"];
+        if (!folders.is_object()) {
+            engine::Console::error("product file " + path +
+                                   ": \"movies\" must be an object of folders by language; it is ignored");
+        } else {
+            for (const auto& [language, folder] : folders.items()) {
+                if (folder.is_string() && isContentsFolder(folder.get<std::string>())) {
+                    parsed.movieFolders[language] = folder.get<std::string>();
+                    continue;
+                }
+                engine::Console::error("product file " + path + ": \"movies." + language +
+                                       "\" must be a folder inside the contents " + PLAIN_NAME_RULE +
+                                       "; the default folder is kept");
+            }
+        }
+    }
 
     PRODUCT_NAME = parsed.PRODUCT_NAME;
     PACKAGE_NAME = parsed.PACKAGE_NAME;
@@ -350,6 +386,7 @@ bool ProductConfig::loadFromFile(const std::string& path, std::string& error) {
     _isDebugConfig = doc.value("isDebugConfig", false);
     chapters = std::move(parsed.chapters);
     games = std::move(parsed.games);
+    movieFolders = std::move(parsed.movieFolders);
     repeatedGameScenes = std::move(repeatedGames);
     chapterTitles = std::move(parsed.chapterTitles);
     chapterTitlesEn = std::move(parsed.chapterTitlesEn);

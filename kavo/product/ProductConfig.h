@@ -60,6 +60,15 @@ public:
     std::map<std::string, std::string> games;
     /// Scene names the "games" map names more than once (the last kind named is kept).
     std::vector<std::string> repeatedGameScenes;
+    /// The folder of the movies of each language ("ro" -> "movies/ro"), inside the contents folder.
+    /// Empty for a product that names none: its movies sit in the contents folder itself.
+    std::map<std::string, std::string> movieFolders;
+    /// The folder of the movies in `language`, relative to the contents folder: the product's
+    /// Romanian folder for a language it names none for, "" when it names no folders at all.
+    std::string movieFolder(const std::string& language) const;
+    /// Whether `folder` may hold the movies: relative, inside the contents folder (no "..", no
+    /// root), of plain names separated by '/'.
+    static bool isContentsFolder(const std::string& folder);
     /// Number of chapters the product file lists.
     std::size_t chapterCount = 0;
 

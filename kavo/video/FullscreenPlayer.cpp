@@ -20,6 +20,8 @@
 #include "kavo/data/FileUtils.h"
 #include "kavo/data/SavedSettings.h"
 #include "kavo/events/MouseEventSystem.h"
+#include "kavo/product/LanguageProvider.h"
+#include "kavo/product/ProductConfig.h"
 #include "kavo/settings/ISettings.h"
 #include "kavo/settings/SettingsFactory.h"
 #include "kavo/shell/NavigationEventSystem.h"
@@ -194,8 +196,25 @@ void FullscreenPlayer::LoadVideo(const std::shared_ptr<MovieConfig>& movie) {
     loader_ = 0;
     if (!movie) return;
     engine::Console::log("VideoPlayer: playing " + movie->targetMovie);
-    loader_ = startRoutine(
-        LoadFromStreamingAssets(movie->targetMovie, movie->type == MovieConfig::MovieType::FORCED_TEMP_FILE));
+    loader_ = startRoutine(LoadFromStreamingAssets(contentsPathOfMovie(movie->targetMovie),
+                                                   movie->type == MovieConfig::MovieType::FORCED_TEMP_FILE));
+}
+
+std::string FullscreenPlayer::contentsPathOfMovie(const std::string& movieName) {
+    const Interface::ProductConfig* product = Interface::ProductConfig::getInstance();
+    if (!product || product->movieFolders.empty()) return movieName;
+    const std::string language = Interface::LanguageProvider::currentLanguageCode();
+    const std::string wanted = product->movieFolder(language) + "/" + movieName;
+    if (language == "ro") return wanted;
+    std::error_code ec;
+    const std::string file = MediaPlayer::resolvePath(wanted, MediaPathKind::RelativeToContents);
+    if (file.empty() || std::filesystem::is_regular_file(file, ec)) return wanted;
+    const std::string romanian = product->movieFolder("ro") + "/" + movieName;
+    if (romanian == wanted) return wanted;
+    // A child still sees the movie, in Romanian, rather than nothing.
+    engine::Console::warning("VideoPlayer: there is no " + language + " movie " + wanted + "; playing " +
+                             romanian);
+    return romanian;
 }
 
 bool FullscreenPlayer::tempFilesFromFileSystem() const {
@@ -273,7 +292,8 @@ void FullscreenPlayer::LoadFromResources(const std::string& movieName) {
 }
 
 void FullscreenPlayer::LoadDirect(const std::string& movieName) {
-    if (MediaPlayer* v = video.get()) v->open(movieName, MediaPathKind::RelativeToContents, true);
+    if (MediaPlayer* v = video.get())
+        v->open(contentsPathOfMovie(movieName), MediaPathKind::RelativeToContents, true);
     reportReady();
 }
 

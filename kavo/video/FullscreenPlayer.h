@@ -95,6 +95,10 @@ public:
     static VideoForceState DetectVideoForceState() { return VideoForceState::FORCE_MF_HW; }
     /// The player of the active scene, or null (the action list hands new requests to it).
     static FullscreenPlayer* current();
+    /// The path, inside the contents folder, of the movie file `movieName` in the current
+    /// language: under the product's folder of that language, or the Romanian folder's copy (with a
+    /// warning) when that language's file is missing. Only names the file; it need not exist.
+    static std::string contentsPathOfMovie(const std::string& movieName);
 
     /// Consumes the waiting request and plays it with its control layout; without one, logs the
     /// error and goes back to "Interface".

@@ -5,9 +5,13 @@
 # on every relink of the app; a recording that fails keeps the previous intro (or a title card)
 # and warns, and the build goes on.
 
-# Where each language's movies go.
-set(KAVO_INTRO_DIR_ro ${KAVO_CONTENTS_DIR})
-set(KAVO_INTRO_DIR_en ${KAVO_CONTENTS_DIR}/en)
+# Where each language's movies go: the movie folders the product names (lessons.cmake read them).
+foreach(language ro en)
+  string(REGEX REPLACE "/$" "" KAVO_INTRO_DIR_${language} "${KAVO_CONTENTS_DIR}/${movie_folder_${language}}")
+endforeach()
+if(KAVO_INTRO_DIR_en STREQUAL KAVO_INTRO_DIR_ro)
+  set(KAVO_INTRO_DIR_en ${KAVO_CONTENTS_DIR}/en)
+endif()
 # Seconds of play recorded from the moment the game is shown (longer when its help needs it).
 set(KAVO_INTRO_SECONDS 12)
 
@@ -46,4 +50,4 @@ endif()
 add_custom_target(game_intros ALL DEPENDS ${intro_outputs})
 # The app, and every content it plays on the way to a game, are made first (order only: a new
 # build of the app alone records nothing again).
-add_dependencies(game_intros kavo_app demo_movies demo_songs game_sounds game_outros interface_voices game_voices)
+add_dependencies(game_intros kavo_app demo_movies demo_songs game_sounds interface_voices game_voices)

@@ -57,7 +57,7 @@ TEST(InterfaceAppTest, FirstRunThenAChapterPlayedToItsEnd) {
                   " - MOVIE - PART\" 5\n";
     // The last lesson plays to its end, and the end of the chapter opens the menu.
     script +=
-        "expect-log \"Chapter over; it rests on action 6 \\(cap1part6 - MOVIE - PART\\)\" 15\n"
+        "expect-log \"Chapter over; it rests on action 6 \\(cap1part6 - MOVIE - PART\\)\" 45\n"
         "expect-scene Interface 10\n"
         "expect-object cap1 active\n";
     auto r = runKavo({"--headless", "--data-root", dir.str(), "--product", product, "--script",

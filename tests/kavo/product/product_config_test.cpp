@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -90,6 +92,37 @@ TEST_F(ProductFileTest, TheGrownUpGateIsOnUnlessTheFileTurnsItOff) {
         if (!c.loads) {
             EXPECT_NE(error.find("\"grownUpGate\" must be true or false"), std::string::npos) << error;
         }
+    }
+}
+
+TEST_F(ProductFileTest, MovieFoldersByLanguageStayInsideTheContents) {
+    struct Case {
+        const char* movies;
+        std::map<std::string, std::string> folders;
+        int errors;
+    };
+    using Folders = std::map<std::string, std::string>;
+    for (const Case& c : {
+             Case{"", Folders{}, 0},
+             Case{R"(, "movies": {"ro": "movies/ro", "en": "movies/en"})",
+                  Folders{{"ro", "movies/ro"}, {"en", "movies/en"}}, 0},
+             Case{R"(, "movies": {"ro": "movies/ro", "en": "../../etc"})", Folders{{"ro", "movies/ro"}}, 1},
+             Case{R"(, "movies": {"ro": "/tmp", "en": "en/./x", "de": "a//b", "fr": 3})", Folders{}, 4},
+             Case{R"(, "movies": "movies")", Folders{}, 1},
+         }) {
+        SCOPED_TRACE(c.movies);
+        const std::string path = dir.str() + "/movies.json";
+        std::ofstream(path) << "{ \"PRODUCT_NAME\": \"T\", \"chapters\": []" << c.movies << " }";
+        kavotest::ConsoleCapture console;
+        ProductConfig config;
+        std::string error;
+        ASSERT_TRUE(config.loadFromFile(path, error)) << error;
+        EXPECT_EQ(config.movieFolders, c.folders);
+        EXPECT_EQ(console.count(engine::LogType::Error, "\"movies"), c.errors);
+        // A language without a folder of its own plays the Romanian movies.
+        EXPECT_EQ(config.movieFolder("en"), c.folders.count("en")   ? c.folders.at("en")
+                                            : c.folders.count("ro") ? c.folders.at("ro")
+                                                                    : "");
     }
 }
 
@@ -219,6 +252,10 @@ TEST(DemoProductTest, FourChaptersHoldEveryGameAndEveryMovieIsMade) {
     std::set<std::string> movies;
     for (std::string line; std::getline(list, line);)
         if (!line.empty() && line[0] != '#') movies.insert(line.substr(0, line.find('\t')));
+    // The lessons are made from their recipes.
+    for (const auto& recipe :
+         std::filesystem::directory_iterator(std::string(KAVO_SOURCE_DIR) + "/assets/movies/lessons"))
+        movies.insert(recipe.path().stem().string() + ".mp4");
     std::set<std::string> games;
     for (std::size_t c = 0; c < config.chapters.size(); ++c) {
         const auto& chapter = config.chapters[c];

@@ -34,14 +34,14 @@ TEST(PlayerAppTest, TestRequestShowsItsControlsAndContinueLeavesForTheMenu) {
     EXPECT_EQ(r.output.find("Error playing video"), std::string::npos) << r.output;
     auto image = kavotest::readPng(shot);
     ASSERT_FALSE(image.empty());
-    // The demo movie's purple background above the title (video colours are not exact), and the
-    // green continue button.
+    // The lesson's jungle-green sky beside its title (video colours are not exact), and the green
+    // continue button.
     auto near = [](unsigned got, unsigned want) {
         for (int shift : {16, 8, 0})
             if (std::abs(int((got >> shift) & 0xff) - int((want >> shift) & 0xff)) > 16) return false;
         return true;
     };
-    EXPECT_TRUE(near(image.rgb(640, 40), 0x6a4c93)) << std::hex << image.rgb(640, 40);
+    EXPECT_TRUE(near(image.rgb(100, 40), 0x9be08c)) << std::hex << image.rgb(100, 40);
     EXPECT_EQ(image.rgb(640 + 133, 360 + 107 - 30), 0x2a9d8fu) << std::hex << image.rgb(773, 437);
 }
 

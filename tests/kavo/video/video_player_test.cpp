@@ -63,12 +63,15 @@ public:
         static Movies movies;
         return movies;
     }
-    std::string folder;
+    /// The contents folder, and in it the Romanian movie folder the demo product names.
+    std::string contents, folder;
     bool ok = false;
 
 private:
     Movies() {
-        folder = dir.str();
+        contents = dir.str();
+        folder = contents + "/movies/ro";
+        fs::create_directories(folder);
         // A 4:3 picture (so a 16:9 view shows bars at its sides): blue with a white block where
         // a title would be, and a steady tone.
         auto make = [&](const std::string& name, double seconds) {
@@ -114,7 +117,7 @@ protected:
         small.height = 360;
         runtime = std::make_unique<Runtime>(small);
         ASSERT_TRUE(Movies::get().ok) << "ffmpeg could not make the test movies";
-        Paths::setContentsPath(Movies::get().folder);
+        Paths::setContentsPath(Movies::get().contents);
         Resources::reset();
         SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
         KavoUtils::Interface::registerPlayerScenes();
@@ -434,6 +437,41 @@ TEST_F(PlayerTest, PackageModePlaysFromTheContentsWithoutCopies) {
     ASSERT_TRUE(pump([&] { return playing(); }));
     EXPECT_TRUE(tempFiles().empty());
     EXPECT_EQ(fs::path(player()->video->path()), fs::path(Movies::get().folder) / "intro.mp4");
+}
+
+TEST_F(PlayerTest, MoviesPlayFromTheLanguagesFolderAndFallBackToRomanian) {
+    using KavoUtils::Interface::LanguageProvider;
+    // An English copy of the intro only: the lesson has none.
+    const fs::path english = fs::path(Movies::get().contents) / "movies/en";
+    fs::create_directories(english);
+    fs::copy_file(Movies::get().folder + "/intro.mp4", english / "intro.mp4",
+                  fs::copy_options::overwrite_existing);
+    LanguageProvider::resetForTests();
+    LanguageProvider::chooseLanguage("en", "");
+    struct Case {
+        std::string movie;
+        fs::path played;
+        bool warned;
+    };
+    for (const Case& c : {Case{"intro.mp4", english / "intro.mp4", false},
+                          Case{"cap1part2.mp4", fs::path(Movies::get().folder) / "cap1part2.mp4", true}}) {
+        SCOPED_TRACE(c.movie);
+        console.clear();
+        introRequest(c.movie);
+        // The second movie is played in place, as the chapter's next one would be.
+        if (player())
+            player()->GetConfig();
+        else
+            SceneManager::loadScene("VideoPlayer");
+        ASSERT_TRUE(pump([&] { return playing() && fs::path(player()->video->path()) == c.played; }))
+            << player()->video->path();
+        EXPECT_EQ(console.count(LogType::Warning, "VideoPlayer: there is no en movie movies/en/" + c.movie +
+                                                      "; playing movies/ro/" + c.movie),
+                  c.warned ? 1 : 0);
+        EXPECT_EQ(console.count(LogType::Error, ""), 0);
+    }
+    LanguageProvider::resetForTests();
+    fs::remove_all(english);
 }
 
 TEST_F(PlayerTest, SeekBarDragPausesAndSeeksAndReleaseResumes) {
