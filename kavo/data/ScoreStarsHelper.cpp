@@ -1,6 +1,12 @@
 #include "kavo/data/ScoreStarsHelper.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace KavoUtils::Interface {
+
+std::int32_t StarsScoreHelper::LastScore = 0;
+static const engine::ProcessState::Registrar g_lastScoreReset{"StarsScoreHelper",
+                                                              [] { StarsScoreHelper::LastScore = 0; }};
 
 namespace {
 std::shared_ptr<IStarsScoreGeter> g_geter;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "kavo/shell/NavigationEventSystem.h"
 #include "kavo/shell/Navigator.h"
@@ -40,6 +41,13 @@ private:
     }
 };
 }  // namespace
+
+std::int32_t ActionList::currentChapterIndex = -1;
+std::function<void()> ActionList::playRequestInPlace;
+static const engine::ProcessState::Registrar g_chaptersReset{"ActionList", [] {
+                                                                 ActionList::clearChapters();
+                                                                 ActionList::playRequestInPlace = nullptr;
+                                                             }};
 
 std::vector<std::unique_ptr<ActionList>>& ActionList::chapters() {
     static std::vector<std::unique_ptr<ActionList>> list;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundClip.h"
 #include "kavo/sound/SoundLayer.h"
@@ -22,6 +23,10 @@ std::shared_ptr<SoundManager>& instanceSlot() {
 }  // namespace
 
 engine::Event<std::shared_ptr<SoundManager>> SoundManager::OnSoundManagerCreated;
+static const engine::ProcessState::Registrar g_soundReset{"SoundManager", [] {
+                                                              SoundManager::reset();
+                                                              SoundManager::OnSoundManagerCreated.clear();
+                                                          }};
 
 SoundManager::SoundManager(Key) {
     addLayer(BACKGROUND);

@@ -54,7 +54,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
-        engine::Resources::reset();
         if (!demoMagazineBuilt())
             GTEST_SKIP() << "the demo magazine is not built (rsvg-convert or python3 missing)";
         KavoUtils::Interface::registerMagazineScenes();
@@ -62,10 +61,6 @@ protected:
         runtime->stepFrames(3);
         viewer = engine::SceneManager::activeScene().findComponent<VR::VirtualRevista>();
         ASSERT_NE(viewer, nullptr);
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        engine::SortingLayers::reset();
     }
     void step(bool forward) {
         forward ? viewer->GoNext() : viewer->GoPrev();
@@ -151,7 +146,6 @@ TEST_F(RevistaSceneTest, EveryTextOfTheScreenIsEnglishUnderEnglish) {
         for (const char* romanian : {"Pagina", "Cuprins", "Capitolul", "Revista", "Închide", "Înapoi",
                                      "Înainte", "Atinge", "ă", "ț", "ș", "î"})
             EXPECT_EQ(text.find(romanian), std::string::npos) << text;
-    KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 
 TEST(RevistaApp, AScriptBrowsesTheMagazine) {

@@ -21,7 +21,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::CommandLine::set({});
-        KavoUtils::Data::CertHandler::CertHandlerManager::Reset();
         engine::NetSettings::setCaFile(publisher::testCertificates().caFile);
 
         config = &engine::Object::create("ProductConfig")->addComponent<KavoUtils::Interface::ProductConfig>();
@@ -43,7 +42,6 @@ protected:
         service.reset();
         engine::NetSettings::setCaFile("");
         engine::CommandLine::set({});
-        KavoUtils::Data::CertHandler::CertHandlerManager::Reset();
         HeadlessTest::TearDown();
     }
     virtual void configureService(publisher::ServiceConfig&) {}
