@@ -5,8 +5,6 @@
 namespace KavoUtils::Interface {
 
 std::int32_t StarsScoreHelper::LastScore = 0;
-static const engine::ProcessState::Registrar g_lastScoreReset{"StarsScoreHelper",
-                                                              [] { StarsScoreHelper::LastScore = 0; }};
 
 namespace {
 std::shared_ptr<IStarsScoreGeter> g_geter;
@@ -31,6 +29,11 @@ void StarsScoreHelper::setIGeter(std::shared_ptr<IStarsScoreGeter> geter) {
 void StarsScoreHelper::ResetScoreGeter() {
     g_geter.reset();
 }
+
+static const engine::ProcessState::Registrar g_scoreReset{"StarsScoreHelper", [] {
+                                                              StarsScoreHelper::LastScore = 0;
+                                                              StarsScoreHelper::ResetScoreGeter();
+                                                          }};
 
 int StarsScoreHelper::GetScore() {
     return iGeter()->GetScore(LastScore);

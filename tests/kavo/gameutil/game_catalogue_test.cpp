@@ -78,7 +78,6 @@ TEST_F(GameCatalogueTest, EveryGameSceneGetsItsHelpOrAWarningWithoutIt) {
                   1);
         EXPECT_TRUE(help->saying());
     }
-    KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 
 class ProductGamesTest : public kavotest::GameScenesTest {

@@ -91,7 +91,6 @@ class DesktopUpdaterTest : public kavotest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        VersionCheck::ResetForTesting();
         auto& helper = NativeHelper::Instance();
         real = std::move(helper.Helper);
         auto scripted = std::make_unique<ScriptedDialogs>(*real);
@@ -109,8 +108,6 @@ protected:
     }
     void TearDown() override {
         NativeHelper::Instance().Helper = std::move(real);
-        engine::Application::reset();
-        VersionCheck::ResetForTesting();
         NetTest::TearDown();
     }
 
@@ -347,7 +344,6 @@ TEST_F(DesktopUpdaterTest, ASilentServerIsNamedOnThePanelWithRetryAndCancel) {
         runtime->stepFrames(2);
         fs::remove(target);
     }
-    DesktopUpdater::stallSeconds = DesktopUpdater::STALL_SECONDS;
 }
 
 TEST_F(DesktopUpdaterTest, QuittingDuringTheDownloadLeavesNoPartialPackage) {

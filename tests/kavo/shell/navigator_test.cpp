@@ -47,7 +47,6 @@ protected:
         runtime->step();
     }
     void TearDown() override {
-        Navigator::resetForTests();
         CompletionListener::calls = nullptr;
         HeadlessTest::TearDown();
     }
@@ -211,7 +210,6 @@ protected:
     void SetUp() override {
         NavigatorTest::SetUp();
         using KavoUtils::Data::Connectivity::ConnectivityChecker;
-        ConnectivityChecker::ResetForTesting();
         ConnectivityChecker::ProbeTimeoutMs = 1500;
         Object* o = Object::create("CONFIG_DEBUG");
         o->setActive(false);
@@ -221,11 +219,6 @@ protected:
         useLoadingScreen();
         ConnectivityChecker::CheckInternet();
         runtime->step();
-    }
-    void TearDown() override {
-        KavoUtils::Data::Connectivity::ConnectivityChecker::ProbeTimeoutMs =
-            KavoUtils::Data::Connectivity::ConnectivityChecker::TIMEOUT;
-        NavigatorTest::TearDown();
     }
     static bool checking() {
         using namespace KavoUtils::Data::Connectivity;

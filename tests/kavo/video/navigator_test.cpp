@@ -47,7 +47,6 @@ protected:
     }
     void TearDown() override {
         ChapterNavigation::set(nullptr);
-        Navigator::resetForTests();
         HeadlessTest::TearDown();
     }
     RecordingChapter chapter;

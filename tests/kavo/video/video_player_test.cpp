@@ -109,7 +109,6 @@ protected:
         runtime = std::make_unique<Runtime>(small);
         ASSERT_TRUE(Movies::get().ok) << "ffmpeg could not make the test movies";
         Paths::setContentsPath(Movies::get().folder);
-        Resources::reset();
         SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
         KavoUtils::Interface::registerPlayerScenes();
         SceneManager::registerScene("Interface", buildMenu);
@@ -129,16 +128,6 @@ protected:
         Navigator::getInstance().setLoadingScreenTemplate<KavoUtils::Interface::LoadingScreen>(
             KavoUtils::Interface::LoadingScreen::createTemplate());
         runtime->step();
-    }
-    void TearDown() override {
-        Navigator::resetForTests();
-        MovieConfig::Consume();
-        FullscreenPlayer::isDebug = false;
-        KavoUtils::Sound::SoundManager::reset();
-        KavoUtils::Data::SettingsFactory::reset();
-        SaveDataManager::destroyInstance();
-        Input::reset();
-        HeadlessTest::TearDown();
     }
 
     // Steps frames until `done` or the wall-clock timeout: movies play in real time.
