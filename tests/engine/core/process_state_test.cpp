@@ -18,42 +18,42 @@ std::vector<std::string>& ran() {
     static std::vector<std::string> log;
     return log;
 }
-std::vector<std::string> ranHere() {
+std::vector<std::string> ran(const std::string& prefix) {
     std::vector<std::string> out;
     for (const auto& name : ran())
-        if (name.rfind("test.", 0) == 0) out.push_back(name);
+        if (name.rfind(prefix, 0) == 0) out.push_back(name);
     return out;
 }
 
 TEST(ProcessStateTest, EachResetRunsOncePerRunLatestFirstAndANameKeepsItsFirstReset) {
-    ProcessState::onReset("test.first", [] { ran().push_back("test.first"); });
-    ProcessState::onReset("test.second", [] { ran().push_back("test.second"); });
-    ProcessState::onReset("test.first", [] { ran().push_back("test.first again"); });
-    ProcessState::onReset("test.empty", nullptr);
+    ProcessState::onReset("test.order.first", [] { ran().push_back("test.order.first"); });
+    ProcessState::onReset("test.order.second", [] { ran().push_back("test.order.second"); });
+    ProcessState::onReset("test.order.first", [] { ran().push_back("test.order.first again"); });
+    ProcessState::onReset("test.order.empty", nullptr);
     ran().clear();
     ProcessState::resetAll();
-    EXPECT_EQ(ranHere(), (std::vector<std::string>{"test.second", "test.first"}));
+    EXPECT_EQ(ran("test.order."), (std::vector<std::string>{"test.order.second", "test.order.first"}));
     ProcessState::resetAll();
-    EXPECT_EQ(ranHere(),
-              (std::vector<std::string>{"test.second", "test.first", "test.second", "test.first"}));
+    EXPECT_EQ(ran("test.order."), (std::vector<std::string>{"test.order.second", "test.order.first",
+                                                            "test.order.second", "test.order.first"}));
     const auto names = ProcessState::names();
-    EXPECT_EQ(std::count(names.begin(), names.end(), "test.first"), 1);
-    EXPECT_EQ(std::count(names.begin(), names.end(), "test.empty"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "test.order.first"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "test.order.empty"), 0);
 }
 
 TEST(ProcessStateTest, AFailingResetIsLoggedAndTheOthersStillRun) {
     kavotest::ConsoleCapture console;
-    ProcessState::onReset("test.before", [] { ran().push_back("test.before"); });
-    ProcessState::onReset("test.throws", [] { throw std::runtime_error("no way back"); });
+    ProcessState::onReset("test.fail.before", [] { ran().push_back("test.fail.before"); });
+    ProcessState::onReset("test.fail.throws", [] { throw std::runtime_error("no way back"); });
     // A reset that reaches the reset of everything starts no second run.
-    ProcessState::onReset("test.nested", [] {
-        ran().push_back("test.nested");
+    ProcessState::onReset("test.fail.nested", [] {
+        ran().push_back("test.fail.nested");
         ProcessState::resetAll();
     });
     ran().clear();
     ProcessState::resetAll();
-    EXPECT_EQ(ranHere(), (std::vector<std::string>{"test.nested", "test.before"}));
-    EXPECT_EQ(console.count(engine::LogType::Error, "resetting test.throws failed: no way back"), 1);
+    EXPECT_EQ(ran("test.fail."), (std::vector<std::string>{"test.fail.nested", "test.fail.before"}));
+    EXPECT_EQ(console.count(engine::LogType::Error, "resetting test.fail.throws failed: no way back"), 1);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ TEST_F(FreshStateDirty, DISABLED_LeavesTheSingletonsDirty) {
     ActionList::playRequestInPlace = [] {};
     ASSERT_NE(KavoUtils::Data::SettingsFactory::Settings(), nullptr);
     ASSERT_NE(KavoUtils::Sound::SoundManager::getInstance(), nullptr);
+    LanguageProvider::resetForTests();  // the language is chosen before the first text only
     LanguageProvider::chooseLanguage("en", "");
     ASSERT_EQ(LanguageProvider::currentLanguageCode(), "en");
     DificultyLevel::SelectedDifficulty = 1;
