@@ -30,10 +30,12 @@ void StarsScoreHelper::ResetScoreGeter() {
     g_geter.reset();
 }
 
-static const engine::ProcessState::Registrar g_scoreReset{"StarsScoreHelper", [] {
-                                                              StarsScoreHelper::LastScore = 0;
-                                                              StarsScoreHelper::ResetScoreGeter();
-                                                          }};
+// Back to what a fresh process holds (tests).
+static void resetStarsScoreHelperState() {
+    StarsScoreHelper::LastScore = 0;
+    StarsScoreHelper::ResetScoreGeter();
+}
+static const engine::ProcessState::Registrar g_scoreReset{"StarsScoreHelper", &resetStarsScoreHelperState};
 
 int StarsScoreHelper::GetScore() {
     return iGeter()->GetScore(LastScore);

@@ -10,10 +10,12 @@ namespace KavoUtils::Interface {
 
 std::int32_t GameControl::lastOutroCapIndex = 0;
 std::int32_t GameControl::lastOutroGameIndex = 0;
-static const engine::ProcessState::Registrar g_lastOutroReset{"GameControl", [] {
-                                                                  GameControl::lastOutroCapIndex = 0;
-                                                                  GameControl::lastOutroGameIndex = 0;
-                                                              }};
+// Back to what a fresh process holds (tests).
+static void resetGameControlState() {
+    GameControl::lastOutroCapIndex = 0;
+    GameControl::lastOutroGameIndex = 0;
+}
+static const engine::ProcessState::Registrar g_lastOutroReset{"GameControl", &resetGameControlState};
 
 using KavoUtils::Events::MouseEventSystem;
 using KavoUtils::Events::MouseEventType;

@@ -44,10 +44,12 @@ private:
 
 std::int32_t ActionList::currentChapterIndex = -1;
 std::function<void()> ActionList::playRequestInPlace;
-static const engine::ProcessState::Registrar g_chaptersReset{"ActionList", [] {
-                                                                 ActionList::clearChapters();
-                                                                 ActionList::playRequestInPlace = nullptr;
-                                                             }};
+// Back to what a fresh process holds (tests).
+static void resetActionListState() {
+    ActionList::clearChapters();
+    ActionList::playRequestInPlace = nullptr;
+}
+static const engine::ProcessState::Registrar g_chaptersReset{"ActionList", &resetActionListState};
 
 std::vector<std::unique_ptr<ActionList>>& ActionList::chapters() {
     static std::vector<std::unique_ptr<ActionList>> list;

@@ -23,10 +23,12 @@ std::shared_ptr<SoundManager>& instanceSlot() {
 }  // namespace
 
 engine::Event<std::shared_ptr<SoundManager>> SoundManager::OnSoundManagerCreated;
-static const engine::ProcessState::Registrar g_soundReset{"SoundManager", [] {
-                                                              SoundManager::reset();
-                                                              SoundManager::OnSoundManagerCreated.clear();
-                                                          }};
+// Back to what a fresh process holds (tests).
+static void resetSoundManagerState() {
+    SoundManager::reset();
+    SoundManager::OnSoundManagerCreated.clear();
+}
+static const engine::ProcessState::Registrar g_soundReset{"SoundManager", &resetSoundManagerState};
 
 SoundManager::SoundManager(Key) {
     addLayer(BACKGROUND);
