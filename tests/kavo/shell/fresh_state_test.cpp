@@ -23,6 +23,7 @@
 #include "kavo/shell/LanguageProvider.h"
 #include "kavo/shell/Navigator.h"
 #include "kavo/sound/SoundManager.h"
+#include "kavo/video/ChapterNavigation.h"
 #include "kavo/video/FullscreenPlayer.h"
 #include "kavo/video/MovieConfig.h"
 
@@ -38,6 +39,16 @@ using KavoUtils::Interface::Video::FullscreenPlayer;
 using KavoUtils::Interface::Video::MovieConfig;
 
 class FreshStateDirty : public kavotest::GameScenesTest {};
+
+// A chapter stand-in a test installs for the video player (one that outlives the test, so that
+// finding it afterwards is a plain wrong answer rather than a freed object).
+struct StandInChapter : KavoUtils::Interface::Video::IChapterNavigation {
+    bool hasCurrentChapter() override { return true; }
+    bool currentActionIsBlockingGame() override { return true; }
+    void ProccessAction(bool) override {}
+    void moveBack() override {}
+};
+StandInChapter g_standIn;
 
 TEST_F(FreshStateDirty, DISABLED_LeavesTheSingletonsDirty) {
     ASSERT_TRUE(navigator().LoadLevel("Interface"));
@@ -61,6 +72,7 @@ TEST_F(FreshStateDirty, DISABLED_LeavesTheSingletonsDirty) {
     engine::Application::setRunInBackground(true);
     engine::CrashReport::setMetadata("fresh-state", "dirty");
     engine::QualitySettings::setLevel(0);
+    KavoUtils::Interface::Video::ChapterNavigation::set(&g_standIn);
 }
 
 TEST(FreshStateCheck, DISABLED_FindsTheSingletonsFresh) {
@@ -83,6 +95,7 @@ TEST(FreshStateCheck, DISABLED_FindsTheSingletonsFresh) {
     EXPECT_TRUE(navigator.previouseScene.empty());
     EXPECT_EQ(navigator.currentNavParam, nullptr);
     EXPECT_FALSE(navigator.isLoading());
+    EXPECT_FALSE(KavoUtils::Interface::Video::ChapterNavigation::get().hasCurrentChapter());
 }
 
 // The two cases above, in this order, in one process of this very test program.

@@ -638,7 +638,6 @@ TEST_F(PlayerTest, AChapterMovieThatTimesOutGoesOnToTheNextActionAsAFinishedOne)
     EXPECT_EQ(chapter.accepted, std::vector<bool>{true}) << "one move, and the Navigator took it";
     EXPECT_TRUE(inScene("cap1game1")) << "stuck in " << SceneManager::activeSceneName();
     EXPECT_FALSE(Navigator::getInstance().isLoading());
-    KavoUtils::Interface::Video::ChapterNavigation::set(nullptr);
 }
 
 }  // namespace
