@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
 #include "engine/input/InputFrame.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ struct State {
 };
 State& state() {
     static State s;
+    static const ProcessState::Registrar registrar{"Input", &Input::reset};
     return s;
 }
 

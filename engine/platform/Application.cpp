@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/runtime/Runtime.h"
@@ -30,6 +31,7 @@ struct State {
 
 State& state() {
     static State s;
+    static const ProcessState::Registrar registrar{"Application", &Application::reset};
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ namespace {
 std::mutex g_lock;
 std::map<std::string, std::string>& values() {
     static std::map<std::string, std::string> v;
+    static const ProcessState::Registrar registrar{"CrashReport", &CrashReport::clear};
     return v;
 }
 }  // namespace

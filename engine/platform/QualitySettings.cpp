@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct State {
 
 State& state() {
     static State s;
+    static const ProcessState::Registrar registrar{"QualitySettings", &QualitySettings::reset};
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/render/Display.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ struct State {
 
 State& state() {
     static State s;
+    static const ProcessState::Registrar registrar{"Screen", &Screen::reset};
     return s;
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 
 namespace engine {
 
 namespace {
 std::vector<std::string>& layers() {
     static std::vector<std::string> names{"Default"};
+    static const ProcessState::Registrar registrar{"SortingLayers", &SortingLayers::reset};
     return names;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -41,6 +42,7 @@ struct State {
 
 State& state() {
     static State s;
+    static const ProcessState::Registrar registrar{"Resources", &Resources::reset};
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/Screen.h"
 #include "kavo/data/SaveFile.h"
@@ -48,6 +49,8 @@ void setLayerVolume(const std::string& layerName, float value) {
 }  // namespace
 
 SaveDataManager* SaveDataManager::getInstance() {
+    static const engine::ProcessState::Registrar registrar{"SaveDataManager",
+                                                           &SaveDataManager::destroyInstance};
     if (!instance) {
         // The constructor publishes itself as the instance first, so that code it reaches that
         // asks for the settings gets this one.

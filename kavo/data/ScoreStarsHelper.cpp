@@ -1,6 +1,10 @@
 #include "kavo/data/ScoreStarsHelper.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace KavoUtils::Interface {
+
+std::int32_t StarsScoreHelper::LastScore = 0;
 
 namespace {
 std::shared_ptr<IStarsScoreGeter> g_geter;
@@ -25,6 +29,13 @@ void StarsScoreHelper::setIGeter(std::shared_ptr<IStarsScoreGeter> geter) {
 void StarsScoreHelper::ResetScoreGeter() {
     g_geter.reset();
 }
+
+// Back to what a fresh process holds (tests).
+static void resetStarsScoreHelperState() {
+    StarsScoreHelper::LastScore = 0;
+    StarsScoreHelper::ResetScoreGeter();
+}
+static const engine::ProcessState::Registrar g_scoreReset{"StarsScoreHelper", &resetStarsScoreHelperState};
 
 int StarsScoreHelper::GetScore() {
     return iGeter()->GetScore(LastScore);

@@ -21,7 +21,7 @@ public:
 class StarsScoreHelper {
 public:
     /// The last result in percent, 0 to 100.
-    static inline std::int32_t LastScore = 0;
+    static std::int32_t LastScore;
     /// The rule in use; a DefaultStarsScoreGeter is made and kept when none is set.
     static std::shared_ptr<IStarsScoreGeter> iGeter();
     static void setIGeter(std::shared_ptr<IStarsScoreGeter> geter);

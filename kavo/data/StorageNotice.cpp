@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ProcessState.h"
 #include "engine/platform/NativeMessageBox.h"
 #include "engine/runtime/Frames.h"
 #include "kavo/product/LanguageProvider.h"
@@ -53,6 +54,8 @@ void StorageNotice::report(Problem problem) {
         engine::NativeMessageBox::show(engine::MessageBoxKind::Warning, t.title, t.message, {t.ok}, 0);
     });
 }
+
+static const engine::ProcessState::Registrar g_noticeReset{"StorageNotice", &StorageNotice::reset};
 
 void StorageNotice::reset() {
     g_shown[0] = g_shown[1] = false;

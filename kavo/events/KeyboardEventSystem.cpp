@@ -5,6 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 
 namespace KavoUtils::Events {
 
@@ -12,6 +13,8 @@ using engine::Input;
 using engine::Key;
 
 engine::Handle<KeyboardEventSystem> KeyboardEventSystem::instance;
+static const engine::ProcessState::Registrar g_keyboardReset{"KeyboardEventSystem",
+                                                             &KeyboardEventSystem::reset};
 
 const std::array<Key, 26> KeyboardEventSystem::LetterCodes = [] {
     std::array<Key, 26> letters{};

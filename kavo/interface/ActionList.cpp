@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "kavo/product/InterfaceActionNameParser.h"
 #include "kavo/product/ProductConfig.h"
@@ -44,15 +45,28 @@ private:
 };
 }  // namespace
 
+// Whether the chapters are the video player's chapter navigation (from their first use).
+static bool g_navigationInstalled = false;
+
+std::int32_t ActionList::currentChapterIndex = -1;
+std::function<void()> ActionList::playRequestInPlace;
+// Back to what a fresh process holds (tests).
+static void resetActionListState() {
+    ActionList::clearChapters();
+    ActionList::playRequestInPlace = nullptr;
+    Video::ChapterNavigation::set(nullptr);
+    g_navigationInstalled = false;
+}
+static const engine::ProcessState::Registrar g_chaptersReset{"ActionList", &resetActionListState};
+
 std::vector<std::unique_ptr<ActionList>>& ActionList::chapters() {
     static std::vector<std::unique_ptr<ActionList>> list;
     // The video player moves the chapter on through this, from the first use of the chapters.
     static ActionListChapterNavigation navigation;
-    static const bool installed = [] {
+    if (!g_navigationInstalled) {
         Video::ChapterNavigation::set(&navigation);
-        return true;
-    }();
-    (void)installed;
+        g_navigationInstalled = true;
+    }
     return list;
 }
 

@@ -20,7 +20,7 @@ public:
     /// One per chapter, in product order.
     static std::vector<std::unique_ptr<ActionList>>& chapters();
     /// The open chapter, counted from 0; -1 = none.
-    static inline std::int32_t currentChapterIndex = -1;
+    static std::int32_t currentChapterIndex;
     /// Appends a chapter and returns its index.
     static int AddCapitol(std::vector<InterfaceActionPtr> actions);
     /// The chapter at currentChapterIndex; null when the index is at or past the number of
@@ -34,7 +34,7 @@ public:
 
     /// Hands the waiting movie request to the player of the active video-player scene, so the
     /// new movie plays in place; when unset, the scene's FullscreenPlayer takes it (GetConfig).
-    static inline std::function<void()> playRequestInPlace;
+    static std::function<void()> playRequestInPlace;
 
     // One chapter
     std::int32_t currentIndex = 0;

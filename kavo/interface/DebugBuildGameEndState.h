@@ -8,7 +8,7 @@ namespace KavoUtils::Interface::DebugUtils {
 class DebugBuildGameEndState {
 public:
     /// -1 = no game finished since a scene was opened from the list, 1 = won, anything else = lost.
-    static inline std::int32_t lastState = -1;
+    static std::int32_t lastState;
 };
 
 }  // namespace KavoUtils::Interface::DebugUtils

@@ -1,10 +1,15 @@
 #include "kavo/interface/DebugBuildStateIndicator.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/render/SpriteRenderer.h"
 #include "kavo/data/SavedSettings.h"
 #include "kavo/interface/DebugBuildGameEndState.h"
 
 namespace KavoUtils::Interface::DebugUtils {
+
+bool DebugBuildStateIndicator::firstConstruct = true;
+static const engine::ProcessState::Registrar g_firstConstructReset{
+    "DebugBuildStateIndicator", [] { DebugBuildStateIndicator::firstConstruct = true; }};
 
 void DebugBuildStateIndicator::start() {
     if (firstConstruct) {

@@ -16,7 +16,7 @@ public:
     /// Scene value: the marker.
     engine::Handle<engine::SpriteRenderer> sRenderer;
     /// True until the first indicator of the process has started.
-    static inline bool firstConstruct = true;
+    static bool firstConstruct;
 
 protected:
     void start() override;

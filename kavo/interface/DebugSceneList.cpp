@@ -4,11 +4,16 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 namespace KavoUtils::Interface::DebugUtils {
+
+bool DebugSceneList::running = false;
+int DebugSceneList::lastPage = 0;
+static const engine::ProcessState::Registrar g_listReset{"DebugSceneList", &DebugSceneList::resetForTests};
 
 namespace {
 /// Runs of digits compare as numbers, so cap1game2 comes before cap1game10.

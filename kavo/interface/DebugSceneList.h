@@ -45,9 +45,9 @@ protected:
     void awake() override;
 
 private:
-    static inline bool running = false;
+    static bool running;
     // The page shown last, kept across visits so a tester comes back to where they were.
-    static inline int lastPage = 0;
+    static int lastPage;
     int page = 0;
 };
 

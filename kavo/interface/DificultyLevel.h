@@ -8,7 +8,7 @@ namespace KavoUtils::Interface {
 class DificultyLevel {
 public:
     /// 0 = medium (or no choice made), 1 = hard.
-    static inline std::int32_t SelectedDifficulty = 0;
+    static std::int32_t SelectedDifficulty;
 };
 
 }  // namespace KavoUtils::Interface

@@ -1,11 +1,21 @@
 #include "kavo/interface/GameControl.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "kavo/data/ScoreSceneNameHandler.h"
 #include "kavo/events/MouseEventSystem.h"
 #include "kavo/shell/Navigator.h"
 
 namespace KavoUtils::Interface {
+
+std::int32_t GameControl::lastOutroCapIndex = 0;
+std::int32_t GameControl::lastOutroGameIndex = 0;
+// Back to what a fresh process holds (tests).
+static void resetGameControlState() {
+    GameControl::lastOutroCapIndex = 0;
+    GameControl::lastOutroGameIndex = 0;
+}
+static const engine::ProcessState::Registrar g_lastOutroReset{"GameControl", &resetGameControlState};
 
 using KavoUtils::Events::MouseEventSystem;
 using KavoUtils::Events::MouseEventType;

@@ -20,8 +20,8 @@ public:
     engine::Handle<engine::Object> restartButton;
 
     /// The finished game, for the restart button; whoever shows the result screen sets them.
-    static inline std::int32_t lastOutroCapIndex = 0;
-    static inline std::int32_t lastOutroGameIndex = 0;
+    static std::int32_t lastOutroCapIndex;
+    static std::int32_t lastOutroGameIndex;
 
     /// Back to the chapter screen.
     void doContinueClick(engine::Object* target, KavoUtils::Events::MouseEventType type);

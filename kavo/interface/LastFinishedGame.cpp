@@ -3,9 +3,15 @@
 #include <exception>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "kavo/data/ScoreSceneNameHandler.h"
 
 namespace KavoUtils::Interface {
+
+bool LastFinishedGame::recorded = false;
+int LastFinishedGame::capIndex = 0;
+int LastFinishedGame::gameIndex = 0;
+static const engine::ProcessState::Registrar g_lastGameReset{"LastFinishedGame", &LastFinishedGame::clear};
 
 bool LastFinishedGame::record(const std::string& sceneName) {
     try {

@@ -8,9 +8,9 @@ namespace KavoUtils::Interface {
 class LastFinishedGame {
 public:
     /// Whether a game has been recorded; its chapter and game numbers (from 1) when so.
-    static inline bool recorded = false;
-    static inline int capIndex = 0;
-    static inline int gameIndex = 0;
+    static bool recorded;
+    static int capIndex;
+    static int gameIndex;
 
     /// Records the game of scene `sceneName` (named "cap" + N + "game" + M). A scene not named so
     /// is warned about and leaves no record, so the result screen offers no restart.

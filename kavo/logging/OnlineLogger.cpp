@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "kavo/logging/CommonTags.h"
 #include "kavo/logging/InternalOnlineLogger.h"
 #include "kavo/logging/StackTrace.h"
@@ -10,6 +11,8 @@
 namespace KavoUtils::Common::Logging::Online {
 
 std::atomic<bool> OnlineLogger::InternalLoggerInitialized{false};
+static const engine::ProcessState::Registrar g_onlineLoggerReset{"OnlineLogger",
+                                                                 &OnlineLogger::ResetForTesting};
 
 namespace {
 using Level = InternalOnlineLogger::LogLevel;

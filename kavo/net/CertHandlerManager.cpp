@@ -1,6 +1,7 @@
 #include "kavo/net/CertHandlerManager.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/CommandLine.h"
 #include "kavo/product/ProductConfig.h"
 
@@ -41,6 +42,7 @@ CertHandlerManager::CertHandlerManager() {
 }
 
 CertHandlerManager& CertHandlerManager::Instance() {
+    static const engine::ProcessState::Registrar registrar{"CertHandlerManager", &CertHandlerManager::Reset};
     if (!_instance) _instance.reset(new CertHandlerManager());
     return *_instance;
 }

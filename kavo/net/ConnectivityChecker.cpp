@@ -5,6 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/CommandLine.h"
 #include "engine/platform/Paths.h"
 #include "kavo/net/HTTPConnectivityTester.h"
@@ -35,6 +36,8 @@ engine::Event<ConnectivityStatus>& stateChanged() {
 }  // namespace
 
 int ConnectivityChecker::ProbeTimeoutMs = ConnectivityChecker::TIMEOUT;
+static const engine::ProcessState::Registrar g_checkerReset{"ConnectivityChecker",
+                                                            &ConnectivityChecker::ResetForTesting};
 
 ConnectivityStatus ConnectivityChecker::Status() {
     return g_status.load();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FreeSpace.h"
@@ -18,6 +19,11 @@
 namespace KavoUtils::Interface::Standalone {
 
 namespace fs = std::filesystem;
+
+double DesktopUpdater::stallSeconds = DesktopUpdater::STALL_SECONDS;
+static const engine::ProcessState::Registrar g_stallReset{
+    "DesktopUpdater", [] { DesktopUpdater::stallSeconds = DesktopUpdater::STALL_SECONDS; }};
+
 using KavoUtils::Data::CurlHelper;
 using KavoUtils::Data::VersionNumber;
 using KavoUtils::Data::Curl::CurlState;

@@ -36,7 +36,7 @@ public:
     /// and offers to try again or cancel.
     static constexpr double STALL_SECONDS = 20;
     /// The silence the offer waits for; STALL_SECONDS unless a test shortens it.
-    static inline double stallSeconds = STALL_SECONDS;
+    static double stallSeconds;
 
     /// Where the offer is (tests, scripts).
     enum class Step { IDLE, CHECKING, ASKING, DOWNLOADING, DONE };

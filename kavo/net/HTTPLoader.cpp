@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/net/WebRequest.h"
 #include "kavo/net/CertHandlerManager.h"
@@ -10,6 +11,8 @@
 namespace KavoUtils::Data {
 
 bool HTTPLoader::forceNoCache = false;
+static const engine::ProcessState::Registrar g_noCacheReset{"HTTPLoader",
+                                                            [] { HTTPLoader::forceNoCache = false; }};
 
 namespace {
 std::string escape(const std::string& text) {

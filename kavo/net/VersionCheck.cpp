@@ -1,6 +1,7 @@
 #include "kavo/net/VersionCheck.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "kavo/net/APIClient.h"
 #include "kavo/product/ProductConfig.h"
 
@@ -8,6 +9,8 @@ namespace KavoUtils::Interface::Standalone {
 
 VersionCheckState VersionCheck::currentState = VersionCheckState::NOT_CHECKED;
 VersionCheck::ServerVersionResponse VersionCheck::_LastResponse;
+static const engine::ProcessState::Registrar g_versionCheckReset{"VersionCheck",
+                                                                 &VersionCheck::ResetForTesting};
 
 const char* ToString(VersionCheckState state) {
     switch (state) {

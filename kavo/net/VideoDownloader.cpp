@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Paths.h"
@@ -19,6 +20,8 @@ namespace KavoUtils::Interface::Android {
 namespace fs = std::filesystem;
 
 VideoDownloader::State VideoDownloader::VideoState = VideoDownloader::State::CEHCK_NOT_RUN;
+static const engine::ProcessState::Registrar g_videoStateReset{
+    "VideoDownloader", [] { VideoDownloader::VideoState = VideoDownloader::State::CEHCK_NOT_RUN; }};
 
 namespace {
 std::string downloadBase() {

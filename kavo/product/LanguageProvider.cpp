@@ -1,11 +1,13 @@
 #include "kavo/product/LanguageProvider.h"
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 
 namespace KavoUtils::Interface {
 
 namespace {
 std::unique_ptr<ILanguageTable> g_current;
+const engine::ProcessState::Registrar g_languageReset{"LanguageProvider", &LanguageProvider::resetForTests};
 }  // namespace
 
 std::string DictionaryLanguageTable::getText(const std::string& token) {

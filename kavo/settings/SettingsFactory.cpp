@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/core/ProcessState.h"
+
 namespace KavoUtils::Data {
 
 namespace {
 ISettings* _currentSettings = nullptr;
+const engine::ProcessState::Registrar g_settingsReset{"SettingsFactory", &SettingsFactory::reset};
 }
 
 ISettings* SettingsFactory::Settings() {

@@ -1,6 +1,7 @@
 #include "kavo/shell/NavigationEventSystem.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "kavo/shell/NavigationEventManager.h"
 #include "kavo/shell/Navigator.h"
 
@@ -9,6 +10,8 @@ namespace KavoUtils::Interface::Events {
 namespace {
 std::shared_ptr<NavigationEventSystem>& current() {
     static std::shared_ptr<NavigationEventSystem> system;
+    static const engine::ProcessState::Registrar registrar{"NavigationEventSystem",
+                                                           &NavigationEventSystem::reset};
     return system;
 }
 }  // namespace

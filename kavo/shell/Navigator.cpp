@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Cursor.h"
 #include "engine/platform/CrashReport.h"
@@ -27,6 +28,7 @@ bool connectivityChecking() {
 }  // namespace
 
 Navigator& Navigator::getInstance() {
+    static const engine::ProcessState::Registrar registrar{"Navigator", &Navigator::resetForTests};
     if (!g_navigator) g_navigator = new Navigator();
     g_navigator->subscribeTo(NavigationEventSystem::getInstance());
     return *g_navigator;

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "kavo/sound/AudibleSound.h"
 #include "kavo/sound/SoundClip.h"
 #include "kavo/sound/SoundLayer.h"
@@ -22,6 +23,12 @@ std::shared_ptr<SoundManager>& instanceSlot() {
 }  // namespace
 
 engine::Event<std::shared_ptr<SoundManager>> SoundManager::OnSoundManagerCreated;
+// Back to what a fresh process holds (tests).
+static void resetSoundManagerState() {
+    SoundManager::reset();
+    SoundManager::OnSoundManagerCreated.clear();
+}
+static const engine::ProcessState::Registrar g_soundReset{"SoundManager", &resetSoundManagerState};
 
 SoundManager::SoundManager(Key) {
     addLayer(BACKGROUND);

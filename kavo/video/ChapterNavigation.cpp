@@ -1,5 +1,7 @@
 #include "kavo/video/ChapterNavigation.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace KavoUtils::Interface::Video {
 
 namespace {
@@ -13,6 +15,8 @@ public:
 
 NoChapter g_noChapter;
 IChapterNavigation* g_installed = nullptr;
+// A stand-in a test installed goes with the test.
+const engine::ProcessState::Registrar g_installedReset{"ChapterNavigation", [] { g_installed = nullptr; }};
 }  // namespace
 
 IChapterNavigation& ChapterNavigation::get() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
@@ -39,6 +40,8 @@ using ::KavoUtils::Data::IO::IOUtility;
 using Navigation::Navigator;
 
 bool FullscreenPlayer::isDebug = true;
+static const engine::ProcessState::Registrar g_debugReset{"FullscreenPlayer",
+                                                          [] { FullscreenPlayer::isDebug = true; }};
 
 FullscreenPlayer::FullscreenPlayer(const FullscreenPlayer& other)
     : engine::Component(other),

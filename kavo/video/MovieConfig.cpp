@@ -1,10 +1,13 @@
 #include "kavo/video/MovieConfig.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace KavoUtils::Interface::Video {
 
 namespace {
 std::shared_ptr<MovieConfig>& lastInstance() {
     static std::shared_ptr<MovieConfig> waiting;
+    static const engine::ProcessState::Registrar registrar{"MovieConfig", [] { waiting.reset(); }};
     return waiting;
 }
 }  // namespace

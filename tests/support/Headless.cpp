@@ -13,6 +13,7 @@
 #include <random>
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
@@ -86,6 +87,8 @@ engine::RuntimeConfig HeadlessTest::config() const {
 }
 
 void HeadlessTest::SetUp() {
+    // Whatever an earlier test of this process left in singletons and static fields is gone.
+    engine::ProcessState::resetAll();
     engine::Console::setOutput(engine::ConsoleOutput::None);
     // Every test draws the same numbers, so a failure repeats; KAVO_TEST_SEED tries another draw.
     const char* seed = std::getenv("KAVO_TEST_SEED");
@@ -96,6 +99,7 @@ void HeadlessTest::SetUp() {
 
 void HeadlessTest::TearDown() {
     runtime.reset();
+    engine::ProcessState::resetAll();
 }
 
 void HeadlessSceneTest::SetUp() {

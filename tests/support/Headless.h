@@ -53,6 +53,8 @@ private:
 };
 
 /// A headless runtime (unpaced, 60 frames a game second) with its data under a fresh folder.
+/// Process-wide state (engine::ProcessState) is reset before the runtime is made and after it is
+/// gone, so a test starts as in a fresh process.
 class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override;

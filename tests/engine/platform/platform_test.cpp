@@ -22,21 +22,7 @@ using namespace engine;
 
 namespace {
 
-class PlatformTest : public kavotest::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        QualitySettings::reset();
-        Screen::reset();
-        Application::reset();
-        CrashReport::clear();
-    }
-    void TearDown() override {
-        Application::reset();
-        QualitySettings::reset();
-        HeadlessTest::TearDown();
-    }
-};
+class PlatformTest : public kavotest::HeadlessTest {};
 
 TEST_F(PlatformTest, ChildProcessOutputAndExitCode) {
     struct Case {

@@ -26,14 +26,6 @@ namespace {
 
 class StartupTest : public kavotest::HeadlessTest {
 protected:
-    void TearDown() override {
-        KavoUtils::Interface::Navigation::Navigator::resetForTests();
-        KavoUtils::Data::Connectivity::ConnectivityChecker::ResetForTesting();
-        KavoUtils::Sound::SoundManager::reset();
-        KavoUtils::Data::SettingsFactory::reset();
-        SaveDataManager::destroyInstance();
-        HeadlessTest::TearDown();
-    }
     void start() {
         KavoUtils::Interface::registerShellScenes(Paths::assetsPath() + "/product/product.json");
         SceneManager::loadScene("Init");

@@ -26,8 +26,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::PreferenceStore::reload();
-        engine::QualitySettings::reset();
-        engine::Screen::reset();
         auto* holder = engine::Object::create("PRODUCT_CONFIG");
         config = &holder->addComponent<KavoUtils::Interface::ProductConfig>();
         std::string error;
@@ -35,13 +33,9 @@ protected:
             config->loadFromFile(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json", error))
             << error;
         console.clear();  // the component's own start-up report
-        KavoUtils::Data::StorageNotice::reset();
     }
     void TearDown() override {
         KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();
-        KavoUtils::Interface::Data::SaveDataManager::destroyInstance();
-        KavoUtils::Data::SettingsFactory::reset();
-        KavoUtils::Sound::SoundManager::reset();
         HeadlessTest::TearDown();
         engine::PreferenceStore::reload();
     }

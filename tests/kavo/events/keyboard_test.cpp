@@ -23,10 +23,6 @@ protected:
         SceneManager::loadScene("Keys");
         runtime->step();
     }
-    void TearDown() override {
-        KeyboardEventSystem::reset();
-        HeadlessTest::TearDown();
-    }
     /// Subscribes and records every event as "TYPE Key".
     KeyboardEventSystem& recorded() {
         KeyboardEventSystem& k = KeyboardEventSystem::getInstance();

@@ -40,10 +40,6 @@ protected:
         SceneManager::loadScene("Board");
         runtime->step();
     }
-    void TearDown() override {
-        SortingLayers::reset();
-        HeadlessTest::TearDown();
-    }
 
     struct Box {
         std::string name;

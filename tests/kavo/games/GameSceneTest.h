@@ -50,15 +50,6 @@ protected:
         auto request = KavoUtils::Interface::Video::MovieConfig::Consume();
         return request ? request->targetMovie : "";
     }
-
-    void TearDown() override {
-        using KavoUtils::Interface::InterfacePlayList::ActionList;
-        ActionList::clearChapters();
-        ActionList::currentChapterIndex = -1;
-        KavoUtils::Interface::Navigation::Navigator::resetForTests();
-        KavoUtils::Sound::SoundManager::reset();
-        HeadlessSceneTest::TearDown();
-    }
 };
 
 }  // namespace kavotest

@@ -43,8 +43,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::PreferenceStore::reload();
-        KavoUtils::Interface::LanguageProvider::resetForTests();
-        resetStatics();
         KavoUtils::Interface::registerShellScenes(productFile());
         engine::SceneManager::registerScene("Start", [](engine::Scene& s) { s.createObject("content"); });
         engine::SceneManager::loadScene("Start");
@@ -63,25 +61,8 @@ protected:
     }
     void TearDown() override {
         KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();
-        KavoUtils::Interface::Navigation::Navigator::resetForTests();
-        KavoUtils::Interface::InterfacePlayList::ActionList::clearChapters();
-        KavoUtils::Interface::Data::SaveDataManager::destroyInstance();
-        KavoUtils::Data::SettingsFactory::reset();
-        KavoUtils::Sound::SoundManager::reset();
-        resetStatics();
         HeadlessTest::TearDown();
-        KavoUtils::Interface::LanguageProvider::resetForTests();
         engine::PreferenceStore::reload();
-    }
-    static void resetStatics() {
-        using namespace KavoUtils::Interface;
-        InterfacePlayList::ActionList::currentChapterIndex = -1;
-        DebugUtils::DebugBuildGameEndState::lastState = -1;
-        DebugUtils::DebugBuildStateIndicator::firstConstruct = true;
-        DebugUtils::DebugSceneList::resetForTests();
-        LastFinishedGame::clear();
-        while (Video::MovieConfig::Consume()) {
-        }
     }
     static KavoUtils::Interface::Data::SaveDataManager* settings() {
         return KavoUtils::Interface::Data::SaveDataManager::getInstance();

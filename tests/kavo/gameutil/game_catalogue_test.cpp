@@ -80,7 +80,6 @@ TEST_F(GameCatalogueTest, EveryGameSceneGetsItsHelpOrAWarningWithoutIt) {
                   1);
         EXPECT_TRUE(help->saying());
     }
-    KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 
 // The "?" stands at the same place in every game, unless a game's own pieces fill that spot and

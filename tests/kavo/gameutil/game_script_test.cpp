@@ -50,7 +50,6 @@ protected:
         for (const char* name : {"Start", "Interface", "Interface_Capitol", "VideoPlayer", "Outro",
                                  "DifficultySelector", "cap1game3", "cap2game7"})
             SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
-        ActionList::clearChapters();
         // Chapter 1: game 3 between its intro and its place-holder; chapter 2: game 7 likewise.
         ActionList::AddCapitol({act(ActionType::MOVIE, "cap1gameintro3", ActionSubType::GAME_INTRO),
                                 act(ActionType::GAME, "cap1game3"), act(ActionType::NONE, ""),
@@ -59,14 +58,6 @@ protected:
                                 act(ActionType::GAME, "cap2game7"), act(ActionType::NONE, "")});
         while (MovieConfig::Consume()) {
         }
-        SoundManager::reset();
-    }
-    void TearDown() override {
-        ActionList::clearChapters();
-        ActionList::currentChapterIndex = -1;
-        Navigator::resetForTests();
-        SoundManager::reset();
-        HeadlessTest::TearDown();
     }
     /// Opens game scene `scene` as the current action of chapter `chapterIndex`.
     MainGameScript& openGame(int chapterIndex, const std::string& scene) {
@@ -383,8 +374,6 @@ TEST_F(GameScriptTest, ResultScreenContinuesToTheChapterOrRestartsTheGame) {
         press(button, MouseEventType::CLICK);
         EXPECT_EQ(settle(), c.scene);
     }
-    GameControl::lastOutroCapIndex = 0;
-    GameControl::lastOutroGameIndex = 0;
 }
 
 }  // namespace

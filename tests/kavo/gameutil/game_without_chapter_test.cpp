@@ -68,7 +68,6 @@ TEST_F(GameWithoutChapterTest, DifficultyChoiceWithoutAChapterGoesBackToo) {
     EXPECT_EQ(
         console.count(engine::LogType::Warning, "DificultySelector: no chapter is open; back to Interface"),
         1);
-    DificultyLevel::SelectedDifficulty = 0;
 }
 
 }  // namespace

@@ -27,15 +27,6 @@ protected:
         // A stand-in question game of chapter 2 (no such game ships yet).
         engine::SceneManager::registerScene(
             "cap2game5", [](engine::Scene& s) { s.createObject("Quiz")->addComponent<QuizGame>(); });
-        StarsScoreHelper::ResetScoreGeter();
-        GameControl::lastOutroCapIndex = 0;
-        GameControl::lastOutroGameIndex = 0;
-    }
-    void TearDown() override {
-        GameControl::lastOutroCapIndex = 0;
-        GameControl::lastOutroGameIndex = 0;
-        StarsScoreHelper::LastScore = 0;
-        GameScenesTest::TearDown();
     }
     /// Plays the stand-in game through the Navigator with these answers and ends it.
     void play(const std::vector<Question>& questions) {

@@ -27,16 +27,11 @@ class SpokenInstructionTest : public kavotest::HeadlessSceneTest {
 protected:
     void SetUp() override {
         HeadlessSceneTest::SetUp();
-        SoundManager::reset();
         manager = SoundManager::getInstance();
         instruction =
             &KavoUtils::GameUtil::addSpokenInstruction(engine::SceneManager::activeScene(), {0, 0}, 0);
         instruction->Said.add([this] { ++said; });
         runtime->step();
-    }
-    void TearDown() override {
-        SoundManager::reset();
-        HeadlessSceneTest::TearDown();
     }
     std::shared_ptr<SoundClip> tone(const std::string& name, float seconds, const std::string& layer) {
         std::vector<float> samples(static_cast<std::size_t>(seconds * 8000), 0.25f);

@@ -34,9 +34,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::PreferenceStore::reload();
-        engine::QualitySettings::reset();
-        engine::Screen::reset();
-        KavoUtils::Interface::LanguageProvider::resetForTests();
         engine::SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
         for (const char* name : {"Start", "VideoPlayer", "cap1game1", "DifficultySelector"})
             engine::SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
@@ -58,13 +55,7 @@ protected:
     }
     void TearDown() override {
         KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();
-        KavoUtils::Interface::Navigation::Navigator::resetForTests();
-        KavoUtils::Interface::InterfacePlayList::ActionList::clearChapters();
-        KavoUtils::Interface::Data::SaveDataManager::destroyInstance();
-        KavoUtils::Data::SettingsFactory::reset();
-        KavoUtils::Sound::SoundManager::reset();
         HeadlessTest::TearDown();
-        KavoUtils::Interface::LanguageProvider::resetForTests();
         engine::PreferenceStore::reload();
     }
 

@@ -84,7 +84,6 @@ protected:
             SceneManager::registerScene(name, [](engine::Scene& s) { s.createObject("content"); });
         SceneManager::loadScene("Start");
         runtime->step();
-        ActionList::clearChapters();
         // lesson 1 (two movies), game 1 with its intro and place-holder, game 2 with the
         // difficulty choice, and two place-holders at the end.
         ActionList::AddCapitol({act(ActionType::MOVIE, "cap1intro1", ActionSubType::PART),
@@ -96,12 +95,6 @@ protected:
         ActionList::currentChapterIndex = 0;
         while (MovieConfig::Consume()) {
         }
-    }
-    void TearDown() override {
-        ActionList::clearChapters();
-        ActionList::playRequestInPlace = nullptr;
-        Navigator::resetForTests();
-        HeadlessTest::TearDown();
     }
     ActionList& chapter() { return *ActionList::currentChapter(); }
     std::string settle() {

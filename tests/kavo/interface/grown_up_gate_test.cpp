@@ -18,10 +18,6 @@ protected:
         engine::Application::reset();
         open("Interface");
     }
-    void TearDown() override {
-        InterfaceTest::TearDown();
-        engine::Application::reset();
-    }
     GrownUpGate* gate(const std::string& name) { return find(name)->getComponent<GrownUpGate>(); }
 };
 

@@ -476,16 +476,11 @@ class QuitClosesLogsTest : public HeadlessTest, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        engine::Application::reset();
         engine::SceneManager::registerScene("Menu", [](engine::Scene& scene) {
             scene.createObject("Quit")->addComponent<KavoUtils::Interface::InterfaceCloseButton>();
         });
         engine::SceneManager::loadScene("Menu");
         runtime->stepFrames(2);
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        engine::Application::reset();
     }
 };
 

@@ -25,14 +25,6 @@ using publisher::Behaviour;
 
 class OnlineLoggerTest : public kavotest::NetTest {
 protected:
-    void SetUp() override {
-        NetTest::SetUp();
-        OnlineLogger::ResetForTesting();
-    }
-    void TearDown() override {
-        NetTest::TearDown();
-        OnlineLogger::ResetForTesting();
-    }
     /// Creates the sender and waits for the switch's answer to be reported.
     void startSender() {
         OnlineLogger::InitializeInternalLogger();
@@ -224,7 +216,6 @@ TEST_F(OnlineLoggerTest, NothingIsSentOnceQuittingHasStarted) {
     EXPECT_EQ(InternalOnlineLogger::Instance()->UnsentCount(), 0u);
     stepFor(1100);
     EXPECT_EQ(posts(), 0);
-    engine::Application::reset();
 }
 
 TEST(OnlineLoggerCryptoTest, EncryptSignAndEscape) {

@@ -79,13 +79,10 @@ protected:
         engine::SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
         originalContents = engine::Paths::contentsPath();
         engine::Paths::setContentsPath(contents.str());
-        engine::Resources::reset();
     }
     void TearDown() override {
         HeadlessTest::TearDown();
         engine::Paths::setContentsPath(originalContents);
-        engine::Resources::reset();
-        engine::SortingLayers::reset();
     }
 
     void writePng(const std::string& relative, int w, int h, engine::Color c) {

@@ -55,7 +55,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
-        engine::Resources::reset();
         if (!demoMagazineBuilt())
             GTEST_SKIP() << "the demo magazine is not built (rsvg-convert or python3 missing)";
         KavoUtils::Interface::registerMagazineScenes();
@@ -63,10 +62,6 @@ protected:
         runtime->stepFrames(3);
         viewer = engine::SceneManager::activeScene().findComponent<VR::VirtualRevista>();
         ASSERT_NE(viewer, nullptr);
-    }
-    void TearDown() override {
-        HeadlessTest::TearDown();
-        engine::SortingLayers::reset();
     }
     void step(bool forward) {
         forward ? viewer->GoNext() : viewer->GoPrev();

@@ -24,13 +24,8 @@ class ConnectivityCheckerTest : public kavotest::NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
-        ConnectivityChecker::ResetForTesting();
         ConnectivityChecker::ProbeTimeoutMs = kTimeoutMs;
         ConnectivityChecker::StateChanged().add([this](ConnectivityStatus s) { events.push_back(s); });
-    }
-    void TearDown() override {
-        NetTest::TearDown();
-        ConnectivityChecker::ResetForTesting();
     }
     void arrange(const std::array<Probe, 6>& probes) {
         for (int i = 0; i < 6; ++i) {

@@ -100,7 +100,6 @@ protected:
         KavoUtils::Visual::Native::UpdateOfferPanel::install();
         // The offer as it is without the grown-up gate; the gate's own test turns it on.
         config->grownUpGate = false;
-        VersionCheck::ResetForTesting();
         auto& helper = NativeHelper::Instance();
         real = std::move(helper.Helper);
         auto scripted = std::make_unique<ScriptedDialogs>(*real);
@@ -118,8 +117,6 @@ protected:
     }
     void TearDown() override {
         NativeHelper::Instance().Helper = std::move(real);
-        engine::Application::reset();
-        VersionCheck::ResetForTesting();
         NetTest::TearDown();
     }
 
@@ -358,7 +355,6 @@ TEST_F(DesktopUpdaterTest, ASilentServerIsNamedOnThePanelWithRetryAndCancel) {
         runtime->stepFrames(2);
         fs::remove(target);
     }
-    DesktopUpdater::stallSeconds = DesktopUpdater::STALL_SECONDS;
 }
 
 TEST_F(DesktopUpdaterTest, QuittingDuringTheDownloadLeavesNoPartialPackage) {

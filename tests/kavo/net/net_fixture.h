@@ -21,7 +21,6 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         engine::CommandLine::set({});
-        KavoUtils::Data::CertHandler::CertHandlerManager::Reset();
         engine::NetSettings::setCaFile(publisher::testCertificates().caFile);
 
         config =
@@ -46,7 +45,6 @@ protected:
         service.reset();
         engine::NetSettings::setCaFile("");
         engine::CommandLine::set({});
-        KavoUtils::Data::CertHandler::CertHandlerManager::Reset();
         HeadlessTest::TearDown();
     }
     virtual void configureService(publisher::ServiceConfig&) {}

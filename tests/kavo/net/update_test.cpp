@@ -26,12 +26,7 @@ protected:
     void configureService(publisher::ServiceConfig& sc) override { sc.contentDir = content.str(); }
     void SetUp() override {
         NetTest::SetUp();
-        VersionCheck::ResetForTesting();
         host = &engine::Object::create("host")->addComponent<Host>();
-    }
-    void TearDown() override {
-        NetTest::TearDown();
-        VersionCheck::ResetForTesting();
     }
     VersionCheckState check(const char* running, float timeout = 3.f) {
         VersionCheck vc(*VersionNumber::Parse(running));

@@ -47,7 +47,6 @@ protected:
     }
     void SetUp() override {
         NetTest::SetUp();
-        VideoDownloader::VideoState = State::CEHCK_NOT_RUN;
         engine::SceneManager::registerScene("Interface", [](engine::Scene&) {});
         makeDownloader();
     }
@@ -61,10 +60,6 @@ protected:
         list = &o->addComponent<GenericDownloadList>();
         downloader = &o->addComponent<VideoDownloader>();
         downloader->list = list->handle<KavoUtils::Interface::Video::IDownloadList>();
-    }
-    void TearDown() override {
-        NetTest::TearDown();
-        VideoDownloader::VideoState = State::CEHCK_NOT_RUN;
     }
     void serve(const std::string& name, const std::string& bytes) { std::ofstream(content.path() / name, std::ios::binary) << bytes; }
     void have(const std::string& name, const std::string& bytes) {

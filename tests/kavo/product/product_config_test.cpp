@@ -308,10 +308,6 @@ protected:
     }
     void TearDown() override {
         KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();
-        KavoUtils::Interface::Data::SaveDataManager::destroyInstance();
-        KavoUtils::Data::SettingsFactory::reset();
-        KavoUtils::Sound::SoundManager::reset();
-        ActionList::clearChapters();
         HeadlessTest::TearDown();
     }
     ProductConfig& create(const std::string& name, const std::function<void(ProductConfig&)>& fill) {

@@ -77,11 +77,7 @@ protected:
         Navigator::getInstance().setLoadingScreenTemplate<LoadingScreen>(LoadingScreen::createTemplate());
     }
     void TearDown() override {
-        Navigator::resetForTests();
         KavoUtils::Data::IO::StandaloneSaveFileIO::waitForPendingWrites();
-        KavoUtils::Interface::Data::SaveDataManager::destroyInstance();
-        KavoUtils::Data::SettingsFactory::reset();
-        SortingLayers::reset();
         HeadlessTest::TearDown();
     }
     /// The colour at the top of the view and near a corner, from a real frame.
@@ -194,12 +190,10 @@ protected:
         std::filesystem::create_directories(folder);
         Paths::setAssetsPath(folder.string());
         Paths::setContentsPath(folder.string());
-        Resources::reset();
         runtime->step();
     }
     void TearDown() override {
         Paths::setAssetsPath(KAVO_SOURCE_DIR "/assets");
-        Resources::reset();
         HeadlessTest::TearDown();
     }
     void resource(const std::string& json) {

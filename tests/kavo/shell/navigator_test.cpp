@@ -50,7 +50,6 @@ protected:
         runtime->step();
     }
     void TearDown() override {
-        Navigator::resetForTests();
         CompletionListener::calls = nullptr;
         HeadlessTest::TearDown();
     }
@@ -218,7 +217,6 @@ protected:
     void SetUp() override {
         NavigatorTest::SetUp();
         using KavoUtils::Data::Connectivity::ConnectivityChecker;
-        ConnectivityChecker::ResetForTesting();
         ConnectivityChecker::ProbeTimeoutMs = 1500;
         Object* o = Object::create("CONFIG_DEBUG");
         o->setActive(false);
@@ -228,11 +226,6 @@ protected:
         useLoadingScreen();
         ConnectivityChecker::CheckInternet();
         runtime->step();
-    }
-    void TearDown() override {
-        KavoUtils::Data::Connectivity::ConnectivityChecker::ProbeTimeoutMs =
-            KavoUtils::Data::Connectivity::ConnectivityChecker::TIMEOUT;
-        NavigatorTest::TearDown();
     }
     static bool checking() {
         using namespace KavoUtils::Data::Connectivity;

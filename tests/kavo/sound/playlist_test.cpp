@@ -25,7 +25,6 @@ class PlaylistTest : public kavotest::HeadlessTest {
 protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        SoundManager::reset();
         ASSERT_TRUE(engine::AudioDevice::openLoopback(48000, 1));
         manager = SoundManager::getInstance();
         target = engine::Object::create("Singer");
@@ -38,7 +37,6 @@ protected:
     void TearDown() override {
         playlist.reset();
         manager.reset();
-        SoundManager::reset();
         HeadlessTest::TearDown();
         engine::AudioDevice::close();
     }

@@ -28,19 +28,7 @@ std::shared_ptr<engine::AudioClip> toneClip(const std::string& name, float secon
     return engine::AudioClip::fromSamples(name, std::move(samples), 1, rate);
 }
 
-class SoundTest : public kavotest::HeadlessTest {
-protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        SoundManager::reset();
-        SoundManager::OnSoundManagerCreated.clear();
-    }
-    void TearDown() override {
-        SoundManager::reset();
-        SoundManager::OnSoundManagerCreated.clear();
-        HeadlessTest::TearDown();
-    }
-};
+class SoundTest : public kavotest::HeadlessTest {};
 
 TEST_F(SoundTest, NewManagerHasThreeLayersInOrderAtFullVolume) {
     auto manager = SoundManager::getInstance();

@@ -50,11 +50,9 @@ protected:
                                 std::to_string(kSongSeconds) + " sine 440 vol 0.5";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << "sox could not make the song";
         Paths::setContentsPath(contents);
-        Resources::reset();
         SortingLayers::set(KavoUtils::Common::SortingLayerNames::all());
         KavoUtils::Interface::registerPlayerScenes();
         SceneManager::registerScene("Interface_Capitol", [](Scene& s) { s.createObject("ChapterMarker"); });
-        KavoUtils::Sound::SoundManager::reset();
 
         Object* product = Object::create("PRODUCT_CONFIG");
         product->setActive(false);
@@ -64,14 +62,6 @@ protected:
         product->setActive(true);
         KavoUtils::Data::installSavedSettings();
         settings()->setMovieVolume(0.4f);
-    }
-    void TearDown() override {
-        KavoUtils::Interface::Navigation::Navigator::resetForTests();
-        KavoUtils::Sound::SoundManager::reset();
-        KavoUtils::Data::SettingsFactory::reset();
-        SaveDataManager::destroyInstance();
-        Input::reset();
-        HeadlessTest::TearDown();
     }
     static KavoUtils::Data::ISettings* settings() { return KavoUtils::Data::SettingsFactory::Settings(); }
     AudioPlayer* open() {

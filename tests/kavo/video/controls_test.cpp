@@ -19,10 +19,6 @@ namespace {
 
 class ControlsTest : public kavotest::HeadlessTest {
 protected:
-    void TearDown() override {
-        Input::reset();
-        HeadlessTest::TearDown();
-    }
     VideoControlElement& element(bool underUI) {
         Object* parent = nullptr;
         if (underUI) {

@@ -29,6 +29,12 @@ std::string introOf(const std::string& scene) {
     return std::regex_replace(scene, std::regex("game([0-9]+)$"), "gameintro$1") + ".mp4";
 }
 
+/// The demo product's movie folder of `language` ("movies/ro"), under the contents folder.
+std::string movieFolder(const std::string& language) {
+    std::ifstream in(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");
+    return nlohmann::json::parse(in)["movies"].value(language, std::string());
+}
+
 class GameIntroTest : public kavotest::HeadlessTest {
 protected:
     bool pump(const std::function<bool()>& done, double timeoutSeconds) {
@@ -47,9 +53,10 @@ TEST_F(GameIntroTest, EveryGameSceneHasItsIntroInBothLanguages) {
     const auto product = nlohmann::json::parse(in);
     ASSERT_FALSE(product["games"].empty());
     for (const auto& [scene, kind] : product["games"].items())
-        for (const std::string folder : {"", "en/"}) {
+        for (const char* language : {"ro", "en"}) {
+            ASSERT_FALSE(movieFolder(language).empty()) << "the product names no " << language << " movies";
             const auto path =
-                std::filesystem::path(engine::Paths::contentsPath()) / (folder + introOf(scene));
+                std::filesystem::path(engine::Paths::contentsPath()) / movieFolder(language) / introOf(scene);
             EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path << " (" << kind << ")";
         }
 }
@@ -61,7 +68,7 @@ TEST_F(GameIntroTest, TheIntroShowsTheGameAndPlaysToItsEnd) {
     player.firstFrame.add([&] { ++frames; });
     player.finished.add([&] { ++finishes; });
     player.error.add([&](engine::MediaError, const std::string&) { ++errors; });
-    player.open(engine::Paths::contentsPath() + "/cap3gameintro5.mp4");
+    player.open(engine::Paths::contentsPath() + "/" + movieFolder("ro") + "/cap3gameintro5.mp4");
     ASSERT_TRUE(pump([&] { return player.isPrepared(); }, 10)) << "the intro does not open";
     EXPECT_GT(player.duration(), 5.0);
     player.seek(2.0);

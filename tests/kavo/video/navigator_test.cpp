@@ -45,11 +45,6 @@ protected:
                 name, [](Scene& s) { s.createObject("Main Camera")->addComponent<Camera>(); });
         ChapterNavigation::set(&chapter);
     }
-    void TearDown() override {
-        ChapterNavigation::set(nullptr);
-        Navigator::resetForTests();
-        HeadlessTest::TearDown();
-    }
     RecordingChapter chapter;
 };
 

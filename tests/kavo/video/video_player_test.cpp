@@ -139,16 +139,6 @@ protected:
             KavoUtils::Interface::LoadingScreen::createTemplate());
         runtime->step();
     }
-    void TearDown() override {
-        Navigator::resetForTests();
-        MovieConfig::Consume();
-        FullscreenPlayer::isDebug = false;
-        KavoUtils::Sound::SoundManager::reset();
-        KavoUtils::Data::SettingsFactory::reset();
-        SaveDataManager::destroyInstance();
-        Input::reset();
-        HeadlessTest::TearDown();
-    }
 
     // Steps frames until `done` or the wall-clock timeout: movies play in real time. A longer
     // `sleepMs` gives the movie's threads more real time per game frame (a loaded machine).
@@ -695,7 +685,6 @@ TEST_F(PlayerTest, AChapterMovieThatTimesOutGoesOnToTheNextActionAsAFinishedOne)
     EXPECT_EQ(chapter.accepted, std::vector<bool>{true}) << "one move, and the Navigator took it";
     EXPECT_TRUE(inScene("cap1game1")) << "stuck in " << SceneManager::activeSceneName();
     EXPECT_FALSE(Navigator::getInstance().isLoading());
-    KavoUtils::Interface::Video::ChapterNavigation::set(nullptr);
 }
 
 }  // namespace

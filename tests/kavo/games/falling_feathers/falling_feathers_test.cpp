@@ -46,7 +46,6 @@ protected:
         openChapterAtGame(2, "cap2game3", "cap2gameintro3");
     }
     void TearDown() override {
-        DificultyLevel::SelectedDifficulty = 0;
         engine::Input::injectKey(engine::Key::LeftArrow, false);
         engine::Input::injectKey(engine::Key::RightArrow, false);
         GameSceneTest::TearDown();

@@ -84,10 +84,6 @@ protected:
         ASSERT_TRUE(KavoUtils::GameUtil::GameCatalogue::registerScene("cap1game2", "parrot_lotto"));
         openChapterAtGame(1, "cap1game2", "cap1gameintro2");
     }
-    void TearDown() override {
-        DificultyLevel::SelectedDifficulty = 0;
-        GameSceneTest::TearDown();
-    }
     void load(int difficulty) {
         DificultyLevel::SelectedDifficulty = difficulty;
         SceneManager::loadScene("cap1game2");

@@ -58,10 +58,6 @@ protected:
         ASSERT_TRUE(KavoUtils::GameUtil::GameCatalogue::registerScene("cap3game5", "pie_clock"));
         openChapterAtGame(3, "cap3game5", "cap3gameintro5");
     }
-    void TearDown() override {
-        DificultyLevel::SelectedDifficulty = 0;
-        GameSceneTest::TearDown();
-    }
 
     /// Loads the game at `difficulty`; game time counts from the frame in which it started.
     void load(int difficulty) {

@@ -41,10 +41,6 @@ protected:
         ASSERT_TRUE(KavoUtils::GameUtil::GameCatalogue::registerScene("cap2game5", "tent_puzzle"));
         openChapterAtGame(2, "cap2game5", "cap2gameintro5");
     }
-    void TearDown() override {
-        DificultyLevel::SelectedDifficulty = 0;
-        GameSceneTest::TearDown();
-    }
     void load(int difficulty) {
         DificultyLevel::SelectedDifficulty = difficulty;
         SceneManager::loadScene("cap2game5");

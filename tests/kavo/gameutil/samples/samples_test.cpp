@@ -27,10 +27,6 @@ protected:
         HeadlessTest::SetUp();
         Samples::registerToolkitSamples();
     }
-    void TearDown() override {
-        KavoUtils::Events::KeyboardEventSystem::reset();
-        HeadlessTest::TearDown();
-    }
     void open(const char* scene) {
         SceneManager::loadScene(scene);
         runtime->stepFrames(2);
