@@ -70,6 +70,7 @@ public:
 private:
     void render();
     void drawAndPresent();
+    void presentChanged();
     RuntimeConfig config_;
     std::unique_ptr<Impl> impl_;
     bool quitRequested_ = false;
