@@ -1,71 +1,82 @@
-#!/ usr / bin / env bash
-#CPU of the windowed app under Xvfb(no GPU : OpenGL is Mesa's software rasteriser), for each
-#renderer side by side in one run : the resting menu, the pie clock left alone, a game animating,
-#and a lesson movie against `ffmpeg - f null` decoding the same file; the menu's resident memory.
-#Goals : the movie at most 3x ffmpeg; the pie clock left alone under 5 % of a core.
-#With "games" as the third argument, only every game left alone, software renderer(the one
-#auto picks here), one row per game : which games keep the loop busy when nobody plays.
-#Usage : [KAVO_BIN = program] bench / window_cpu.sh[build dir][seconds per case][games]
-set - euo pipefail build = ${1 : -build} secs = ${2 : -6} only = ${3 : -} bin =
-${KAVO_BIN : -"$build/bin/kavo"} #KAVO_BIN : another build of the program,
-                   side by side movie = "$build/contents/intro.mp4" work = $(mktemp - d) xvfb =
-                       trap 'rm -rf "$work"; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true' EXIT display =
-                           : $((90 + RANDOM % 100)) Xvfb "$display" - screen 0 1280x720x24 - nolisten tcp >
-                           / dev / null 2 > & 1 & xvfb = $ !sleep 1 hz = $(getconf CLK_TCK) ticks() {
-    awk '{print $14 + $15}' "/proc/$1/stat";
-}
+#!/usr/bin/env bash
+# CPU of the windowed app under Xvfb (no GPU: OpenGL is Mesa's software rasteriser), for each
+# renderer side by side in one run: the resting menu, the pie clock left alone, a game animating,
+# and a lesson movie against `ffmpeg -f null` decoding the same file; the menu's resident memory.
+# Goals: the movie at most 3x ffmpeg; the pie clock left alone under 5 % of a core.
+# With "games" as the third argument, only every game left alone, software renderer (the one
+# auto picks here), one row per game: which games keep the loop busy when nobody plays.
+# KAVO_BIN runs another build of the program instead (kept in the build's bin folder, which
+# finds the assets), for figures before and after side by side.
+# Usage: [KAVO_BIN=program] bench/window_cpu.sh [build dir] [seconds per case] [games]
+set -euo pipefail
+build=${1:-build}
+secs=${2:-6}
+only=${3:-}
+bin=${KAVO_BIN:-"$build/bin/kavo"}
+movie="$build/contents/intro.mp4"
+work=$(mktemp -d)
+xvfb=
+trap 'rm -rf "$work"; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true' EXIT
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+hz=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-#A data folder whose first run(logo, then the intro movie) is over, so the next start rests on
-#the menu after the logo.
+# A data folder whose first run (logo, then the intro movie) is over, so the next start rests on
+# the menu after the logo.
 seen="$work/seen"
 printf '%s\n' "expect-scene Interface 15" "expect-scene VideoPlayer 10" "wait 1" "click SkipButton" \
   "expect-scene Interface 10" "wait 1" >"$work/first-run.txt"
 "$bin" --headless --data-root "$seen" --script "$work/first-run.txt" >/dev/null 2>&1
-#measure RENDERER MARKER SETTLE DATA_ROOT ARGS... : % of a core over $secs seconds, from SETTLE
-#seconds after the first log line matching MARKER.
+
+# measure RENDERER MARKER SETTLE DATA_ROOT ARGS...: % of a core over $secs seconds, from SETTLE
+# seconds after the first log line matching MARKER.
 measure() {
-    local renderer = $1 marker = $2 settle = $3 root = $4 shift 4 local fifo =
-        "$work/log.$RANDOM" mkfifo "$fifo" DISPLAY =
-            $display stdbuf - oL "$bin" --window-- renderer "$renderer" --data - root "$root" --log -
-                stdout "$@" >
-            "$fifo" 2 > & 1 & local app = $ !exec 3 < "$fifo" local line found = 0 while IFS =
-                                              read - r - t 30 line < &3;
-    do
-        if
-            [[$line = ~$marker]];
-    then found = 1;
-    break;
-    fi done cat<& 3> / dev / null& local drain = $ !if[$found = 0];
-    then echo "n/a" kill - TERM $app 2 > / dev / null;
-    wait $app 2 > / dev / null || true;
-    exec 3 < &-;
-    rm - f "$fifo" return fi sleep "$settle" local t0 s0 t1 s1 t0 = $(ticks $app);
-    s0 = $(date + % s.% N) sleep "$secs" t1 = $(ticks $app);
-    s1 = $(date + % s.% N) kill - TERM $app 2 > / dev / null;
-    wait $app 2 > / dev / null || true wait $drain 2 > / dev / null ||
-        true exec 3 < & -rm - f "$fifo" awk - v a =
-        "$t0" - v b = "$t1" - v s = "$s0" - v e =
-                                        "$s1" - v hz =
-                                            "$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }'
+  local renderer=$1 marker=$2 settle=$3 root=$4
+  shift 4
+  local fifo="$work/log.$RANDOM"
+  mkfifo "$fifo"
+  DISPLAY=$display stdbuf -oL "$bin" --window --renderer "$renderer" --data-root "$root" --log-stdout "$@" >"$fifo" 2>&1 &
+  local app=$!
+  exec 3<"$fifo"
+  local line found=0
+  while IFS= read -r -t 30 line <&3; do
+    if [[ $line =~ $marker ]]; then found=1; break; fi
+  done
+  cat <&3 >/dev/null &
+  local drain=$!
+  if [ $found = 0 ]; then
+    echo "n/a"
+    kill -TERM $app 2>/dev/null; wait $app 2>/dev/null || true; exec 3<&-; rm -f "$fifo"
+    return
+  fi
+  sleep "$settle"
+  local t0 s0 t1 s1
+  t0=$(ticks $app); s0=$(date +%s.%N)
+  sleep "$secs"
+  t1=$(ticks $app); s1=$(date +%s.%N)
+  kill -TERM $app 2>/dev/null; wait $app 2>/dev/null || true
+  wait $drain 2>/dev/null || true
+  exec 3<&-
+  rm -f "$fifo"
+  awk -v a="$t0" -v b="$t1" -v s="$s0" -v e="$s1" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / (e - s) }'
 }
 
-fresh() {
-    local d = "$work/fresh.$RANDOM";
-    echo "$d";
-}
-shown = 'the window is drawn'
+fresh() { local d="$work/fresh.$RANDOM"; echo "$d"; }
+shown='the window is drawn'
 
-    if["$only" = games];
-then
-  printf '%-28s %12s\n' "game left alone" "% of a core"
+if [ "$only" = games ]; then
+  printf '%-32s %12s\n' "game left alone" "% of a core"
   product="$(dirname "$0")/../assets/product/product.json"
-  grep -o '"cap[0-9]*game[0-9]*": "[a-z_]*"' "$product" | tr -d '":' | while read -r scene kind;
-do
-    printf '%-28s %12s\n' "$kind ($scene)" "$(measure software "$shown" 3 "$(fresh)" --scene "$scene")"
+  grep -o '"cap[0-9]*game[0-9]*": "[a-z_]*"' "$product" | tr -d '":' | while read -r scene kind; do
+    printf '%-32s %12s\n' "$kind ($scene)" "$(measure software "$shown" 3 "$(fresh)" --scene "$scene")"
   done
   exit 0
 fi
-#ffmpeg 's decoding of the movie, as % of a core at the movie' s own pace.
+
+# ffmpeg's decoding of the movie, as % of a core at the movie's own pace.
 ff=$( { /usr/bin/time -f "%U %S" ffmpeg -nostdin -loglevel error -i "$movie" -f null - ; } 2>&1 | tail -1)
 dur=$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$movie")
 ffpct=$(awk -v t="$ff" -v d="$dur" 'BEGIN { split(t, a, " "); printf "%.2f", 100 * (a[1] + a[2]) / d }')
@@ -83,15 +94,14 @@ row "pie clock left alone" "$(measure software "$shown" 3 "$(fresh)" --scene cap
   "$(measure opengl "$shown" 3 "$(fresh)" --scene cap3game5)"
 row "connect game at rest" "$(measure software "$shown" 3 "$(fresh)" --scene cap1game1)" \
   "$(measure opengl "$shown" 3 "$(fresh)" --scene cap1game1)"
-#Resident memory on the resting menu 10 s after the start(the logo played before it).
+# Resident memory on the resting menu 10 s after the start (the logo played before it).
 menurss() {
-        DISPLAY = $display "$bin" --window-- renderer "$1" --data - root "$work/menu" >
-                  / dev / null 2 > & 1 & local app =
-                      $ !sleep 10 awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status" kill -
-                          TERM $app 2 >
-                      / dev / null;
-        wait $app 2 > / dev / null || true
-    }
+  DISPLAY=$display "$bin" --window --renderer "$1" --data-root "$work/menu" >/dev/null 2>&1 &
+  local app=$!
+  sleep 10
+  awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$app/status"
+  kill -TERM $app 2>/dev/null; wait $app 2>/dev/null || true
+}
 row "menu RSS at 10 s (MiB)" "$(menurss software)" "$(menurss opengl)"
 secs_saved=$secs
 secs=$(awk -v d="$dur" 'BEGIN { printf "%.1f", d - 1.5 }')
