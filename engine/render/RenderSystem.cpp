@@ -256,7 +256,8 @@ void drawArea(SDL_Renderer* r, const SDL_Rect& area, const std::vector<RenderCom
         SdlDrawContext ctx(r, cam, cam);
         for (std::size_t i = 0; i < drawn.size(); ++i) {
             RenderComponent* rc = drawn[i];
-            // Only what reaches the area is drawn into it: a turned sprite far away costs nothing.
+            // Only what reaches the area is drawn into it: a turned or scaled sprite out of sight
+            // costs nothing.
             if (painted && !SDL_HasIntersection(&(*painted)[i], &clip)) continue;
             if (rc->drawnBy(*cam)) drawGuarded(rc, ctx);
         }
@@ -409,7 +410,7 @@ bool RenderSystem::drawChanges(std::vector<PixelRect>& changed) {
     g_kept = std::move(now);
     if (whole) rects.assign(1, screen);
     for (const SDL_Rect& rect : rects) {
-        drawArea(r, rect, drawn, whole ? nullptr : &painted, cameras);
+        drawArea(r, rect, drawn, &painted, cameras);
         changed.push_back({rect.x, rect.y, rect.w, rect.h});
     }
     return !rects.empty();
