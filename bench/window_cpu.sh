@@ -3,11 +3,16 @@
 # renderer side by side in one run: the resting menu, the pie clock left alone, a game animating,
 # and a lesson movie against `ffmpeg -f null` decoding the same file; the menu's resident memory.
 # Goals: the movie at most 3x ffmpeg; the pie clock left alone under 5 % of a core.
-# Usage: bench/window_cpu.sh [build dir] [seconds per case]
+# With "games" as the third argument, only every game left alone, software renderer (the one
+# auto picks here), one row per game: which games keep the loop busy when nobody plays.
+# KAVO_BIN runs another build of the program instead (kept in the build's bin folder, which
+# finds the assets), for figures before and after side by side.
+# Usage: [KAVO_BIN=program] bench/window_cpu.sh [build dir] [seconds per case] [games]
 set -euo pipefail
 build=${1:-build}
 secs=${2:-6}
-bin="$build/bin/kavo"
+only=${3:-}
+bin=${KAVO_BIN:-"$build/bin/kavo"}
 movie="$build/contents/intro.mp4"
 work=$(mktemp -d)
 xvfb=
@@ -60,6 +65,16 @@ measure() {
 }
 
 fresh() { local d="$work/fresh.$RANDOM"; echo "$d"; }
+shown='the window is drawn'
+
+if [ "$only" = games ]; then
+  printf '%-32s %12s\n' "game left alone" "% of a core"
+  product="$(dirname "$0")/../assets/product/product.json"
+  grep -o '"cap[0-9]*game[0-9]*": "[a-z_]*"' "$product" | tr -d '":' | while read -r scene kind; do
+    printf '%-32s %12s\n' "$kind ($scene)" "$(measure software "$shown" 3 "$(fresh)" --scene "$scene")"
+  done
+  exit 0
+fi
 
 # ffmpeg's decoding of the movie, as % of a core at the movie's own pace.
 ff=$( { /usr/bin/time -f "%U %S" ffmpeg -nostdin -loglevel error -i "$movie" -f null - ; } 2>&1 | tail -1)
@@ -73,7 +88,6 @@ row() {
     "$(awk -v s="$sw" -v g="$gl" 'BEGIN { if (s + 0 > 0) printf "%.1fx", g / s; else print "-" }')"
 }
 cp -r "$seen" "$work/menu"
-shown='the window is drawn'
 row "menu at rest" "$(measure software 'Loading Interface' 3 "$work/menu")" \
   "$(measure opengl 'Loading Interface' 3 "$work/menu")"
 row "pie clock left alone" "$(measure software "$shown" 3 "$(fresh)" --scene cap3game5)" \

@@ -35,11 +35,22 @@ public:
     virtual void draw(DrawContext& context) = 0;
     /// World-space bounds of what is drawn.
     virtual Rect bounds() const = 0;
+    /// World-space bounds of every pixel `draw` may touch when drawn at `pixelsPerUnit` (bounds()
+    /// grown by outlines, text running out of its box and the like): what is redrawn when this
+    /// renderer changes, and what decides whether it is drawn into a changed part of the frame.
+    virtual Rect paintedBounds(float pixelsPerUnit) const {
+        (void)pixelsPerUnit;
+        return bounds();
+    }
     /// Whether `camera` draws this renderer (every camera does, unless a renderer says otherwise).
     virtual bool drawnBy(const Camera& camera) const {
         (void)camera;
         return true;
     }
+    /// Whether drawing it cut to a rectangle gives the pixels of the whole drawing there (a
+    /// picture scaled as it is drawn may sample differently when cut): if not, a frame where it
+    /// would be drawn in part is drawn whole.
+    virtual bool drawnInParts() const { return true; }
     int sortingLayerIndex() const;
     /// Adds what this renderer's picture depends on beyond its object's transform, its colour and
     /// its sorting (which the frame adds itself). A renderer that does not say calls

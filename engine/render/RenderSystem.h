@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/render/PictureHash.h"
 #include "engine/render/Texture.h"
@@ -23,8 +24,22 @@ struct RenderSystem {
 
     /// Draws the current frame into the attached renderer (does not present it).
     static void drawFrame();
+
+    /// A pixel rectangle of the frame, top-left origin.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    /// For a renderer whose picture stays between frames (the software renderer's surface): draws
+    /// only the parts of the current frame that differ from the frame this call drew last, and
+    /// returns those rectangles in `changed`, the whole frame when a change has no bounds (a
+    /// camera, an overlay, the window). Returns false, drawing nothing, when nothing changed.
+    static bool drawChanges(std::vector<PixelRect>& changed);
+    /// The next drawChanges draws the whole frame (the picture kept in the renderer was lost).
+    static void redrawAll();
     /// Draws the current frame and reads it back; an empty image (logged) without a renderer.
     static Bitmap capture();
+    /// The picture in the attached renderer as it stands, without drawing; empty (logged) without one.
+    static Bitmap readFrame();
     /// A fingerprint of the frame drawFrame would draw now: equal fingerprints, equal pictures.
     /// `changing` is set when a part of it changes every frame whatever its values (live
     /// particles, a renderer that cannot describe its picture).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::sdl {
@@ -23,10 +24,138 @@ void markOpaque(SDL_Texture* t, bool opaque) {
     SDL_SetTextureUserData(t, opaque ? &gOpaqueTag : nullptr);
 }
 
+namespace {
+
+// The software renderer scales an image each time it draws it, and a scaled copy cut by a clip
+// rectangle samples the image a little differently from the whole one: a frame redrawn in parts
+// would not match. So it draws images at their size only: each image drawn scaled is scaled once
+// (smoothly, unclipped) into a copy kept while it is drawn at that size, then copied pixel for
+// pixel. A copy is kept per part of an image (sprites of one sheet), the latest size only.
+struct ScaledCopy {
+    SDL_Rect part;
+    int w = 0, h = 0;
+    SDL_Texture* copy = nullptr;
+    std::uint64_t used = 0;
+};
+std::unordered_map<SDL_Texture*, std::vector<ScaledCopy>> gScaled;
+std::size_t gScaledBytes = 0;
+std::uint64_t gScaledUse = 0;
+constexpr std::size_t kScaledBudget = std::size_t(48) << 20;  // about a dozen full frames
+
+void dropOldestScaledCopy() {
+    SDL_Texture* oldestKey = nullptr;
+    std::size_t oldestIndex = 0;
+    std::uint64_t oldest = UINT64_MAX;
+    for (auto& [source, copies] : gScaled)
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            if (copies[i].used < oldest) {
+                oldest = copies[i].used;
+                oldestKey = source;
+                oldestIndex = i;
+            }
+    if (!oldestKey) return;
+    auto& copies = gScaled[oldestKey];
+    gScaledBytes -= std::size_t(copies[oldestIndex].w) * copies[oldestIndex].h * 4;
+    SDL_DestroyTexture(copies[oldestIndex].copy);
+    copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(oldestIndex));
+    if (copies.empty()) gScaled.erase(oldestKey);
+}
+
+bool isSoftware(SDL_Renderer* r) {
+    static SDL_Renderer* known = nullptr;
+    static std::uint64_t knownGeneration = 0;
+    static bool software = false;
+    if (r != known || knownGeneration != gGeneration.load()) {
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        known = r;
+        knownGeneration = gGeneration.load();
+    }
+    return software;
+}
+
+// `part` of `t` scaled to w x h, or null (then the caller scales as it draws).
+SDL_Texture* scaledCopy(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect& part, int w, int h) {
+    auto& copies = gScaled[t];
+    ScaledCopy* entry = nullptr;
+    for (ScaledCopy& c : copies)
+        if (c.part.x == part.x && c.part.y == part.y && c.part.w == part.w && c.part.h == part.h) entry = &c;
+    if (entry && entry->w == w && entry->h == h) {
+        entry->used = ++gScaledUse;
+        return entry->copy;
+    }
+    if (std::size_t(w) * h * 4 > kScaledBudget / 4) return nullptr;  // a huge one stays scaled on the fly
+    if (entry) {
+        gScaledBytes -= std::size_t(entry->w) * entry->h * 4;
+        SDL_DestroyTexture(entry->copy);
+        entry->copy = nullptr;
+    }
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* copy = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target = copy ? SDL_GetRenderTarget(r) : nullptr;
+    if (!copy || SDL_SetRenderTarget(r, copy) != 0) {
+        if (copy) SDL_DestroyTexture(copy);
+        if (entry) copies.erase(copies.begin() + (entry - copies.data()));
+        if (copies.empty()) gScaled.erase(t);
+        return nullptr;
+    }
+    // The image as it is, alpha included: no tint, no blending, smoothed as the image asks.
+    Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(t, &cr, &cg, &cb);
+    SDL_GetTextureAlphaMod(t, &ca);
+    SDL_GetTextureBlendMode(t, &blend);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(r, t, &part, &whole);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetTextureColorMod(t, cr, cg, cb);
+    SDL_SetTextureAlphaMod(t, ca);
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureUserData(copy, SDL_GetTextureUserData(t));  // opaque stays opaque
+    auto& again = gScaled[t];                                 // the map may have been touched above
+    ScaledCopy made{part, w, h, copy, ++gScaledUse};
+    bool replaced = false;
+    for (ScaledCopy& c : again)
+        if (c.part.x == part.x && c.part.y == part.y && c.part.w == part.w && c.part.h == part.h) {
+            c = made;
+            replaced = true;
+        }
+    if (!replaced) again.push_back(made);
+    gScaledBytes += std::size_t(w) * h * 4;
+    while (gScaledBytes > kScaledBudget && gScaled.size() > 0) {
+        const std::size_t before = gScaledBytes;
+        dropOldestScaledCopy();
+        if (gScaledBytes == before) break;
+    }
+    // The copy just made may itself have gone if it alone was over the budget.
+    for (const ScaledCopy& c : gScaled[t])
+        if (c.copy == copy) return copy;
+    return nullptr;
+}
+
+}  // namespace
+
+void forgetScaledCopies(SDL_Texture* t) {
+    auto it = gScaled.find(t);
+    if (it == gScaled.end()) return;
+    for (const ScaledCopy& c : it->second) {
+        gScaledBytes -= std::size_t(c.w) * c.h * 4;
+        SDL_DestroyTexture(c.copy);
+    }
+    gScaled.erase(it);
+}
+
 std::uint64_t rendererGeneration() {
     return gGeneration.load();
 }
 void rendererChanged() {
+    // The copies belong to the renderer that made them, which frees them itself.
+    gScaled.clear();
+    gScaledBytes = 0;
     ++gGeneration;
 }
 
@@ -66,8 +195,24 @@ void texturedQuad(SDL_Renderer* r, SDL_Texture* t, const Vec2 corners[4], const 
         if (std::abs(angle) < 1e-3 && flip == 0) {
             // An opaque image drawn untinted covers what is under it: a plain copy, no blending.
             const bool opaque = c.a == 255 && SDL_GetTextureUserData(t) == &gOpaqueTag;
-            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyF(r, t, &src, &dst);
+            // Where the software renderer puts it: whole pixels, as it cuts a float rectangle.
+            const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                              static_cast<int>(dst.h)};
+            SDL_Texture* drawn = t;
+            SDL_Rect part = src;
+            if ((at.w != src.w || at.h != src.h) && at.w > 0 && at.h > 0 && isSoftware(r)) {
+                if (SDL_Texture* copy = scaledCopy(r, t, src, at.w, at.h)) {
+                    drawn = copy;
+                    part = {0, 0, at.w, at.h};
+                    SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(drawn, c.a);
+                }
+            }
+            SDL_SetTextureBlendMode(drawn, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (drawn != t)
+                SDL_RenderCopy(r, drawn, &part, &at);
+            else
+                SDL_RenderCopyF(r, t, &src, &dst);
         } else {
             // Turned or mirrored, the software renderer draws through a copy with clear corners.
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

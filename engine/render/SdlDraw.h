@@ -22,6 +22,9 @@ void setTextureFormat(Uint32 format);
 Uint32 textureFormat();
 /// Marks a texture whose every pixel is opaque, so an untinted copy of it needs no blending.
 void markOpaque(SDL_Texture* t, bool opaque);
+/// Drops the scaled copies the software renderer keeps of `t`: call before its pixels change or
+/// it is destroyed.
+void forgetScaledCopies(SDL_Texture* t);
 
 inline SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return Uint8(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.f + 0.5f); };

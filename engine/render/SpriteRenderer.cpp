@@ -31,6 +31,18 @@ Rect SpriteRenderer::bounds() const {
     return Rect::enclosing(c, 4);
 }
 
+Rect SpriteRenderer::paintedBounds(float) const {
+    const int pad = sprite ? effects.padding() : 0;
+    if (pad <= 0) return bounds();
+    // The outline grows the quad along its own edges, as draw does.
+    Vec2 c[4];
+    worldCorners(c);
+    const float fx = pad / std::max(sprite->rect().w, 1.f), fy = pad / std::max(sprite->rect().h, 1.f);
+    const Vec2 ex = (c[1] - c[0]) * fx, ey = (c[3] - c[0]) * fy;
+    const Vec2 grown[4] = {c[0] - ex - ey, c[1] + ex - ey, c[2] + ex + ey, c[3] - ex + ey};
+    return Rect::enclosing(grown, 4);
+}
+
 bool SpriteRenderer::containsPoint(Vec2 world) const {
     if (!sprite) return false;
     const Vec2 local = transform().inverseTransformPoint(world);

@@ -25,6 +25,7 @@ public:
 
     void draw(DrawContext& context) override;
     Rect bounds() const override;
+    Rect paintedBounds(float pixelsPerUnit) const override;
     void addPictureState(PictureHash& hash) const override;
     /// Corners in world units: bottom-left, bottom-right, top-right, top-left.
     void worldCorners(Vec2 out[4]) const;

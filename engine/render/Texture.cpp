@@ -60,8 +60,10 @@ Texture::Texture(Bitmap image, std::string name, bool placeholder)
 
 Texture::~Texture() {
     // A texture of a renderer that is gone was freed with it.
-    if (native_ && nativeGeneration_ == sdl::rendererGeneration())
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration()) {
+        sdl::forgetScaledCopies(static_cast<SDL_Texture*>(native_));
         SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+    }
 }
 
 std::shared_ptr<Texture> Texture::create(Bitmap image, std::string name, bool placeholder) {
@@ -80,6 +82,7 @@ std::shared_ptr<Texture> Texture::placeholder(const std::string& name) {
 void Texture::setPixels(Bitmap image) {
     if (native_ && nativeGeneration_ == sdl::rendererGeneration() &&
         (image.width != image_.width || image.height != image_.height)) {
+        sdl::forgetScaledCopies(static_cast<SDL_Texture*>(native_));
         SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
         native_ = nullptr;
     }
@@ -93,6 +96,7 @@ namespace {
 // Uploads the RGBA image into `t`, converted to the texture's format when that differs, and
 // marks it opaque when no pixel lets anything through.
 void upload(SDL_Texture* t, const Bitmap& image) {
+    sdl::forgetScaledCopies(t);
     Uint32 format = SDL_PIXELFORMAT_RGBA32;
     SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
     const int pitch = image.width * 4;

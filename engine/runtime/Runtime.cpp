@@ -211,6 +211,11 @@ struct Runtime::Impl {
     std::uint64_t shownPicture = 0;
     bool pictureShown = false;  // false: the next frame is drawn whatever it shows
     bool presented = false;     // the last step presented a frame (and waited for vsync)
+    // The software renderer draws into the window's own surface, which keeps its picture between
+    // frames: only what changed is drawn and handed to the window system.
+    bool retained = false;
+    std::vector<RenderSystem::PixelRect> changed;
+    std::vector<SDL_Rect> updateRects;
     // Presents back to back in one second: a renderer whose vsync lets far more through than the
     // display's rate does not pace the loop, and the loop paces itself from then on.
     double presentSecond = 0;
@@ -276,6 +281,7 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
                                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
             if (impl_->renderer)
                 Console::log("Runtime: the window is drawn by the " + rendererName() + " renderer");
+            impl_->retained = impl_->renderer && rendererName() == "software";
         }
     }
     if (!impl_->renderer) Console::error(std::string("Runtime: no renderer: ") + SDL_GetError());
@@ -434,7 +440,15 @@ void Runtime::step() {
     FrameHooks::run(FramePhase::AfterLateUpdate);
 
     impl_->presented = false;
-    if (!config_.headless && impl_->renderer) {
+    if (!config_.headless && impl_->renderer && impl_->retained) {
+        FrameHooks::run(FramePhase::BeforeRender);
+        if (!impl_->pictureShown) RenderSystem::redrawAll();
+        if (RenderSystem::drawChanges(impl_->changed)) {
+            presentChanged();
+            impl_->presented = true;
+        }
+        impl_->pictureShown = true;
+    } else if (!config_.headless && impl_->renderer) {
         FrameHooks::run(FramePhase::BeforeRender);
         bool changing = false;
         const std::uint64_t picture = RenderSystem::pictureHash(changing);
@@ -484,6 +498,21 @@ void Runtime::record() {
             Console::error(std::string("Runtime: a recorded frame could not be read: ") + SDL_GetError());
     }
     if (recorder.done()) quit(recorder.failed() ? 1 : 0);
+}
+
+void Runtime::presentChanged() {
+    auto& rects = impl_->updateRects;
+    rects.clear();
+    for (const RenderSystem::PixelRect& c : impl_->changed) rects.push_back({c.x, c.y, c.w, c.h});
+    // The drawing is queued in the renderer: carried out into the window's surface, then only
+    // the changed rectangles are copied to the screen.
+    SDL_RenderFlush(impl_->renderer);
+    if (SDL_UpdateWindowSurfaceRects(impl_->window, rects.data(), static_cast<int>(rects.size())) != 0) {
+        Console::warning(std::string("Runtime: could not show the changed parts of the frame: ") +
+                         SDL_GetError());
+        SDL_RenderPresent(impl_->renderer);
+    }
+    ++framesDrawn_;
 }
 
 void Runtime::stepFrames(int frames) {

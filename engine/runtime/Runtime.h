@@ -77,6 +77,7 @@ private:
     void render();
     void record();
     void drawAndPresent();
+    void presentChanged();
     RuntimeConfig config_;
     std::unique_ptr<Impl> impl_;
     bool quitRequested_ = false;

@@ -273,6 +273,11 @@ std::string TextBlock::linkAt(Vec2 p) const {
     return "";
 }
 
+Rect TextBlock::imageRect() const {
+    if (!fill_) return {};
+    return {imageOrigin_.x, imageOrigin_.y, float(fill_->width()), float(fill_->height())};
+}
+
 void TextBlock::draw(DrawContext& context, const Vec2 box[4], Color color, Color outlineColor) {
     auto* r = static_cast<SDL_Renderer*>(context.nativeRenderer());
     if (!r || !fill_) return;

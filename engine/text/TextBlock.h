@@ -43,6 +43,9 @@ public:
 
     /// The text's extent inside the box, box-local pixels (top-left origin).
     Rect textRect() const { return textRect_; }
+    /// Where draw puts the text's image (outline included), box-local pixels (top-left origin);
+    /// empty when there is nothing to draw.
+    Rect imageRect() const;
     int lineCount() const { return lines_; }
     /// Whether the text fits the box (height, and every word within the width).
     bool fits() const { return fits_; }

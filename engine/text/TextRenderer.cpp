@@ -37,6 +37,28 @@ Rect TextRenderer::bounds() const {
     return Rect::enclosing(c, 4);
 }
 
+Rect TextRenderer::paintedBounds(float ppu) const {
+    // The image may run out of the box (a long word, an outline): its corners, as draw maps them.
+    Vec2 box[4];
+    worldCorners(box);
+    if (text.empty() || ppu <= 0) return Rect::enclosing(box, 4);
+    refresh(ppu);
+    const Rect img = block_->imageRect();
+    const TextSettings& s = block_->settings();
+    const float bw = std::max(s.boxWidth, 1.f), bh = std::max(s.boxHeight, 1.f);
+    const Vec2 ex = (box[1] - box[0]) / bw, ey = (box[0] - box[3]) / bh;
+    auto at = [&](float x, float y) { return box[3] + ex * x + ey * y; };
+    const Vec2 c[8] = {box[0],
+                       box[1],
+                       box[2],
+                       box[3],
+                       at(img.x, img.y),
+                       at(img.x + img.w, img.y),
+                       at(img.x + img.w, img.y + img.h),
+                       at(img.x, img.y + img.h)};
+    return Rect::enclosing(c, img.w > 0 && img.h > 0 ? 8 : 4);
+}
+
 void TextRenderer::refresh(float ppu) const {
     // Laid out at the pixel size it is drawn at, so glyphs stay sharp at any window size.
     const Vec2 scale = transform().lossyScale();

@@ -35,6 +35,7 @@ public:
 
     void draw(DrawContext& context) override;
     Rect bounds() const override;
+    Rect paintedBounds(float pixelsPerUnit) const override;
     void addPictureState(PictureHash& hash) const override;
     /// The id of the link under a world point, or "" (laid out at the last drawn size).
     std::string linkAt(Vec2 world) const;

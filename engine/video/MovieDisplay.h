@@ -34,6 +34,8 @@ public:
     void draw(DrawContext& context) override;
     /// The main camera's view (the display fills any view it is drawn in).
     Rect bounds() const override;
+    /// The movie frame is scaled as it is drawn.
+    bool drawnInParts() const override { return false; }
     void addPictureState(PictureHash& hash) const override;
 
     struct Impl;

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderComponent.h"
 #include "engine/runtime/Frames.h"
 #include "engine/tween/Tween.h"
@@ -163,6 +164,7 @@ TEST(RuntimeTest, AFrameThatWouldShowTheSamePictureIsNotDrawnAgain) {
         Paths::init("test", dir.str());
         Runtime runtime(RuntimeConfig{});  // windowed on the dummy display driver
         SceneManager::registerScene("Still", [&](Scene& s) {
+            s.createObject("camera")->addComponent<Camera>().object().transform().setPosition({0, 0, -10});
             Object* o = s.createObject("shape");
             o->addComponent<ShapeRenderer>();
             o->addComponent<Fidget>().change = c.change;
