@@ -62,6 +62,10 @@ public:
     void open(const std::string& path, MediaPathKind kind, bool autoStart);
     /// The file a path of a kind names ("" when it would leave its folder).
     static std::string resolvePath(const std::string& path, MediaPathKind kind);
+    /// Starts opening the player's library on a thread of its own (it is opened at run time, when
+    /// a player first starts, and closed when the last one ends), so that a movie right after the
+    /// start need not wait for it. The app calls it as it starts.
+    static void preloadLibrary();
     /// Releases the movie and the frame buffer.
     void close();
     /// Starts or continues; after the end, plays again from the start.

@@ -15,6 +15,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "engine/video/MediaPlayer.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
 #include "kavo/scenes/ShellScenes.h"
@@ -225,6 +226,9 @@ int runApplication(const LaunchOptions& options) {
     engine::parseRendererChoice(options.renderer, config.renderer);
     config.title = probe.PRODUCT_NAME;
     engine::Runtime runtime(config);
+    // The logo movie comes first: its player's library opens while the first scene loads. Not
+    // earlier: opening it holds the dynamic loader, which the window's making needs too.
+    engine::MediaPlayer::preloadLibrary();
 
     if (options.chapter > static_cast<int>(probe.chapters.size())) {
         std::fprintf(stderr, "kavo: --chapter %d: the product has %zu chapters\n", options.chapter,
