@@ -527,6 +527,8 @@ struct MediaPlayer::Impl {
 MediaPlayer::MediaPlayer() = default;
 
 void MediaPlayer::preloadLibrary() {
+    // The library's own start-up allocates on the opening thread: in the one shared arena.
+    limitAllocatorArenas();
     MpvLibrary::preload();
 }
 

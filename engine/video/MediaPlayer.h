@@ -63,8 +63,8 @@ public:
     /// The file a path of a kind names ("" when it would leave its folder).
     static std::string resolvePath(const std::string& path, MediaPathKind kind);
     /// Starts opening the player's library on a thread of its own (it is opened at run time, when
-    /// a player first starts, and closed when the last one ends), so that a movie right after the
-    /// start need not wait for it. The app calls it as it starts.
+    /// a player starts, and closed when the last one ends), so that a movie about to be shown
+    /// need not wait for it: the app calls it as it starts and on the way to a movie.
     static void preloadLibrary();
     /// Releases the movie and the frame buffer.
     void close();

@@ -17,8 +17,7 @@ struct Loaded {
     void* handle = nullptr;
     MpvLibrary api;
     int users = 0;
-    bool preloadHeld = false;  // one of `users` is the preload's, taken over by the first player
-    bool preloadAsked = false;
+    bool preloading = false;  // a thread is opening it
 };
 
 // Never destroyed: a player may end during static destruction.
@@ -39,7 +38,9 @@ bool open(Loaded& l) {
     if (l.handle) return true;
     // The library's run-time name for the API version the code is built against.
     const std::string soname = "libmpv.so." + std::to_string(MPV_CLIENT_API_VERSION >> 16);
-    void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazy binding: of the thousands of functions in what it pulls in, a movie calls a few, and
+    // binding them all up front would touch (and keep resident) pages of every library.
+    void* handle = dlopen(soname.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         Console::error("VIDEO: the movie player's library could not be opened: " +
@@ -81,10 +82,6 @@ bool open(Loaded& l) {
 const MpvLibrary* MpvLibrary::acquire() {
     Loaded& l = loaded();
     std::lock_guard guard(l.lock);
-    if (l.preloadHeld) {
-        l.preloadHeld = false;  // the preload's use becomes this one
-        return &l.api;
-    }
     if (!open(l)) return nullptr;
     ++l.users;
     return &l.api;
@@ -104,15 +101,15 @@ void MpvLibrary::preload() {
     {
         Loaded& l = loaded();
         std::lock_guard guard(l.lock);
-        if (l.preloadAsked || l.handle) return;
-        l.preloadAsked = true;
+        if (l.preloading || l.handle) return;
+        l.preloading = true;
     }
+    // Opened with no user: it stays open until a player has come and gone.
     std::thread([] {
         Loaded& l = loaded();
         std::lock_guard guard(l.lock);
-        if (l.handle || !open(l)) return;
-        ++l.users;
-        l.preloadHeld = true;
+        open(l);
+        l.preloading = false;
     }).detach();
 }
 

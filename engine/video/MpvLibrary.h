@@ -35,8 +35,8 @@ struct MpvLibrary {
     static const MpvLibrary* acquire();
     /// One user fewer (after its last call); the last one closes the library.
     static void release();
-    /// Opens the library on a thread of its own, so the first movie need not wait for it; the
-    /// first player to start takes this use over. Once per process; no effect when open.
+    /// Opens the library on a thread of its own, so the next movie need not wait for it (it
+    /// stays open until a player has started and ended). No effect when open or opening.
     static void preload();
     /// Whether the library is open now (tests, benchmarks).
     static bool isOpen();

@@ -226,9 +226,10 @@ int runApplication(const LaunchOptions& options) {
     engine::parseRendererChoice(options.renderer, config.renderer);
     config.title = probe.PRODUCT_NAME;
     engine::Runtime runtime(config);
-    // The logo movie comes first: its player's library opens while the first scene loads. Not
-    // earlier: opening it holds the dynamic loader, which the window's making needs too.
-    engine::MediaPlayer::preloadLibrary();
+    // A start without --scene plays the logo movie first: its player's library opens while the
+    // first scene loads. Not earlier: opening it holds the dynamic loader, which the window's
+    // making needs too.
+    if (options.scene.empty()) engine::MediaPlayer::preloadLibrary();
 
     if (options.chapter > static_cast<int>(probe.chapters.size())) {
         std::fprintf(stderr, "kavo: --chapter %d: the product has %zu chapters\n", options.chapter,
