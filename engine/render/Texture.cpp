@@ -104,16 +104,33 @@ Bitmap rasteriseAt(const Texture::Rasteriser& rasterise, int width, int height, 
 std::shared_ptr<Texture> Texture::createScalable(int width, int height, Rasteriser rasteriser,
                                                  std::string name) {
     if (width <= 0 || height <= 0 || !rasteriser) return nullptr;
-    const float scale = std::min(1.f, screenCap(width, height));
-    Bitmap first = rasteriseAt(rasteriser, width, height, scale);
-    if (!first.valid()) return nullptr;
-    auto t = create(std::move(first), std::move(name));
+    // A broken file shows here, for the price of a few pixels; the real ones wait for a drawing.
+    constexpr float kCheckSide = 16;
+    const float checkScale = std::min(1.f, kCheckSide / static_cast<float>(std::max(width, height)));
+    Bitmap check = rasteriseAt(rasteriser, width, height, checkScale);
+    if (!check.valid()) return nullptr;
+    auto t = create(std::move(check), std::move(name));
     t->scalable_ = std::make_unique<Scalable>();
     t->scalable_->width = width;
     t->scalable_->height = height;
     t->scalable_->rasterise = std::move(rasteriser);
     t->scalable_->scale = static_cast<float>(t->image_.width) / width;
     return t;
+}
+
+void Texture::ensureRaster() const {
+    if (!scalable_ || scalable_->made) return;
+    Scalable& s = *scalable_;
+    s.made = true;
+    Bitmap img = rasteriseAt(s.rasterise, s.width, s.height, std::min(1.f, screenCap(s.width, s.height)));
+    if (!img.valid()) return;
+    s.scale = static_cast<float>(img.width) / s.width;
+    replaceRaster(std::move(img));
+}
+
+const Bitmap& Texture::raster() const {
+    ensureRaster();
+    return image_;
 }
 
 const Bitmap& Texture::image() const {
@@ -131,7 +148,13 @@ void Texture::fitDrawnScale(float scale) const {
     const float cap = screenCap(s.width, s.height);
     const float wanted = std::min(scale, cap);
     float target = s.scale;
-    if (!s.fitted || s.screen != screenKey()) {
+    const bool firstDrawing = !s.made;
+    if (firstDrawing) {
+        // Made at the size it is drawn at, with the same floor as below.
+        s.made = s.fitted = true;
+        s.screen = screenKey();
+        target = std::max(wanted, std::min(kFloor, cap));
+    } else if (!s.fitted || s.screen != screenKey()) {
         // The first drawing after loading, or after a resolution change: the size it is drawn
         // at, with a floor so a sprite that pops in from nothing does not start as a speck.
         s.fitted = true;
@@ -142,7 +165,7 @@ void Texture::fitDrawnScale(float scale) const {
         // Drawn much larger than made: made again with room to grow.
         target = std::min(cap, wanted * kMuchLarger);
     }
-    if (target == s.scale) return;
+    if (target == s.scale && !firstDrawing) return;
     Bitmap next = rasteriseAt(s.rasterise, s.width, s.height, target);
     if (!next.valid()) return;
     s.scale = static_cast<float>(next.width) / s.width;
@@ -195,6 +218,7 @@ void upload(SDL_Texture* t, const Bitmap& image) {
 }  // namespace
 
 void* Texture::nativeTexture(void* renderer) const {
+    ensureRaster();
     if (!renderer || !image_.valid()) return nullptr;
     if (native_ && nativeGeneration_ == sdl::rendererGeneration()) {
         if (dirty_) {

@@ -33,9 +33,9 @@ struct Bitmap {
 /// when the renderer changes. Shared by every sprite cut from it.
 ///
 /// A scalable texture (an SVG) has a size of its own, `width()` x `height()`, in which sprites
-/// are cut, but its pixels are made at the size it is drawn at: at most the screen's size when
-/// loaded, then at the size of its first drawing, again when drawn much larger, and again after
-/// the screen's resolution changed. Drawing maps the same rectangles onto whatever pixels it has.
+/// are cut, but its pixels are made at the size it is drawn at: at its first drawing, again when
+/// drawn much larger, and again after the screen's resolution changed; never above the screen.
+/// Drawing maps the same rectangles onto whatever pixels it has.
 class Texture {
 public:
     /// Makes the image at `width` x `height` pixels; invalid (empty) when it cannot.
@@ -47,8 +47,8 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     static std::shared_ptr<Texture> create(Bitmap image, std::string name, bool placeholder = false);
-    /// A scalable texture of `width` x `height` made by `rasteriser`, first at a size that fits
-    /// the screen (never above its own size); null when that first image cannot be made.
+    /// A scalable texture of `width` x `height` made by `rasteriser`: its pixels are made when
+    /// first drawn, at the drawn size. Null when a small check image cannot be made.
     static std::shared_ptr<Texture> createScalable(int width, int height, Rasteriser rasteriser,
                                                    std::string name);
     /// The magenta/black checker that stands in for a missing or broken image.
@@ -61,8 +61,9 @@ public:
     /// The pixels at `width()` x `height()` (a scalable texture makes them when first asked, for
     /// the few that read pixels: effects, hit tests by colour).
     const Bitmap& image() const;
-    /// The pixels drawn from, which a scalable texture makes at its drawn size.
-    const Bitmap& raster() const { return image_; }
+    /// The pixels drawn from, which a scalable texture makes at its drawn size (at the screen's
+    /// size, at most its own, when asked before its first drawing).
+    const Bitmap& raster() const;
     bool isScalable() const { return scalable_ != nullptr; }
     /// Drawers, before the native texture: this frame shows the texture at `scale` screen pixels
     /// per pixel of its own size. A scalable texture remakes its pixels when that calls for it.
@@ -84,10 +85,12 @@ public:
 
 private:
     void replaceRaster(Bitmap image) const;
+    void ensureRaster() const;
     struct Scalable {
         int width = 0, height = 0;
         Rasteriser rasterise;
         float scale = 1;           // of the pixels made, against the own size
+        bool made = false;         // more than the check made at loading
         bool fitted = false;       // made at a drawn size
         std::uint64_t screen = 0;  // the screen size they were fitted for
         Bitmap own;                // at the own size, once asked for

@@ -342,7 +342,7 @@ TEST_F(RenderTest, SvgTexturesAreMadeAtTheSizeTheyAreDrawn) {
     Resources::reset();
     addCamera();
 
-    // Bigger than the screen: made at the screen's size at once.
+    // Bigger than the screen: asked for before any drawing, made at the screen's size.
     auto wide = Resources::loadTexture("wide");
     EXPECT_TRUE(wide->isScalable());
     EXPECT_EQ(wide->width(), 1920);
@@ -351,7 +351,6 @@ TEST_F(RenderTest, SvgTexturesAreMadeAtTheSizeTheyAreDrawn) {
 
     auto& sr = addSprite("Halves", {0, 0, 0}, "halves");
     const auto& texture = sr.sprite->texture();
-    EXPECT_EQ(texture->raster().width, 400);  // not drawn yet: its own size
     // 4 units at 720 / 10.8 px per unit: 267 px.
     struct Step {
         const char* what;
