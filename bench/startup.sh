@@ -3,12 +3,12 @@
 # movie already seen): from the start to the window, to the logo movie, and from the logo's end
 # to the menu taking input (the script's first command on the menu). Medians of several runs.
 # Goal: the menu interactive within 200 ms of the logo's end.
-# Usage: bench/startup.sh [build dir] [runs (5)] [renderer (auto)]
+# Usage: [KAVO_BIN=program] bench/startup.sh [build dir] [runs (5)] [renderer (auto)]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
 renderer=${3:-auto}
-bin="$build/bin/kavo"
+bin=${KAVO_BIN:-$build/bin/kavo}  # another build of the program: KAVO_BIN=build/bin/kavo-old
 work=$(mktemp -d)
 xvfb=
 trap 'rm -rf "$work"; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true' EXIT

@@ -16,7 +16,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The texts' font and the desktop's folder and opener helpers are found by name, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The texts' font and the desktop's folder and opener helpers are found by name, not linked; so
+# is the movie player's library, opened when the first movie plays.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libmpv2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs, xdg-utils")
 include(CPack)

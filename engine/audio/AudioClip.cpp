@@ -25,6 +25,13 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, in
       channels_(channels < 1 ? 1 : channels),
       sampleRate_(sampleRate < 1 ? 44100 : sampleRate) {}
 
+AudioClip::AudioClip(std::string name, std::string path, std::size_t frames, int channels, int sampleRate)
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      streamFrames_(frames),
+      channels_(channels == 2 ? 2 : 1),
+      sampleRate_(sampleRate < 1 ? 44100 : sampleRate) {}
+
 AudioClip::AudioClip(std::string name, const std::vector<float>& interleaved, int channels, int sampleRate)
     : AudioClip(std::move(name), std::vector<std::int16_t>{}, channels, sampleRate) {
     samples_.reserve(interleaved.size());
@@ -60,6 +67,21 @@ std::shared_ptr<AudioClip> AudioClip::loadFile(const std::string& path, std::str
     if (!file) {
         Console::error("AUDIO: cannot read clip \"" + name + "\" (" + path + "): " + sf_strerror(nullptr));
         return silent(std::move(name));
+    }
+    if (info.seekable && info.frames > 0 && info.channels > 0 && info.samplerate > 0 &&
+        static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(std::min(info.channels, 2)) *
+                sizeof(std::int16_t) >
+            kStreamAboveBytes) {
+        // Long: check that the start decodes, then leave the rest in the file.
+        std::vector<std::int16_t> probe(4096 * static_cast<std::size_t>(info.channels));
+        const sf_count_t read = sf_readf_short(file, probe.data(), 4096);
+        sf_close(file);
+        if (read <= 0) {
+            Console::error("AUDIO: clip \"" + name + "\" (" + path + ") holds no samples");
+            return silent(std::move(name));
+        }
+        return std::make_shared<AudioClip>(std::move(name), path, static_cast<std::size_t>(info.frames),
+                                           std::min(info.channels, 2), info.samplerate);
     }
     std::vector<std::int16_t> samples;
     int channels = info.channels;
@@ -158,6 +180,7 @@ float AudioClip::length() const {
 }
 
 std::size_t AudioClip::frames() const {
+    if (streamFrames_ > 0) return streamFrames_;
     return samples_.size() / static_cast<std::size_t>(channels_);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Console.h"
 #include "engine/runtime/Runtime.h"
 
@@ -126,7 +128,15 @@ std::vector<float> AudioDevice::render(std::size_t frames) {
     DeviceState& s = state();
     if (!s.context || !s.loopback || frames == 0) return {};
     std::vector<float> out(frames * static_cast<std::size_t>(s.channels));
-    alcRenderSamplesSOFT(s.device, out.data(), static_cast<ALCsizei>(frames));
+    // In short slices with the streams refilled between them, as the refill thread would in
+    // real time: a stream never runs dry however much is rendered at once.
+    constexpr std::size_t kSlice = 1024;
+    for (std::size_t done = 0; done < frames; done += kSlice) {
+        AudioStream::serviceAll();
+        const std::size_t n = std::min(kSlice, frames - done);
+        alcRenderSamplesSOFT(s.device, out.data() + done * static_cast<std::size_t>(s.channels),
+                             static_cast<ALCsizei>(n));
+    }
     return out;
 }
 
@@ -148,6 +158,7 @@ unsigned AudioDevice::generation() {
 
 void AudioDevice::close() {
     DeviceState& s = state();
+    AudioStream::deviceClosing();
     if (s.context) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(s.context);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Frames.h"
 
@@ -39,8 +40,13 @@ AudioSource::~AudioSource() {
     if (group_) group_->detach(this);
 }
 
+bool AudioSource::streamed() const {
+    return clip_ && clip_->isStreamed();
+}
+
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
+    stream_.reset();
     if (source_ != 0 && sourceDevice_ == AudioDevice::generation()) {
         // The old buffer cannot be released while a source still holds it.
         alSourceStop(source_);
@@ -54,6 +60,7 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
 void AudioSource::ensureSource() {
     if (source_ != 0 && sourceDevice_ == AudioDevice::generation()) return;
     source_ = 0;
+    stream_.reset();  // its ids belonged to the old device
     if (!AudioDevice::open()) return;
     ALuint id = 0;
     alGetError();
@@ -62,7 +69,7 @@ void AudioSource::ensureSource() {
     configure(id);
     source_ = id;
     sourceDevice_ = AudioDevice::generation();
-    alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    alSourcei(source_, AL_LOOPING, loop_ && !streamed() ? AL_TRUE : AL_FALSE);
     applyGain();
 }
 
@@ -71,6 +78,20 @@ void AudioSource::play() {
     if (!clip_ || !clip_->isValid()) return;
     ensureSource();
     if (source_ == 0) return;
+    if (streamed()) {
+        if (stream_ && stream_->isPaused()) {
+            stream_->resume();
+            return;
+        }
+        // A queue must not loop on the device: the stream reads the start again itself.
+        alSourcei(source_, AL_LOOPING, AL_FALSE);
+        if (!stream_) stream_ = std::make_shared<AudioStream>(clip_, source_);
+        stream_->setLoop(loop_);
+        stream_->play(pendingTime_);
+        pendingTime_ = 0;
+        return;
+    }
+    alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
     const ALint state = sourceState(source_);
     if (state == AL_PAUSED) {
         alSourcePlay(source_);
@@ -89,6 +110,11 @@ void AudioSource::play() {
 
 void AudioSource::pause() {
     if (source_ == 0 || sourceDevice_ != AudioDevice::generation()) return;
+    if (stream_) {
+        stream_->pause();
+        paused_ = stream_->isPaused();
+        return;
+    }
     if (sourceState(source_) == AL_PLAYING) {
         alSourcePause(source_);
         paused_ = true;
@@ -98,6 +124,10 @@ void AudioSource::pause() {
 void AudioSource::unpause() {
     if (!paused_) return;
     paused_ = false;
+    if (stream_) {
+        stream_->resume();
+        return;
+    }
     if (source_ != 0 && sourceDevice_ == AudioDevice::generation() && sourceState(source_) == AL_PAUSED)
         alSourcePlay(source_);
 }
@@ -105,6 +135,7 @@ void AudioSource::unpause() {
 void AudioSource::stop() {
     paused_ = false;
     pendingTime_ = 0;
+    if (stream_) stream_->stop();
     if (source_ != 0 && sourceDevice_ == AudioDevice::generation()) alSourceStop(source_);
 }
 
@@ -112,7 +143,8 @@ void AudioSource::reapOneShots() {
     const unsigned generation = AudioDevice::generation();
     std::erase_if(oneShots_, [generation](OneShot& shot) {
         if (generation == 0 || shot.device != generation) return true;
-        if (sourceState(shot.source) == AL_PLAYING) return false;
+        if (shot.stream ? shot.stream->isActive() : sourceState(shot.source) == AL_PLAYING) return false;
+        shot.stream.reset();
         ALuint id = shot.source;
         alDeleteSources(1, &id);
         return true;
@@ -131,7 +163,10 @@ void AudioSource::tickOneShots() {
     float soonest = 1e9f;
     for (const OneShot& shot : oneShots_) {
         ALfloat offset = 0;
-        alGetSourcef(shot.source, AL_SEC_OFFSET, &offset);
+        if (shot.stream)
+            offset = shot.stream->time();
+        else
+            alGetSourcef(shot.source, AL_SEC_OFFSET, &offset);
         soonest = std::min(soonest, shot.clip->length() - offset);
     }
     Frames::wakeAt(Time::realtimeSinceStartup() + std::max(0.f, soonest) + 0.01);
@@ -141,7 +176,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     reapOneShots();
     if (!clip || !clip->isValid() || !AudioDevice::open()) return;
     const unsigned buffer = clip->bufferId();
-    if (buffer == 0) return;
+    if (buffer == 0 && !clip->isStreamed()) return;
     ALuint id = 0;
     alGetError();
     alGenSources(1, &id);
@@ -149,9 +184,15 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     configure(id);
     volumeScale = std::max(0.f, volumeScale);
     alSourcef(id, AL_GAIN, volume_ * volumeScale * (group_ ? group_->volume() : 1.f));
-    alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcePlay(id);
-    oneShots_.push_back({id, AudioDevice::generation(), volumeScale, std::move(clip)});
+    std::shared_ptr<AudioStream> stream;
+    if (clip->isStreamed()) {
+        stream = std::make_shared<AudioStream>(clip, id);
+        stream->play();
+    } else {
+        alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcePlay(id);
+    }
+    oneShots_.push_back({id, AudioDevice::generation(), volumeScale, std::move(clip), std::move(stream)});
     if (oneShotHook_ == 0) {
         oneShotHook_ = FrameHooks::add(FramePhase::EndOfFrame, [self = handle<AudioSource>()] {
             if (AudioSource* s = self.get()) s->tickOneShots();
@@ -161,13 +202,16 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 
 bool AudioSource::isPlaying() const {
     if (source_ == 0 || sourceDevice_ != AudioDevice::generation()) return false;
+    if (stream_) return stream_->isActive() && !stream_->isPaused();
+    if (streamed()) return false;
     return sourceState(source_) == AL_PLAYING;
 }
 
 void AudioSource::setLoop(bool loop) {
     loop_ = loop;
+    if (stream_) stream_->setLoop(loop);
     if (source_ != 0 && sourceDevice_ == AudioDevice::generation())
-        alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+        alSourcei(source_, AL_LOOPING, loop && !streamed() ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::setVolume(float volume) {
@@ -187,6 +231,7 @@ void AudioSource::applyGain() {
 
 float AudioSource::time() const {
     if (source_ == 0 || sourceDevice_ != AudioDevice::generation()) return pendingTime_;
+    if (streamed()) return stream_ && stream_->isActive() ? stream_->time() : pendingTime_;
     const ALint state = sourceState(source_);
     if (state != AL_PLAYING && state != AL_PAUSED) return pendingTime_;
     ALfloat seconds = 0;
@@ -198,6 +243,19 @@ void AudioSource::setTime(float seconds) {
     const float length = clip_ ? clip_->length() : 0.f;
     seconds = std::clamp(seconds, 0.f, length);
     const bool live = source_ != 0 && sourceDevice_ == AudioDevice::generation();
+    if (streamed()) {
+        if (!live || !stream_ || !stream_->isActive()) {
+            pendingTime_ = seconds >= length ? 0.f : seconds;
+        } else if (seconds >= length && !loop_) {
+            stream_->stop();
+            paused_ = false;
+        } else {
+            const bool wasPaused = stream_->isPaused();
+            stream_->play(seconds >= length ? 0.f : seconds);
+            if (wasPaused) stream_->pause();
+        }
+        return;
+    }
     const ALint state = live ? sourceState(source_) : AL_INITIAL;
     if (state != AL_PLAYING && state != AL_PAUSED) {
         pendingTime_ = seconds >= length ? 0.f : seconds;
@@ -221,6 +279,8 @@ void AudioSource::setOutputGroup(std::shared_ptr<AudioMixerGroup> group) {
 }
 
 void AudioSource::releaseSources() {
+    stream_.reset();  // before its source goes
+    for (OneShot& shot : oneShots_) shot.stream.reset();
     const unsigned generation = AudioDevice::generation();
     if (generation != 0) {
         if (source_ != 0 && sourceDevice_ == generation) {
@@ -244,8 +304,10 @@ void AudioSource::releaseSources() {
 void AudioSource::onDisable() {
     stop();
     reapOneShots();
-    for (const OneShot& shot : oneShots_)
+    for (const OneShot& shot : oneShots_) {
+        if (shot.stream) shot.stream->stop();
         if (shot.device == AudioDevice::generation()) alSourceStop(shot.source);
+    }
 }
 
 void AudioSource::onDestroy() {

@@ -10,8 +10,10 @@ namespace engine {
 
 class AudioClip;
 class AudioMixerGroup;
+class AudioStream;
 
-/// Plays one clip at a time (plus any number of overlapping one-shots). Sounds are not placed
+/// Plays one clip at a time (plus any number of overlapping one-shots); streamed clips play
+/// through an `AudioStream` on the same source, with the same calls. Sounds are not placed
 /// in space: every source is heard at its volume, centred. Without an audio device every call
 /// still works and nothing is heard. Stopped when disabled or destroyed.
 class AudioSource : public Component {
@@ -76,12 +78,15 @@ private:
     float pendingTime_ = 0;  // position for the next play while stopped
     unsigned source_ = 0;    // device source, 0 when none
     unsigned sourceDevice_ = 0;
+    std::shared_ptr<AudioStream> stream_;  // a streamed clip's queue on `source_`
     struct OneShot {
         unsigned source;
         unsigned device;  // device generation of `source`
         float volumeScale;
-        std::shared_ptr<AudioClip> clip;  // keeps the buffer alive while it plays
+        std::shared_ptr<AudioClip> clip;      // keeps the buffer alive while it plays
+        std::shared_ptr<AudioStream> stream;  // for a streamed clip
     };
+    bool streamed() const;
     std::vector<OneShot> oneShots_;
     int oneShotHook_ = 0;  // frame hook that releases finished one-shots, while there are any
 };

@@ -87,6 +87,12 @@ void SpriteRenderer::draw(DrawContext& context) {
         effectedSprite_.reset();
     }
 
+    Vec2 px[4];
+    for (int i = 0; i < 4; ++i) px[i] = context.toPixels(c[i]);
+    // Screen pixels per pixel of the texture along the quad's edges: what a scalable
+    // texture's pixels are made for.
+    texture->fitDrawnScale(std::max((px[1] - px[0]).length() / std::max(uvRect.w, 1.f),
+                                    (px[3] - px[0]).length() / std::max(uvRect.h, 1.f)));
     auto* native = static_cast<SDL_Texture*>(texture->nativeTexture(renderer));
     if (!native) return;
     const float tw = float(texture->width()), th = float(texture->height());
@@ -95,8 +101,6 @@ void SpriteRenderer::draw(DrawContext& context) {
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(v0, v1);
     const Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    Vec2 px[4];
-    for (int i = 0; i < 4; ++i) px[i] = context.toPixels(c[i]);
     sdl::texturedQuad(renderer, native, px, uv, color);
 }
 

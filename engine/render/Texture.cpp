@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Console.h"
+#include "engine/render/Display.h"
 #include "engine/render/SdlDraw.h"
 
 namespace engine {
@@ -79,7 +81,111 @@ std::shared_ptr<Texture> Texture::placeholder(const std::string& name) {
     return create(std::move(img), name, true);
 }
 
+namespace {
+
+std::uint64_t screenKey() {
+    return (static_cast<std::uint64_t>(std::max(0, Display::width())) << 32) |
+           static_cast<std::uint32_t>(std::max(0, Display::height()));
+}
+
+// The largest scale worth making: the whole image inside the screen (no limit before there is one).
+float screenCap(int width, int height) {
+    if (Display::width() <= 0 || Display::height() <= 0 || width <= 0 || height <= 0) return 1e9f;
+    return std::min(static_cast<float>(Display::width()) / width,
+                    static_cast<float>(Display::height()) / height);
+}
+
+Bitmap rasteriseAt(const Texture::Rasteriser& rasterise, int width, int height, float scale) {
+    const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+    return rasterise(w, h);
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::createScalable(int width, int height, Rasteriser rasteriser,
+                                                 std::string name) {
+    if (width <= 0 || height <= 0 || !rasteriser) return nullptr;
+    // A broken file shows here, for the price of a few pixels; the real ones wait for a drawing.
+    constexpr float kCheckSide = 16;
+    const float checkScale = std::min(1.f, kCheckSide / static_cast<float>(std::max(width, height)));
+    Bitmap check = rasteriseAt(rasteriser, width, height, checkScale);
+    if (!check.valid()) return nullptr;
+    auto t = create(std::move(check), std::move(name));
+    t->scalable_ = std::make_unique<Scalable>();
+    t->scalable_->width = width;
+    t->scalable_->height = height;
+    t->scalable_->rasterise = std::move(rasteriser);
+    t->scalable_->scale = static_cast<float>(t->image_.width) / width;
+    return t;
+}
+
+void Texture::ensureRaster() const {
+    if (!scalable_ || scalable_->made) return;
+    Scalable& s = *scalable_;
+    s.made = true;
+    Bitmap img = rasteriseAt(s.rasterise, s.width, s.height, std::min(1.f, screenCap(s.width, s.height)));
+    if (!img.valid()) return;
+    s.scale = static_cast<float>(img.width) / s.width;
+    replaceRaster(std::move(img));
+}
+
+const Bitmap& Texture::raster() const {
+    ensureRaster();
+    return image_;
+}
+
+const Bitmap& Texture::image() const {
+    if (!scalable_ || (image_.width == scalable_->width && image_.height == scalable_->height)) return image_;
+    Scalable& s = *scalable_;
+    if (!s.own.valid()) s.own = s.rasterise(s.width, s.height);
+    return s.own.valid() ? s.own : image_;
+}
+
+void Texture::fitDrawnScale(float scale) const {
+    if (!scalable_ || !(scale > 0)) return;
+    Scalable& s = *scalable_;
+    // Small enough to stay sharp when it grows a little, and no finer than the screen.
+    constexpr float kMuchLarger = 1.25f, kMuchSmaller = 0.75f, kFloor = 0.25f;
+    const float cap = screenCap(s.width, s.height);
+    const float wanted = std::min(scale, cap);
+    float target = s.scale;
+    const bool firstDrawing = !s.made;
+    if (firstDrawing) {
+        // Made at the size it is drawn at, with the same floor as below.
+        s.made = s.fitted = true;
+        s.screen = screenKey();
+        target = std::max(wanted, std::min(kFloor, cap));
+    } else if (!s.fitted || s.screen != screenKey()) {
+        // The first drawing after loading, or after a resolution change: the size it is drawn
+        // at, with a floor so a sprite that pops in from nothing does not start as a speck.
+        s.fitted = true;
+        s.screen = screenKey();
+        const float fitted = std::max(wanted, std::min(kFloor, cap));
+        if (fitted > s.scale * kMuchLarger || fitted < s.scale * kMuchSmaller) target = fitted;
+    } else if (wanted > s.scale * kMuchLarger) {
+        // Drawn much larger than made: made again with room to grow.
+        target = std::min(cap, wanted * kMuchLarger);
+    }
+    if (target == s.scale && !firstDrawing) return;
+    Bitmap next = rasteriseAt(s.rasterise, s.width, s.height, target);
+    if (!next.valid()) return;
+    s.scale = static_cast<float>(next.width) / s.width;
+    replaceRaster(std::move(next));
+}
+
+void Texture::replaceRaster(Bitmap image) const {
+    if (native_ && nativeGeneration_ == sdl::rendererGeneration() &&
+        (image.width != image_.width || image.height != image_.height)) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(native_));
+        native_ = nullptr;
+    }
+    image_ = std::move(image);
+    dirty_ = true;
+}
+
 void Texture::setPixels(Bitmap image) {
+    scalable_.reset();
     if (native_ && nativeGeneration_ == sdl::rendererGeneration() &&
         (image.width != image_.width || image.height != image_.height)) {
         sdl::forgetScaledCopies(static_cast<SDL_Texture*>(native_));
@@ -116,6 +222,7 @@ void upload(SDL_Texture* t, const Bitmap& image) {
 }  // namespace
 
 void* Texture::nativeTexture(void* renderer) const {
+    ensureRaster();
     if (!renderer || !image_.valid()) return nullptr;
     if (native_ && nativeGeneration_ == sdl::rendererGeneration()) {
         if (dirty_) {

@@ -2,6 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -90,9 +93,8 @@ std::string pick(const std::vector<std::string>& files, const std::vector<std::s
     return "";
 }
 
-/// Reads an image into RGBA pixels; empty with `error` set when it cannot.
-Bitmap readImage(const std::string& file, std::string& error) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
+/// RGBA pixels of a loaded surface (freed); empty with `error` set when it cannot.
+Bitmap toBitmap(SDL_Surface* raw, std::string& error) {
     if (!raw) {
         error = IMG_GetError();
         return {};
@@ -115,12 +117,74 @@ Bitmap readImage(const std::string& file, std::string& error) {
     return img;
 }
 
+/// Reads an image into RGBA pixels at its own size; empty with `error` set when it cannot.
+Bitmap readImage(const std::string& file, std::string& error) {
+    return toBitmap(IMG_Load(file.c_str()), error);
+}
+
+/// An SVG's own size in pixels from its root element's width and height ("640", "640px");
+/// false for other units or none, which are read at the size the SVG reader gives them.
+bool svgSize(const std::string& file, int& width, int& height) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    const std::size_t open = head.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : head.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string root = head.substr(open, close - open);
+    auto attribute = [&root](const char* name, int& out) {
+        for (std::size_t at = root.find(name); at != std::string::npos; at = root.find(name, at + 1)) {
+            // A whole attribute name ("width", not "stroke-width").
+            if (at == 0 || !std::isspace(static_cast<unsigned char>(root[at - 1]))) continue;
+            std::size_t v = at + std::strlen(name);
+            if (v + 1 >= root.size() || root[v] != '=' || (root[v + 1] != '"' && root[v + 1] != '\''))
+                return false;
+            const char quote = root[v + 1];
+            const std::size_t end = root.find(quote, v + 2);
+            if (end == std::string::npos) return false;
+            std::string value = root.substr(v + 2, end - v - 2);
+            if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0)
+                value.resize(value.size() - 2);
+            char* rest = nullptr;
+            const double n = std::strtod(value.c_str(), &rest);
+            if (rest == value.c_str() || *rest != '\0' || !(n >= 1 && n <= 16384)) return false;
+            out = static_cast<int>(std::ceil(n));
+            return true;
+        }
+        return false;
+    };
+    return attribute("width", width) && attribute("height", height);
+}
+
+/// An SVG as a scalable texture: its pixels made at the size it is drawn at.
+std::shared_ptr<Texture> readScalable(const std::string& file, const std::string& name) {
+    int width = 0, height = 0;
+    if (!svgSize(file, width, height)) return nullptr;
+    auto made = std::make_shared<bool>(false);  // the first image's failure is the loader's to report
+    auto rasterise = [file, name, made](int w, int h) {
+        std::string error;
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        Bitmap img = toBitmap(rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr, error);
+        if (rw) SDL_RWclose(rw);
+        if (!img.valid() && *made)
+            Console::error("Resources: image '" + name + "' could not be drawn at " + std::to_string(w) +
+                           "x" + std::to_string(h) + " (" + error + ")");
+        return img;
+    };
+    auto texture = Texture::createScalable(width, height, std::move(rasterise), name);
+    *made = texture != nullptr;
+    return texture;
+}
+
 std::shared_ptr<Texture> readTexture(std::string_view name) {
     const std::string file = Resources::findFile(name, kImageExtensions);
     if (file.empty()) {
         Console::error("Resources: image '" + std::string(name) + "' not found; drawing a placeholder");
         return Texture::placeholder(std::string(name));
     }
+    if (fs::path(file).extension() == ".svg")
+        if (auto scalable = readScalable(file, std::string(name))) return scalable;
     std::string error;
     Bitmap img = readImage(file, error);
     if (!img.valid()) {

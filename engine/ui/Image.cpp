@@ -27,6 +27,8 @@ void Image::drawUI(UIDrawContext& context, Color tinted) {
     }
     context.corners(rect, px);
     const Texture& t = *sprite->texture();
+    t.fitDrawnScale(std::max((px[1] - px[0]).length() / std::max(src.w, 1.f),
+                             (px[3] - px[0]).length() / std::max(src.h, 1.f)));
     auto* native = static_cast<SDL_Texture*>(t.nativeTexture(r));
     if (!native) return;
     const float tw = static_cast<float>(t.width()), th = static_cast<float>(t.height());

@@ -3,8 +3,6 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#include <mpv/client.h>
-#include <mpv/render.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,6 +22,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/runtime/Frames.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/video/MpvLibrary.h"
 
 namespace engine {
 
@@ -103,6 +102,7 @@ struct MediaPlayer::Impl {
     enum : std::uint64_t { kEofReached = 1, kTimePos, kDuration, kWidth, kHeight, kDurationReply = 100 };
 
     Handle<MediaPlayer> owner;
+    const MpvLibrary* lib = nullptr;  // held from start to shutdown
     mpv_handle* mpv = nullptr;
     mpv_render_context* render = nullptr;
     std::unique_ptr<Callbacks> callbacks = std::make_unique<Callbacks>();
@@ -138,9 +138,11 @@ struct MediaPlayer::Impl {
     ~Impl() { shutdown(); }
 
     bool start(bool headless, float volume, bool loop) {
-        mpv = mpv_create();
+        lib = MpvLibrary::acquire();
+        if (!lib) return false;
+        mpv = lib->create();
         if (!mpv) return false;
-        auto opt = [this](const char* name, const char* value) { mpv_set_option_string(mpv, name, value); };
+        auto opt = [this](const char* name, const char* value) { lib->set_option_string(mpv, name, value); };
         opt("vo", "libmpv");
         if (headless) opt("ao", "null");
         opt("audio-fallback-to-null", "yes");
@@ -187,28 +189,28 @@ struct MediaPlayer::Impl {
         opt("loop-file", loop ? "inf" : "no");
         const std::string vol = std::to_string(mpvVolume(volume));
         opt("volume", vol.c_str());
-        if (mpv_initialize(mpv) < 0) {
-            mpv_terminate_destroy(mpv);
+        if (lib->initialize(mpv) < 0) {
+            lib->terminate_destroy(mpv);
             mpv = nullptr;
             return false;
         }
-        mpv_observe_property(mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
-        mpv_observe_property(mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-        mpv_observe_property(mpv, kDuration, "duration", MPV_FORMAT_DOUBLE);
-        mpv_observe_property(mpv, kWidth, "dwidth", MPV_FORMAT_INT64);
-        mpv_observe_property(mpv, kHeight, "dheight", MPV_FORMAT_INT64);
+        lib->observe_property(mpv, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+        lib->observe_property(mpv, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+        lib->observe_property(mpv, kDuration, "duration", MPV_FORMAT_DOUBLE);
+        lib->observe_property(mpv, kWidth, "dwidth", MPV_FORMAT_INT64);
+        lib->observe_property(mpv, kHeight, "dheight", MPV_FORMAT_INT64);
 
         char apiType[] = MPV_RENDER_API_TYPE_SW;
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (mpv_render_context_create(&render, mpv, params) < 0) {
+        if (lib->render_context_create(&render, mpv, params) < 0) {
             render = nullptr;
-            mpv_terminate_destroy(mpv);
+            lib->terminate_destroy(mpv);
             mpv = nullptr;
             return false;
         }
-        mpv_set_wakeup_callback(mpv, &Impl::onWakeup, callbacks.get());
-        mpv_render_context_set_update_callback(render, &Impl::onUpdate, callbacks.get());
+        lib->set_wakeup_callback(mpv, &Impl::onWakeup, callbacks.get());
+        lib->render_context_set_update_callback(render, &Impl::onUpdate, callbacks.get());
         renderThread = std::thread([this] { takeFrames(); });
         return true;
     }
@@ -238,9 +240,9 @@ struct MediaPlayer::Impl {
         if (playing) setFlag("pause", false);
         if (const MediaPlayer* p = owner.get()) {
             double v = mpvVolume(p->volume());
-            mpv_set_property_async(mpv, 0, "volume", MPV_FORMAT_DOUBLE, &v);
+            lib->set_property_async(mpv, 0, "volume", MPV_FORMAT_DOUBLE, &v);
             const char* value = p->loop() ? "inf" : "no";
-            mpv_set_property_async(mpv, 0, "loop-file", MPV_FORMAT_STRING, &value);
+            lib->set_property_async(mpv, 0, "loop-file", MPV_FORMAT_STRING, &value);
         }
         drainEvents();
     }
@@ -260,13 +262,15 @@ struct MediaPlayer::Impl {
             renderThread.join();
         }
         // The render context must go before the core; after both, no callback runs any more.
-        if (render) mpv_render_context_free(render);
+        if (render) lib->render_context_free(render);
         render = nullptr;
         if (mpv) {
-            mpv_set_wakeup_callback(mpv, nullptr, nullptr);
-            mpv_terminate_destroy(mpv);
+            lib->set_wakeup_callback(mpv, nullptr, nullptr);
+            lib->terminate_destroy(mpv);
         }
         mpv = nullptr;
+        if (lib) MpvLibrary::release();
+        lib = nullptr;
     }
 
     static void onWakeup(void* data) {
@@ -306,7 +310,7 @@ struct MediaPlayer::Impl {
     // Takes the waiting frame, if any, and draws the current one into `target` (w x h, `stride`
     // bytes a row) when given. Called with renderMutex held.
     void renderLocked(std::uint8_t* target, int w = 0, int h = 0, std::size_t stride = 0) {
-        const bool fresh = (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
+        const bool fresh = (lib->render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
         if (!fresh && !target) return;
         int size[2] = {w, h};
         char format[] = "rgb0";
@@ -320,7 +324,7 @@ struct MediaPlayer::Impl {
                                      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                      {MPV_RENDER_PARAM_SW_POINTER, target},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(render, params);
+        lib->render_context_render(render, params);
         if (!fresh) return;
         consumed.fetch_add(1);
         if (callbacks->framePosted.exchange(true)) return;
@@ -409,13 +413,13 @@ struct MediaPlayer::Impl {
     void drainEvents() {
         callbacks->eventsPosted = false;
         while (core()) {
-            mpv_event* e = mpv_wait_event(mpv, 0);
+            mpv_event* e = lib->wait_event(mpv, 0);
             if (!e || e->event_id == MPV_EVENT_NONE) break;
             switch (e->event_id) {
                 case MPV_EVENT_FILE_LOADED:
                     // Ready once the length is known too (asked now, answered as an event).
                     fileLoaded = true;
-                    mpv_get_property_async(mpv, kDurationReply, "duration", MPV_FORMAT_DOUBLE);
+                    lib->get_property_async(mpv, kDurationReply, "duration", MPV_FORMAT_DOUBLE);
                     break;
                 case MPV_EVENT_GET_PROPERTY_REPLY:
                     if (e->reply_userdata == kDurationReply && !loaded) {
@@ -434,7 +438,7 @@ struct MediaPlayer::Impl {
                     if (end->reason == MPV_END_FILE_REASON_ERROR) {
                         fail(MediaError::LoadFailed, "cannot play " +
                                                          (owner ? owner->path() : std::string()) + ": " +
-                                                         mpv_error_string(end->error));
+                                                         lib->error_string(end->error));
                     } else if (end->reason == MPV_END_FILE_REASON_EOF && fileLoaded) {
                         eofSeen = true;
                         reachEnd();
@@ -491,7 +495,7 @@ struct MediaPlayer::Impl {
         if (!core()) return;
         std::vector<const char*> argv(args);
         argv.push_back(nullptr);
-        mpv_command_async(mpv, 0, argv.data());
+        lib->command_async(mpv, 0, argv.data());
     }
 
     void seekTo(double seconds) {
@@ -505,7 +509,7 @@ struct MediaPlayer::Impl {
     void setFlag(const char* name, bool value) {
         if (!core()) return;
         int flag = value ? 1 : 0;
-        mpv_set_property_async(mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+        lib->set_property_async(mpv, 0, name, MPV_FORMAT_FLAG, &flag);
     }
 
     /// Pauses and reads back where it stopped: the one question the main thread asks the core
@@ -514,13 +518,19 @@ struct MediaPlayer::Impl {
         if (!core()) return;
         if (!loaded) return setFlag("pause", true);
         int flag = 1;
-        mpv_set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
+        lib->set_property(mpv, "pause", MPV_FORMAT_FLAG, &flag);
         double at = 0;
-        if (mpv_get_property(mpv, "time-pos", MPV_FORMAT_DOUBLE, &at) >= 0) positionSeconds = at;
+        if (lib->get_property(mpv, "time-pos", MPV_FORMAT_DOUBLE, &at) >= 0) positionSeconds = at;
     }
 };
 
 MediaPlayer::MediaPlayer() = default;
+
+void MediaPlayer::preloadLibrary() {
+    // The library's own start-up allocates on the opening thread: in the one shared arena.
+    limitAllocatorArenas();
+    MpvLibrary::preload();
+}
 
 MediaPlayer::MediaPlayer(const MediaPlayer& other)
     : Component(other), volume_(other.volume_), loop_(other.loop_) {}
@@ -629,7 +639,7 @@ void MediaPlayer::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
     if (impl_ && impl_->core()) {
         double v = mpvVolume(volume_);
-        mpv_set_property_async(impl_->core(), 0, "volume", MPV_FORMAT_DOUBLE, &v);
+        impl_->lib->set_property_async(impl_->core(), 0, "volume", MPV_FORMAT_DOUBLE, &v);
     }
 }
 
@@ -637,7 +647,7 @@ void MediaPlayer::setLoop(bool loop) {
     loop_ = loop;
     if (impl_ && impl_->core()) {
         const char* value = loop ? "inf" : "no";
-        mpv_set_property_async(impl_->core(), 0, "loop-file", MPV_FORMAT_STRING, &value);
+        impl_->lib->set_property_async(impl_->core(), 0, "loop-file", MPV_FORMAT_STRING, &value);
     }
 }
 

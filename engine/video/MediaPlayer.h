@@ -62,6 +62,10 @@ public:
     void open(const std::string& path, MediaPathKind kind, bool autoStart);
     /// The file a path of a kind names ("" when it would leave its folder).
     static std::string resolvePath(const std::string& path, MediaPathKind kind);
+    /// Starts opening the player's library on a thread of its own (it is opened at run time, when
+    /// a player starts, and closed when the last one ends), so that a movie about to be shown
+    /// need not wait for it: the app calls it as it starts and on the way to a movie.
+    static void preloadLibrary();
     /// Releases the movie and the frame buffer.
     void close();
     /// Starts or continues; after the end, plays again from the start.

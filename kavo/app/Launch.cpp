@@ -15,6 +15,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/runtime/ScriptDriver.h"
+#include "engine/video/MediaPlayer.h"
 #include "kavo/app/ShellScenes.h"
 #include "kavo/logging/KAVOLogger.h"
 #include "kavo/net/PublisherAddresses.h"
@@ -261,6 +262,10 @@ int runApplication(const LaunchOptions& options) {
     config.recording = {options.record, options.recordFps, options.recordScene, options.recordSeconds};
     config.title = probe.PRODUCT_NAME;
     engine::Runtime runtime(config);
+    // A start without --scene plays the logo movie first: its player's library opens while the
+    // first scene loads. Not earlier: opening it holds the dynamic loader, which the window's
+    // making needs too.
+    if (options.scene.empty()) engine::MediaPlayer::preloadLibrary();
 
     if (options.chapter > static_cast<int>(probe.chapters.size())) {
         std::fprintf(stderr, "kavo: --chapter %d: the product has %zu chapters\n", options.chapter,

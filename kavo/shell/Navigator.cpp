@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Cursor.h"
 #include "engine/platform/CrashReport.h"
+#include "engine/video/MediaPlayer.h"
 #include "kavo/net/ConnectivityChecker.h"
 #include "kavo/shell/NavigationEventManager.h"
 #include "kavo/shell/NavigationEventSystem.h"
@@ -42,13 +43,17 @@ void Navigator::resetForTests() {
 
 void Navigator::subscribeTo(const std::shared_ptr<NavigationEventSystem>& system) {
     if (!system || navigationEventSystem.lock() == system) return;
-    system->NavigationStartEvent.add([this](const NavigationParamsPtr& p) { HandleNavigationEvent(p); }, this);
+    system->NavigationStartEvent.add([this](const NavigationParamsPtr& p) { HandleNavigationEvent(p); },
+                                     this);
     navigationEventSystem = system;
 }
 
-const std::string& Navigator::currentScene() const { return engine::SceneManager::activeSceneName(); }
+const std::string& Navigator::currentScene() const {
+    return engine::SceneManager::activeSceneName();
+}
 
-void Navigator::setTemplate(engine::Object* templateObject, std::function<ILoadingScreen*(engine::Object&)> find) {
+void Navigator::setTemplate(engine::Object* templateObject,
+                            std::function<ILoadingScreen*(engine::Object&)> find) {
     loadingScreenTemplate = templateObject ? templateObject->handle() : engine::Handle<engine::Object>();
     componentType = std::move(find);
     engine::Console::log("Navigator: loading screen template set" +
@@ -90,6 +95,8 @@ bool Navigator::LoadLevel(const std::string& levelName) {
         engine::SceneManager::loadScene(levelName);
         return true;
     }
+    // A movie follows: its player's library opens while the loading screen fades in.
+    if (levelName == "VideoPlayer") engine::MediaPlayer::preloadLibrary();
     _sceneToLoad = levelName;
     loadingScreen = screen;
     loadingScreenObject = screen->screenObject().handle();
@@ -115,8 +122,9 @@ void Navigator::HandleFadeDone(ILoadingScreen* screen, int fState) {
     if (currentNavParam)
         currentNavParam->type = NavigationEventParams::EventType::COMPLETE;
     else
-        currentNavParam = NavigationEventParams::Create(NavigationEventParams::EventType::COMPLETE,
-                                                        NavigationEventParams::NavigationTargetType::MAIN, "");
+        currentNavParam =
+            NavigationEventParams::Create(NavigationEventParams::EventType::COMPLETE,
+                                          NavigationEventParams::NavigationTargetType::MAIN, "");
     engine::CrashReport::setMetadata("LOADED_SCENE", _sceneToLoad);
     _sceneToLoad.clear();
     loadingScreen = nullptr;
@@ -136,18 +144,29 @@ engine::Routine Navigator::WaitForConnectivityCheck() {
     }
 }
 
-bool Navigator::canLoadInterface() const { return !connectivityChecking(); }
+bool Navigator::canLoadInterface() const {
+    return !connectivityChecking();
+}
 
 void Navigator::HandleNavigationEvent(const NavigationParamsPtr& param) {
     if (!param || param->type != NavigationEventParams::EventType::START) return;
     currentNavParam = param;
     using T = NavigationEventParams::NavigationTargetType;
     switch (param->targetType) {
-        case T::CAPITOL: LoadLevel("Interface_Capitol"); break;
-        case T::GAME: LoadLevel(param->navigationTarget); break;
-        case T::GAME_DIFICULTY: LoadLevel("DifficultySelector"); break;
-        case T::MOVIE: LoadLevel("VideoPlayer"); break;
-        case T::MAIN: break;
+        case T::CAPITOL:
+            LoadLevel("Interface_Capitol");
+            break;
+        case T::GAME:
+            LoadLevel(param->navigationTarget);
+            break;
+        case T::GAME_DIFICULTY:
+            LoadLevel("DifficultySelector");
+            break;
+        case T::MOVIE:
+            LoadLevel("VideoPlayer");
+            break;
+        case T::MAIN:
+            break;
     }
 }
 
@@ -170,9 +189,13 @@ ILoadingScreen* Navigator::ShowLoadingScreenTillNextScene(bool showLoadingText, 
 
 ILoadingScreen* Navigator::LoadScemeDelayed(const std::string& levelName) {
     if (!loadingScreenTemplate || !componentType)
-        throw std::logic_error("Navigator: the loading screen template is not set; call setLoadingScreenTemplate first");
+        throw std::logic_error(
+            "Navigator: the loading screen template is not set; call setLoadingScreenTemplate first");
     ILoadingScreen* screen = copyTemplate();
-    if (!screen) throw std::logic_error("Navigator: the loading screen template has no loading screen component");
+    if (!screen)
+        throw std::logic_error("Navigator: the loading screen template has no loading screen component");
+    // A movie follows: its player's library opens while the loading screen fades in.
+    if (levelName == "VideoPlayer") engine::MediaPlayer::preloadLibrary();
     _sceneToLoad = levelName;
     loadingScreen = screen;
     loadingScreenObject = screen->screenObject().handle();

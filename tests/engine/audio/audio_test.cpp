@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
@@ -54,6 +57,36 @@ void writeWav(const std::filesystem::path& path, float seconds, float level) {
     u32(dataBytes);
     const auto sample = static_cast<std::int16_t>(level * 32767);
     for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(sample));
+}
+
+// A 16-bit PCM WAV whose level climbs from 0.1 to 0.9 over its length, the same on every
+// channel: what is heard tells where in the file the player is.
+void writeRampWav(const std::filesystem::path& path, float seconds, int channels) {
+    const auto frames = static_cast<std::uint32_t>(seconds * kRate);
+    const std::uint32_t dataBytes = frames * 2 * channels;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(kRate);
+    u32(kRate * 2 * channels);
+    u16(static_cast<std::uint16_t>(2 * channels));
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            u16(static_cast<std::uint16_t>(std::lround((0.1 + 0.8 * i / frames) * 32767)));
+}
+
+// The ramp's level at `seconds` into a file of `length` seconds.
+float rampAt(float seconds, float length) {
+    return 0.1f + 0.8f * seconds / length;
 }
 
 class AudioTest : public kavotest::HeadlessTest {
@@ -231,6 +264,119 @@ TEST_F(AudioTest, ClipsLoadByNameAndBrokenFilesAreSilent) {
     }
 }
 
+TEST_F(AudioTest, LongClipsStreamWithTheSameControlsAndLoopWithoutAGap) {
+    const auto file = dataRoot.path() / "song.wav";
+    constexpr float kLength = 6.f;  // 563 KiB decoded: streamed
+    writeRampWav(file, kLength, 1);
+    auto clip = AudioClip::loadFile(file.string());
+    ASSERT_TRUE(clip->isValid());
+    ASSERT_TRUE(clip->isStreamed());
+    EXPECT_TRUE(clip->pcm().empty());  // nothing decoded up front
+    EXPECT_NEAR(clip->length(), kLength, 1e-3f);
+
+    auto& source = object->addComponent<AudioSource>();
+    source.setClip(clip);
+    source.setLoop(true);
+    source.play();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_EQ(AudioStream::count(), 1);
+    listen(2.5f);  // more than the queue holds: it was refilled
+    EXPECT_NEAR(source.time(), 2.5f, 0.01f);
+    EXPECT_NEAR(listen(0.01f).back(), rampAt(2.51f, kLength), 0.01f);
+
+    // Across the loop point: the level falls from the top of the ramp straight to its foot.
+    source.setTime(kLength - 0.1f);
+    const std::vector<float> wrap = listen(0.2f);
+    EXPECT_NEAR(wrap.front(), rampAt(kLength - 0.1f, kLength), 0.01f);
+    EXPECT_NEAR(wrap.back(), rampAt(0.1f, kLength), 0.01f);
+    int drops = 0;
+    for (std::size_t i = 1; i < wrap.size(); ++i) {
+        EXPECT_GT(wrap[i], 0.09f) << "a gap at sample " << i;
+        if (wrap[i] < wrap[i - 1] - 0.01f) ++drops;
+    }
+    EXPECT_EQ(drops, 1);
+    EXPECT_NEAR(source.time(), 0.1f, 0.01f);
+    EXPECT_TRUE(source.isPlaying());
+
+    // Paused: silent and still; moved while paused, it stays paused and continues from there.
+    source.pause();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(source.isPaused());
+    EXPECT_LT(peak(listen(0.2f)), 1e-4f);
+    source.setTime(3.f);
+    EXPECT_NEAR(source.time(), 3.f, 0.01f);
+    EXPECT_LT(peak(listen(0.1f)), 1e-4f);
+    source.unpause();
+    EXPECT_NEAR(listen(0.1f).back(), rampAt(3.1f, kLength), 0.01f);
+
+    // Without the loop it ends at the end, and is silent after it.
+    source.setLoop(false);
+    source.setTime(kLength - 0.3f);
+    listen(1.5f);  // what was queued past the loop point before has played out by now
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_FLOAT_EQ(source.time(), 0.f);
+    EXPECT_LT(peak(listen(0.1f)), 1e-4f);
+
+    // Set while stopped: where the next play starts; stop rewinds.
+    source.setTime(1.f);
+    source.play();
+    EXPECT_NEAR(listen(0.05f).back(), rampAt(1.05f, kLength), 0.01f);
+    source.stop();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_FLOAT_EQ(source.time(), 0.f);
+    EXPECT_LT(peak(listen(0.1f)), 1e-4f);
+
+    // A streamed one-shot plays over the main clip and is let go at its end.
+    source.play();
+    source.playOneShot(clip);
+    EXPECT_EQ(AudioStream::count(), 2);
+    EXPECT_NEAR(listen(0.01f).back(), 2 * rampAt(0.01f, kLength), 0.02f);
+    listen(kLength);
+    runtime->step();
+    EXPECT_EQ(source.oneShotCount(), 0u);
+    EXPECT_EQ(AudioStream::count(), 1);
+    Object::destroyImmediate(object);
+    object = nullptr;
+    EXPECT_EQ(AudioStream::count(), 0);
+}
+
+TEST_F(AudioTest, ShortClipsStayDecodedAndBrokenLongFilesAreSilent) {
+    const auto dir = dataRoot.path();
+    writeRampWav(dir / "effect.wav", 1.f, 1);
+    EXPECT_FALSE(AudioClip::loadFile((dir / "effect.wav").string())->isStreamed());
+    // Stereo doubles the bytes: 1.5 s of it is over the line.
+    writeRampWav(dir / "stereo.wav", 1.5f, 2);
+    auto stereo = AudioClip::loadFile((dir / "stereo.wav").string());
+    EXPECT_TRUE(stereo->isStreamed());
+    EXPECT_EQ(stereo->channels(), 2);
+
+    std::string noise(1 << 20, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::ofstream(dir / "noise.ogg", std::ios::binary) << noise;
+    std::ofstream(dir / "pages.ogg", std::ios::binary) << "OggS" << noise;
+    for (const char* name : {"noise", "pages"}) {
+        console.clear();
+        auto clip = AudioClip::loadFile((dir / (std::string(name) + ".ogg")).string());
+        EXPECT_FALSE(clip->isValid()) << name;
+        EXPECT_EQ(console.count(LogType::Error, name), 1) << name;
+        auto& source = object->addComponent<AudioSource>();
+        source.setClip(clip);
+        source.play();
+        EXPECT_FALSE(source.isPlaying()) << name;
+        EXPECT_LT(peak(listen(0.1f)), 1e-4f) << name;
+    }
+    EXPECT_EQ(AudioStream::count(), 0);
+
+    // A file that goes away under a clip that streams from it: logged, nothing plays.
+    console.clear();
+    std::filesystem::remove(dir / "stereo.wav");
+    auto& source = object->addComponent<AudioSource>();
+    source.setClip(stereo);
+    source.play();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(console.count(LogType::Error, "stereo"), 1);
+}
+
 }  // namespace
 
 namespace {
@@ -248,6 +394,30 @@ TEST_F(NullDeviceTest, PlaysHeadless) {
     EXPECT_FALSE(AudioDevice::isLoopback());
     EXPECT_TRUE(source.isPlaying());
     Object::destroyImmediate(object);
+    AudioDevice::close();
+}
+
+// In real time the refill thread keeps a streamed loop going past its end and round again.
+TEST_F(NullDeviceTest, StreamsAndLoopsInRealTime) {
+    AudioDevice::close();
+    const auto file = dataRoot.path() / "song.wav";
+    constexpr float kLength = 1.5f;  // stereo: streamed
+    writeRampWav(file, kLength, 2);
+    auto* object = Object::create("speaker");
+    auto& source = object->addComponent<AudioSource>();
+    source.setClip(AudioClip::loadFile(file.string()));
+    ASSERT_TRUE(source.clip()->isStreamed());
+    source.setLoop(true);
+    const auto start = std::chrono::steady_clock::now();
+    source.play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), std::fmod(elapsed, kLength), 0.15f);
+    source.stop();
+    EXPECT_FALSE(source.isPlaying());
+    Object::destroyImmediate(object);
+    EXPECT_EQ(AudioStream::count(), 0);
     AudioDevice::close();
 }
 

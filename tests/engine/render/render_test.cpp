@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Paths.h"
@@ -17,10 +19,10 @@ namespace {
 
 class RenderTest : public kavotest::HeadlessSceneTest {
 protected:
-    void SetUp() override {
-        HeadlessSceneTest::SetUp();
+    void SetUp() override { HeadlessSceneTest::SetUp(); }
+    Camera& addCamera(Vec3 at = {0, 0, -10}) {
+        return HeadlessSceneTest::addCamera(at, Color::hex(0x202020));
     }
-    Camera& addCamera(Vec3 at = {0, 0, -10}) { return HeadlessSceneTest::addCamera(at, Color::hex(0x202020)); }
     SpriteRenderer& addSprite(const std::string& name, Vec3 at, const std::string& sprite) {
         Object* o = Object::create(name);
         o->transform().setPosition(at);
@@ -322,6 +324,71 @@ TEST_F(RenderTest, RotatedAndMirroredSpritesKeepTheirSides) {
     EXPECT_TRUE(near(pixelAt(img, left), {1, 0, 1, 1}));
     EXPECT_TRUE(near(pixelAt(img, right), {0, 1, 1, 1}));
     EXPECT_FALSE(cells.containsPoint({0, 3}));
+}
+
+// An SVG's pixels are made at the size it is drawn at, never above the screen's, and made again
+// when it is drawn much larger or the resolution changes; the picture stays the same.
+TEST_F(RenderTest, SvgTexturesAreMadeAtTheSizeTheyAreDrawn) {
+    const auto assets = dataRoot.path() / "assets";
+    std::filesystem::create_directories(assets);
+    // Red on the left, blue on the right.
+    std::ofstream(assets / "halves.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400" viewBox="0 0 400 400">)"
+        << R"(<rect width="200" height="400" fill="#ff0000"/><rect x="200" width="200" height="400" fill="#0000ff"/></svg>)";
+    std::ofstream(assets / "wide.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="1920px" height="1080px" viewBox="0 0 1920 1080">)"
+        << R"(<rect width="1920" height="1080" fill="#00ff00"/></svg>)";
+    Paths::setAssetsPath(assets.string());
+    Resources::reset();
+    addCamera();
+
+    // Bigger than the screen: asked for before any drawing, made at the screen's size.
+    auto wide = Resources::loadTexture("wide");
+    EXPECT_TRUE(wide->isScalable());
+    EXPECT_EQ(wide->width(), 1920);
+    EXPECT_EQ(wide->raster().width, 1280);
+    EXPECT_EQ(wide->raster().height, 720);
+
+    auto& sr = addSprite("Halves", {0, 0, 0}, "halves");
+    const auto& texture = sr.sprite->texture();
+    // 4 units at 720 / 10.8 px per unit: 267 px.
+    struct Step {
+        const char* what;
+        float scale;
+        int displayW, displayH;
+        int raster;
+    } steps[] = {
+        {"drawn smaller", 1, 1280, 720, 267},
+        {"a little larger: kept", 1.2f, 1280, 720, 267},
+        {"much larger, up to the screen's height", 3, 1280, 720, 720},
+        {"a smaller screen", 3, 640, 360, 360},
+        {"back, drawn small again", 1, 1280, 720, 267},
+    };
+    for (const Step& step : steps) {
+        Display::setSize(step.displayW, step.displayH);
+        sr.transform().setLocalScale({step.scale, step.scale, 1});
+        const Bitmap img = RenderSystem::capture();
+        EXPECT_NEAR(texture->raster().width, step.raster, 1) << step.what;
+        EXPECT_EQ(texture->width(), 400) << step.what;  // sprites are still cut in its own pixels
+        if (step.displayW != img.width) continue;       // the headless picture keeps its size
+        // Both halves where they belong, edges included.
+        const float half = 2 * step.scale, inside = half * 0.9f;
+        const Vec2 points[] = {
+            {-inside, 0}, {-0.05f * step.scale, inside}, {0.05f * step.scale, -inside}, {inside, 0}};
+        const Color want[] = {{1, 0, 0, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}};
+        for (int i = 0; i < 4; ++i) {
+            if (std::abs(points[i].y) > 5.3f || std::abs(points[i].x) > 9.5f) continue;  // off the view
+            EXPECT_TRUE(near(pixelAt(img, points[i]), want[i])) << step.what << ", point " << i;
+        }
+        if (half < 5) EXPECT_TRUE(near(pixelAt(img, {half * 1.05f, 0}), kBg)) << step.what;
+    }
+    Display::setSize(1280, 720);
+
+    // Whoever reads the pixels gets them at its own size.
+    const Bitmap& own = texture->image();
+    ASSERT_EQ(own.width, 400);
+    EXPECT_TRUE(near(own.pixel(100, 200), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(own.pixel(300, 200), {0, 0, 1, 1}));
 }
 
 TEST_F(RenderTest, ViewportFollowsTheWindowSize) {

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "engine/video/MediaPlayer.h"
+#include "engine/video/MpvLibrary.h"
 #include "support/Headless.h"
 
 using namespace engine;
@@ -149,6 +150,33 @@ TEST_F(VideoTest, PlaysAMovieToItsEnd) {
     EXPECT_TRUE(player->isFinished());
     EXPECT_GT(player->frameCount(), 5u);
     EXPECT_NEAR(player->position(), 1.0, 0.15);
+}
+
+// The player's library is opened by the first player and closed after the last, and opens
+// again for the next movie.
+TEST_F(VideoTest, ThePlayersLibraryIsOpenOnlyWhileAPlayerLives) {
+    EXPECT_FALSE(MpvLibrary::isOpen());
+    player->open(Movies::get().good);
+    ASSERT_TRUE(pump([&] { return readies > 0; }));
+    EXPECT_TRUE(MpvLibrary::isOpen());
+    auto& second = Object::create("second screen")->addComponent<MediaPlayer>();
+    int secondReady = 0;
+    second.ready.add([&] { ++secondReady; });
+    second.open(Movies::get().good);
+    ASSERT_TRUE(pump([&] { return secondReady > 0; }));
+    Object::destroyImmediate(&player->object());
+    player = nullptr;
+    EXPECT_TRUE(MpvLibrary::isOpen());  // the second one still plays on it
+    Object::destroyImmediate(&second.object());
+    EXPECT_TRUE(pump([] { return !MpvLibrary::isOpen(); }));
+
+    auto& third = Object::create("third screen")->addComponent<MediaPlayer>();
+    bool done = false;
+    third.finished.add([&] { done = true; });
+    third.open(Movies::get().good, MediaPathKind::Absolute, true);
+    ASSERT_TRUE(pump([&] { return done; }));
+    EXPECT_GT(third.frameCount(), 5u);
+    EXPECT_TRUE(third.lastError().empty());
 }
 
 TEST_F(VideoTest, FramesAreMadeAtTheDrawnSizeButNeverEnlarged) {

@@ -26,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UI.h"
 #include "engine/video/MediaPlayer.h"
+#include "engine/video/MpvLibrary.h"
 #include "kavo/app/StartupServices.h"
 #include "kavo/common/KAVOCam.h"
 #include "kavo/common/SortingLayerNames.h"
@@ -125,6 +126,11 @@ protected:
         SceneManager::registerScene("Interface_Capitol", buildMenu);
         FullscreenPlayer::isDebug = false;
         MovieConfig::Consume();
+        // These cases step frames faster than real time, so a loading screen's fade is over in
+        // a few milliseconds: the player's library is opened first, as the app has it by then.
+        MediaPlayer::preloadLibrary();
+        for (int i = 0; i < 500 && !MpvLibrary::isOpen(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
         // The settings store needs the product configuration, which outlives every scene.
         Object* product = Object::create("PRODUCT_CONFIG");
