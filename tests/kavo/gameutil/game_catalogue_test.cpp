@@ -7,6 +7,7 @@
 #include "GameScenesFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "kavo/gameutil/GameCatalogue.h"
 #include "kavo/gameutil/GameHelp.h"
@@ -80,6 +81,41 @@ TEST_F(GameCatalogueTest, EveryGameSceneGetsItsHelpOrAWarningWithoutIt) {
                   1);
         EXPECT_TRUE(help->saying());
     }
+}
+
+// Every game of the build says its own help sentence when it starts and again when the child
+// presses "?", in Romanian and in English.
+class GameHelpTest : public kavotest::HeadlessSceneTest {};
+
+TEST_F(GameHelpTest, EveryGameSaysItsHelpAtTheStartAndOnTheButtonInBothLanguages) {
+    ASSERT_GT(GameCatalogue::kinds().size(), 1u);
+    std::size_t saidTwice = 0;
+    for (const char* language : {"ro", "en"})
+        for (const std::string& kind : GameCatalogue::kinds()) {
+            SCOPED_TRACE(std::string(language) + " " + kind);
+            KavoUtils::Interface::LanguageProvider::resetForTests();
+            KavoUtils::Interface::LanguageProvider::chooseLanguage(language, "");
+            ASSERT_TRUE(GameCatalogue::registerScene("cap9game1", kind));
+            engine::SceneManager::loadScene("cap9game1");
+            runtime->stepSeconds(1.2f);
+            const std::string said = "GameHelp: says games/" + kind + "/voices/" + language + "/help";
+            EXPECT_EQ(console.count(engine::LogType::Log, said), 1) << "said at the start";
+            engine::Object* button = engine::Object::find("helpButton");
+            ASSERT_NE(button, nullptr);
+            const engine::Vec3 at = button->transform().position();
+            engine::Input::injectMousePosition(engine::Camera::main()->worldToScreen({at.x, at.y}));
+            engine::Input::injectMouseButton(0, true);
+            runtime->step();
+            engine::Input::injectMouseButton(0, false);
+            runtime->stepFrames(2);
+            EXPECT_EQ(console.count(engine::LogType::Log, said), 2) << "said again on the button";
+            ++saidTwice;
+            engine::SceneManager::loadScene("Empty");
+            runtime->stepFrames(2);
+            console.clear();
+        }
+    EXPECT_EQ(saidTwice, 2 * GameCatalogue::kinds().size());
+    KavoUtils::Interface::LanguageProvider::resetForTests();
 }
 
 // The "?" stands at the same place in every game, unless a game's own pieces fill that spot and
