@@ -1,6 +1,7 @@
 #include "kavo/interface/SettingsCanvas.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 #include "engine/core/Console.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "kavo/interface/TextOptionsUI.h"
+#include "kavo/product/InterfaceTexts.h"
 #include "kavo/product/LanguageProvider.h"
 #include "kavo/settings/SettingsFactory.h"
 
@@ -36,7 +38,18 @@ void SettingsCanvas::firstActivation() {
     if (AwakeRunGuard) return;
     AwakeRunGuard = true;
     if (auto* c = object().getComponent<engine::Canvas>()) canvas = c->handle<engine::Canvas>();
-    if (auto* q = QualityTextOption.get()) q->SetOptions(engine::QualitySettings::names());
+    if (auto* q = QualityTextOption.get()) {
+        // The engine names its levels ("Very High"); the panel says them in the run's language.
+        std::vector<std::string> shown;
+        for (const std::string& name : engine::QualitySettings::names()) {
+            std::string key = "QUALITY_";
+            for (char c : name)
+                key += c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            const std::string said = InterfaceTexts::get(key);
+            shown.push_back(said == key ? name : said);
+        }
+        q->SetOptions(shown);
+    }
     if (auto* reset = ResetProgressButton.get()) {
         reset->onClick.add([] {}, this);
         reset->object().setActive(false);

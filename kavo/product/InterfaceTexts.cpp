@@ -66,6 +66,12 @@ const std::map<std::string, std::pair<std::string, std::string>>& table() {
         {"CHAPTER_WORD", {"Capitolul", "Chapter"}},
         {"NEXT", {"Înainte", "Next"}},
         {"PAGE", {"Pagina", "Page"}},
+        {"QUALITY_VERY_LOW", {"Foarte slabă", "Very low"}},
+        {"QUALITY_LOW", {"Slabă", "Low"}},
+        {"QUALITY_MEDIUM", {"Medie", "Medium"}},
+        {"QUALITY_HIGH", {"Bună", "High"}},
+        {"QUALITY_VERY_HIGH", {"Foarte bună", "Very high"}},
+        {"QUALITY_ULTRA", {"Cea mai bună", "Best"}},
         {"FULL_SCREEN_ON", {"Ecran complet: da", "Full screen: on"}},
         {"FULL_SCREEN_OFF", {"Ecran complet: nu", "Full screen: off"}},
     };

@@ -109,6 +109,11 @@ UI::SettingsCanvas& buildSettings(engine::Scene& scene) {
         caption && caption->getComponent<engine::Text>()
             ? caption->getComponent<engine::Text>()->handle<engine::Text>()
             : engine::Handle<engine::Text>();
+    // On one line in either language ("Ecran complet: nu" is the longest).
+    if (auto* t = captionText.get()) {
+        t->wordWrap = false;
+        t->fontSize = 30;
+    }
     fullScreen.onClick.add([captionText, fullScreenCaption] {
         FullScreenSwitch::toggle();
         if (auto* t = captionText.get()) t->text = fullScreenCaption();

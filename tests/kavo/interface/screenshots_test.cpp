@@ -5,11 +5,13 @@
 #include <filesystem>
 
 #include "InterfaceFixture.h"
+#include "engine/platform/QualitySettings.h"
 #include "engine/ui/Text.h"
 #include "kavo/events/MouseEventProccessor.h"
 #include "kavo/interface/CuprinsCanvas.h"
 #include "kavo/interface/MainInterface.h"
 #include "kavo/interface/SettingsCanvas.h"
+#include "kavo/interface/TextOptionsUI.h"
 
 using namespace KavoUtils::Interface;
 using InterfacePlayList::ActionList;
@@ -66,6 +68,12 @@ TEST_P(ScreenshotsTest, MenuPanelsDialogAndChapter) {
 
     component<MainInterface>()->settingsButtonClick(nullptr, MouseEventType::CLICK);
     EXPECT_EQ(textOf("SettingsTitle"), english() ? "Settings" : "Setări");
+    // Every word of the panel in the run's language, the picture quality's levels too.
+    auto* quality = component<UI::SettingsCanvas>()->QualityTextOption.get();
+    ASSERT_NE(quality, nullptr);
+    quality->SetOptionWithoutEvent(3);
+    EXPECT_EQ(quality->TextOption(), english() ? "High" : "Bună");
+    quality->SetOptionWithoutEvent(engine::QualitySettings::currentLevel());
     auto settingsShot = shoot("settings");
     EXPECT_TRUE(near(settingsShot, 300, 600, 0xfffaf0)) << "the panel";
     EXPECT_LT(rgb(settingsShot.rgb(40, 300)).b, 0x80) << "the menu behind is dimmed";
