@@ -197,10 +197,11 @@ int main(int argc, char** argv) {
                     worst, 100 * worst / (1000.0 / 60));
 
     if (plays > 0) {
-        // The shortest generated movie, so 20 plays take a minute rather than several.
+        // The shortest generated movie (in any language's folder), so 20 plays take a minute
+        // rather than several.
         std::string movie;
         std::uintmax_t smallest = UINTMAX_MAX;
-        for (const auto& e : std::filesystem::directory_iterator(KAVO_CONTENTS_DIR))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(KAVO_CONTENTS_DIR))
             if (e.path().extension() == ".mp4" && e.file_size() < smallest) {
                 smallest = e.file_size();
                 movie = e.path().string();
