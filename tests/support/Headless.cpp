@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
@@ -95,6 +97,16 @@ void HeadlessTest::SetUp() {
     engine::Random::seed(seed ? std::strtoull(seed, nullptr, 10) : 1);
     engine::Paths::init("test", dataRoot.str());
     runtime = std::make_unique<engine::Runtime>(config());
+}
+
+bool HeadlessTest::pump(const std::function<bool()>& done, double timeoutSeconds, int sleepMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        runtime->step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+    }
+    return true;
 }
 
 void HeadlessTest::TearDown() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,6 +61,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     engine::RuntimeConfig config() const;
+    /// Steps frames until `done` or the wall-clock timeout, for what runs in real time (movies,
+    /// downloads). A longer `sleepMs` gives such threads more real time per game frame.
+    bool pump(const std::function<bool()>& done, double timeoutSeconds = 8, int sleepMs = 2);
 
     TempDir dataRoot;
     ConsoleCapture console;
@@ -85,7 +89,8 @@ class HeadlessSceneTest : public HeadlessTest {
 protected:
     void SetUp() override;
     /// A camera at `at` (z -10 looks at the scene) with a background colour.
-    engine::Camera& addCamera(engine::Vec3 at = {0, 0, -10}, engine::Color background = engine::Color::black());
+    engine::Camera& addCamera(engine::Vec3 at = {0, 0, -10},
+                              engine::Color background = engine::Color::black());
 };
 
 /// Runs the kavo executable with `args`; returns its exit code and what it printed.

@@ -99,16 +99,6 @@ protected:
             errorText = why;
         });
     }
-    // Steps frames until `done` or the wall-clock timeout; the player runs in real time.
-    bool pump(const std::function<bool()>& done, double timeoutSeconds = 5) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            runtime->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     MediaPlayer* player = nullptr;
     int readies = 0, firstFrames = 0, finishes = 0, errors = 0;
     std::string errorText;

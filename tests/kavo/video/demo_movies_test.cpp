@@ -79,16 +79,6 @@ std::vector<std::string> languages() {
 
 class DemoMoviesTest : public kavotest::HeadlessTest, public ::testing::WithParamInterface<std::string> {
 protected:
-    // Steps frames until `done` or the wall-clock timeout; movies play in real time.
-    bool pump(const std::function<bool()>& done, double timeoutSeconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            runtime->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
     std::string folder() const {
         return std::string(KAVO_CONTENTS_DIR) + "/" + demoProduct().movieFolder(GetParam());
     }

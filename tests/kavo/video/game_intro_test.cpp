@@ -35,18 +35,7 @@ std::string movieFolder(const std::string& language) {
     return nlohmann::json::parse(in)["movies"].value(language, std::string());
 }
 
-class GameIntroTest : public kavotest::HeadlessTest {
-protected:
-    bool pump(const std::function<bool()>& done, double timeoutSeconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            runtime->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
-    }
-};
+class GameIntroTest : public kavotest::HeadlessTest {};
 
 TEST_F(GameIntroTest, EveryGameSceneHasItsIntroInBothLanguages) {
     std::ifstream in(std::string(KAVO_SOURCE_DIR) + "/assets/product/product.json");

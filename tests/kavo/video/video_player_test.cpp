@@ -146,17 +146,6 @@ protected:
         runtime->step();
     }
 
-    // Steps frames until `done` or the wall-clock timeout: movies play in real time. A longer
-    // `sleepMs` gives the movie's threads more real time per game frame (a loaded machine).
-    bool pump(const std::function<bool()>& done, double timeoutSeconds = 8, int sleepMs = 2) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            runtime->step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
-        }
-        return true;
-    }
     bool inScene(const std::string& name) const { return SceneManager::activeSceneName() == name; }
     FullscreenPlayer* player() const {
         return inScene("VideoPlayer") ? FullscreenPlayer::current() : nullptr;
