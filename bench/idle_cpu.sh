@@ -4,17 +4,11 @@
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin/kavo"
-root=$(mktemp -d)
-trap 'rm -rf "$root"; kill $xvfb 2>/dev/null || true' EXIT
+source "$(dirname "$0")/xvfb_session.sh"
 # A first run plays the intro movie once; a headless run skips it, so the measured run starts
 # with the logo alone and then rests on the menu.
-printf '%s\n' "expect-scene Interface 15" "expect-scene VideoPlayer 10" "wait 1" "click SkipButton" \
-  "expect-scene Interface 10" "wait 1" > "$root/first-run.txt"
-"$bin" --headless --data-root "$root" --script "$root/first-run.txt" >/dev/null 2>&1
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+root="$work/seen"
+seen_first_run "$bin" "$root"
 DISPLAY=$display "$bin" --window --data-root "$root" >/dev/null 2>&1 &
 app=$!
 sleep 8  # start-up, the logo movie (4 s) and the menu's fade-in

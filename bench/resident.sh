@@ -9,16 +9,8 @@ build=${1:-build}
 runs=${2:-3}
 other=${3:-}
 bin="$build/bin/kavo"
-work=$(mktemp -d)
-xvfb=
-trap 'rm -rf "$work"; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true' EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-printf '%s\n' "expect-scene Interface 15" "expect-scene VideoPlayer 10" "wait 1" "click SkipButton" \
-  "expect-scene Interface 10" "wait 1" >"$work/first-run.txt"
-"$bin" --headless --data-root "$work/seen" --script "$work/first-run.txt" >/dev/null 2>&1
+source "$(dirname "$0")/xvfb_session.sh"
+seen_first_run "$bin" "$work/seen"
 
 # rss BINARY ARGS...: MiB resident 10 s after the start.
 rss() {

@@ -9,16 +9,8 @@ build=${1:-build}
 runs=${2:-5}
 renderer=${3:-auto}
 bin=${KAVO_BIN:-$build/bin/kavo}  # another build of the program: KAVO_BIN=build/bin/kavo-old
-work=$(mktemp -d)
-xvfb=
-trap 'rm -rf "$work"; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true' EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-printf '%s\n' "expect-scene Interface 15" "expect-scene VideoPlayer 10" "wait 1" "click SkipButton" \
-  "expect-scene Interface 10" "wait 1" >"$work/first-run.txt"
-"$bin" --headless --data-root "$work/data" --script "$work/first-run.txt" >/dev/null 2>&1
+source "$(dirname "$0")/xvfb_session.sh"
+seen_first_run "$bin" "$work/data"
 printf '%s\n' "expect-scene VideoPlayer 10" "expect-scene Interface 15" "print-setting SFX_VOLUME" "quit" \
   >"$work/start.txt"
 

@@ -13,23 +13,15 @@ build=${1:-build}
 secs=${2:-6}
 only=${3:-}
 bin=${KAVO_BIN:-"$build/bin/kavo"}
-movie="$build/contents/intro.mp4"
-work=$(mktemp -d)
-xvfb=
-trap 'rm -rf "$work"; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null || true' EXIT
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+movie="$build/contents/movies/ro/intro.mp4"  # the demo product's Romanian movies
+source "$(dirname "$0")/xvfb_session.sh"
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # A data folder whose first run (logo, then the intro movie) is over, so the next start rests on
 # the menu after the logo.
 seen="$work/seen"
-printf '%s\n' "expect-scene Interface 15" "expect-scene VideoPlayer 10" "wait 1" "click SkipButton" \
-  "expect-scene Interface 10" "wait 1" >"$work/first-run.txt"
-"$bin" --headless --data-root "$seen" --script "$work/first-run.txt" >/dev/null 2>&1
+seen_first_run "$bin" "$seen"
 
 # measure RENDERER MARKER SETTLE DATA_ROOT ARGS...: % of a core over $secs seconds, from SETTLE
 # seconds after the first log line matching MARKER.
