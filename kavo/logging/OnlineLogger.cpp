@@ -34,12 +34,15 @@ void OnlineLogger::InitializeInternalLogger() {
     InternalOnlineLogger::Init();
 }
 
-OnlineLogger::OnlineLogger() : FilteredLogger({CommonTags::FILE_TAG}) { CheckinInit(false); }
+OnlineLogger::OnlineLogger() : FilteredLogger({CommonTags::FILE_TAG}) {
+    CheckinInit(false);
+}
 
 bool OnlineLogger::CheckinInit(bool silent) {
     if (InternalLoggerInitialized) return true;
     if (!silent)
-        engine::Console::error("InternalLogger not initialized, call OnlineLogger.InitializeInternalLogger() first");
+        engine::Console::error(
+            "InternalLogger not initialized, call OnlineLogger.InitializeInternalLogger() first");
     HandledTags(Tags{});
     return false;
 }
@@ -48,7 +51,9 @@ void OnlineLogger::LogError(const Tags& tags, std::string_view message) {
     if (!CheckinInit(true)) return;
     handOver(tags, message, isCritical(tags) ? Level::CRITICAL : Level::ERROR);
 }
-void OnlineLogger::LogError(const Tags& tags, std::string_view message, const engine::Object*) { LogError(tags, message); }
+void OnlineLogger::LogError(const Tags& tags, std::string_view message, const engine::Object*) {
+    LogError(tags, message);
+}
 
 void OnlineLogger::LogException(const Tags& tags, std::exception_ptr exception) {
     if (!CheckinInit(true) || !exception) return;
@@ -70,6 +75,8 @@ void OnlineLogger::Log(const Tags& tags, std::string_view message) {
     if (!CheckinInit(true)) return;
     handOver(tags, message, Level::INFO);
 }
-void OnlineLogger::Log(const Tags& tags, std::string_view message, const engine::Object*) { Log(tags, message); }
+void OnlineLogger::Log(const Tags& tags, std::string_view message, const engine::Object*) {
+    Log(tags, message);
+}
 
 }  // namespace KavoUtils::Common::Logging::Online

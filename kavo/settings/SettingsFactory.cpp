@@ -9,7 +9,7 @@ namespace KavoUtils::Data {
 namespace {
 ISettings* _currentSettings = nullptr;
 const engine::ProcessState::Registrar g_settingsReset{"SettingsFactory", &SettingsFactory::reset};
-}
+}  // namespace
 
 ISettings* SettingsFactory::Settings() {
     return _currentSettings;

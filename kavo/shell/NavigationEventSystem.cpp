@@ -35,7 +35,8 @@ void NavigationEventSystem::reset() {
 void NavigationEventSystem::checkOrCreateManager() {
     if (manager) return;
     engine::Object* o = engine::Object::create("NAVIGATION_EVENT_MANAGER");
-    manager = o->addComponent<Navigation::NavigationEventManager>().handle<Navigation::NavigationEventManager>();
+    manager =
+        o->addComponent<Navigation::NavigationEventManager>().handle<Navigation::NavigationEventManager>();
 }
 
 void NavigationEventSystem::dispatchNavivigationStartEvent(const NavigationParamsPtr& param) {

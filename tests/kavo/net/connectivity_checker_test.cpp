@@ -13,9 +13,11 @@ using KavoUtils::Data::Connectivity::ConnectivityStatus;
 using publisher::Behaviour;
 
 // The probes' paths at the service, in probe order (the publisher's checker first).
-const char* kPaths[6] = {"/VERSIONS/CHECKER", "/probe/204", "/probe/captive-portal", "/probe/cdn-trace",
+const char* kPaths[6] = {"/VERSIONS/CHECKER",        "/probe/204",
+                         "/probe/captive-portal",    "/probe/cdn-trace",
                          "/probe/os-network-status", "/probe/distribution-check"};
-const char* kNames[6] = {"CHECK_PUBLISHER", "CHECK_204", "CHECK_CAPTIVE_PORTAL", "CHECK_CDN_TRACE",
+const char* kNames[6] = {"CHECK_PUBLISHER",         "CHECK_204",
+                         "CHECK_CAPTIVE_PORTAL",    "CHECK_CDN_TRACE",
                          "CHECK_OS_NETWORK_STATUS", "CHECK_LINUX_DISTRIBUTION"};
 
 enum class Probe { Ok, Ok200, Status500, Status404, Refused, Stalled, Garbage };
@@ -30,16 +32,27 @@ protected:
     void arrange(const std::array<Probe, 6>& probes) {
         for (int i = 0; i < 6; ++i) {
             switch (probes[i]) {
-                case Probe::Ok: break;
-                case Probe::Ok200: service->setReply(kPaths[i], {Behaviour::Status, 200, "<html>portal</html>"}); break;
-                case Probe::Status500: service->setReply(kPaths[i], {Behaviour::Status, 500}); break;
-                case Probe::Status404: service->setReply(kPaths[i], {Behaviour::Status, 404}); break;
-                case Probe::Stalled: service->setReply(kPaths[i], {Behaviour::Stall}); break;
+                case Probe::Ok:
+                    break;
+                case Probe::Ok200:
+                    service->setReply(kPaths[i], {Behaviour::Status, 200, "<html>portal</html>"});
+                    break;
+                case Probe::Status500:
+                    service->setReply(kPaths[i], {Behaviour::Status, 500});
+                    break;
+                case Probe::Status404:
+                    service->setReply(kPaths[i], {Behaviour::Status, 404});
+                    break;
+                case Probe::Stalled:
+                    service->setReply(kPaths[i], {Behaviour::Stall});
+                    break;
                 case Probe::Garbage:
-                    config->publisher[kNames[i]] = "http://127.0.0.1:" + std::to_string(garbage.port()) + kPaths[i];
+                    config->publisher[kNames[i]] =
+                        "http://127.0.0.1:" + std::to_string(garbage.port()) + kPaths[i];
                     break;
                 case Probe::Refused:
-                    config->publisher[kNames[i]] = "http://127.0.0.1:" + std::to_string(publisher::unusedPort()) + "/";
+                    config->publisher[kNames[i]] =
+                        "http://127.0.0.1:" + std::to_string(publisher::unusedPort()) + "/";
                     break;
             }
         }
@@ -47,7 +60,8 @@ protected:
     /// Runs one check to its end; returns the wall time it took.
     long runCheck() {
         ConnectivityChecker::CheckInternet();
-        return stepUntil([] { return ConnectivityChecker::Status() != ConnectivityStatus::CHECKING; }, kTimeoutMs + 4000);
+        return stepUntil([] { return ConnectivityChecker::Status() != ConnectivityStatus::CHECKING; },
+                         kTimeoutMs + 4000);
     }
 
     static constexpr int kTimeoutMs = 700;
@@ -66,21 +80,34 @@ TEST_F(ConnectivityCheckerTest, StatusForEndpointBehaviours) {
     };
     using P = Probe;
     const Case cases[] = {
-        {"all answer", {P::Ok, P::Ok, P::Ok, P::Ok, P::Ok, P::Ok}, ConnectivityStatus::CONNECTED,
+        {"all answer",
+         {P::Ok, P::Ok, P::Ok, P::Ok, P::Ok, P::Ok},
+         ConnectivityStatus::CONNECTED,
          "Conectivity checker found authorititive connection"},
-        {"only the publisher's checker answers", {P::Ok, P::Refused, P::Status500, P::Stalled, P::Status404, P::Garbage},
-         ConnectivityStatus::CONNECTED, "Conectivity checker found authorititive connection"},
-        {"checker fails, three public answer", {P::Status500, P::Ok, P::Refused, P::Ok, P::Stalled, P::Ok},
-         ConnectivityStatus::CONNECTED, "ConnectivityChecker final status: CONNECTED with 3 connected"},
-        {"checker fails, two public answer", {P::Refused, P::Ok, P::Status500, P::Ok, P::Garbage, P::Status404},
-         ConnectivityStatus::NOT_CONNECTED, "ConnectivityChecker final status: NOT_CONNECTED with 2 connected"},
-        {"a captive portal answering 200 everywhere counts", {P::Status500, P::Ok200, P::Ok200, P::Ok200, P::Refused,
-                                                             P::Refused},
-         ConnectivityStatus::CONNECTED, "ConnectivityChecker final status: CONNECTED with 3 connected"},
-        {"everything stalls past the timeout", {P::Stalled, P::Stalled, P::Stalled, P::Stalled, P::Stalled, P::Stalled},
-         ConnectivityStatus::NOT_CONNECTED, "ConnectivityChecker final status: NOT_CONNECTED with 0 connected"},
-        {"nothing listens", {P::Refused, P::Refused, P::Refused, P::Refused, P::Refused, P::Refused},
-         ConnectivityStatus::NOT_CONNECTED, "ConnectivityChecker final status: NOT_CONNECTED with 0 connected"},
+        {"only the publisher's checker answers",
+         {P::Ok, P::Refused, P::Status500, P::Stalled, P::Status404, P::Garbage},
+         ConnectivityStatus::CONNECTED,
+         "Conectivity checker found authorititive connection"},
+        {"checker fails, three public answer",
+         {P::Status500, P::Ok, P::Refused, P::Ok, P::Stalled, P::Ok},
+         ConnectivityStatus::CONNECTED,
+         "ConnectivityChecker final status: CONNECTED with 3 connected"},
+        {"checker fails, two public answer",
+         {P::Refused, P::Ok, P::Status500, P::Ok, P::Garbage, P::Status404},
+         ConnectivityStatus::NOT_CONNECTED,
+         "ConnectivityChecker final status: NOT_CONNECTED with 2 connected"},
+        {"a captive portal answering 200 everywhere counts",
+         {P::Status500, P::Ok200, P::Ok200, P::Ok200, P::Refused, P::Refused},
+         ConnectivityStatus::CONNECTED,
+         "ConnectivityChecker final status: CONNECTED with 3 connected"},
+        {"everything stalls past the timeout",
+         {P::Stalled, P::Stalled, P::Stalled, P::Stalled, P::Stalled, P::Stalled},
+         ConnectivityStatus::NOT_CONNECTED,
+         "ConnectivityChecker final status: NOT_CONNECTED with 0 connected"},
+        {"nothing listens",
+         {P::Refused, P::Refused, P::Refused, P::Refused, P::Refused, P::Refused},
+         ConnectivityStatus::NOT_CONNECTED,
+         "ConnectivityChecker final status: NOT_CONNECTED with 0 connected"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +154,8 @@ TEST_F(ConnectivityCheckerTest, ASecondCheckDuringACheckChangesNothing) {
 }
 
 TEST_F(ConnectivityCheckerTest, DisableSwitchStillProbesButDecidesConnected) {
-    arrange({Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused, Probe::Status500, Probe::Refused});
+    arrange(
+        {Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused, Probe::Status500, Probe::Refused});
     engine::CommandLine::set({"kavo", "disable_connectivity"});
     runCheck();
     EXPECT_EQ(ConnectivityChecker::Status(), ConnectivityStatus::CONNECTED);
@@ -139,7 +167,8 @@ TEST_F(ConnectivityCheckerTest, DisableSwitchStillProbesButDecidesConnected) {
 TEST_F(ConnectivityCheckerTest, MarkerFileInDocumentsDecidesConnected) {
     for (const char* marker : {"/kavo_disable_connectivity", "/kavo_disable_connectivity.txt"}) {
         SCOPED_TRACE(marker);
-        arrange({Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused});
+        arrange(
+            {Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused, Probe::Refused});
         const std::string path = engine::Paths::documentsPath() + marker;
         std::ofstream(path) << "";
         console.clear();

@@ -74,7 +74,8 @@ TEST_F(UpdateTest, VersionCheckStates) {
         console.clear();
         EXPECT_EQ(check(c.running), c.expected);
         EXPECT_EQ(VersionCheck::State(), c.expected);
-        EXPECT_EQ(console.contains("[UPDATE]Invalid response from server!"), c.expected == VersionCheckState::ERROR);
+        EXPECT_EQ(console.contains("[UPDATE]Invalid response from server!"),
+                  c.expected == VersionCheckState::ERROR);
         if (c.expected != VersionCheckState::ERROR) {
             EXPECT_TRUE(console.contains(std::string("[UPDATE]Current version: ") + c.running));
         }
@@ -105,7 +106,8 @@ TEST_F(UpdateTest, DownloadToolFetchesThePackage) {
     int progress = 0;
     curl.Progress.add([&](CurlHelper&, int p) { progress = std::max(progress, p); });
     const std::string target = dataRoot.str() + "/updates/kavo_linux.tar.gz";
-    EXPECT_EQ(download(curl, service->httpsUrl("/downloads/kavo_linux.tar.gz"), target), CurlState::COMPLETED);
+    EXPECT_EQ(download(curl, service->httpsUrl("/downloads/kavo_linux.tar.gz"), target),
+              CurlState::COMPLETED);
     EXPECT_EQ(fs::file_size(target), package.size());
     EXPECT_TRUE(console.contains("[UPDATE]Running curl with arguments: "));
     // The package is only downloaded: it stays a plain file, never made executable or run.
@@ -134,8 +136,9 @@ TEST_F(UpdateTest, DownloadFailuresEndInStates) {
     EXPECT_TRUE(untrusted.requests().empty());
 
     // Addresses that are not plain https addresses never reach the tool.
-    for (const std::string bad : {"http://127.0.0.1/p", "https://127.0.0.1/a b", "-https://127.0.0.1/p",
-                                  "https://127.0.0.1/p\n--output=/etc/x", "file:///etc/passwd", "https://", "--help"}) {
+    for (const std::string bad :
+         {"http://127.0.0.1/p", "https://127.0.0.1/a b", "-https://127.0.0.1/p",
+          "https://127.0.0.1/p\n--output=/etc/x", "file:///etc/passwd", "https://", "--help"}) {
         SCOPED_TRACE(bad);
         CurlHelper c;
         c.Download(bad, target, false);
@@ -164,12 +167,14 @@ TEST(CurlHelperTest, ProgressLines) {
     ASSERT_TRUE(twelve);
     EXPECT_EQ(twelve->percent, 45);
     EXPECT_EQ(twelve->eta, "0:00:02");
-    const auto noEta = CurlHelper::ParseProgressLine("100  300k  100  300k    0     0  9000k      0 --:--:-- --:--:-- --:--:-- 9000k");
+    const auto noEta = CurlHelper::ParseProgressLine(
+        "100  300k  100  300k    0     0  9000k      0 --:--:-- --:--:-- --:--:-- 9000k");
     ASSERT_TRUE(noEta);
     EXPECT_EQ(noEta->percent, 100);
     EXPECT_FALSE(noEta->eta);
-    for (const char* none : {"", "   ", "  % Total    % Received % Xferd  Average Speed   Time    Time     Time  Current",
-                             "-- 0 0", "Dload  Upload   Total   Spent    Left  Speed"})
+    for (const char* none :
+         {"", "   ", "  % Total    % Received % Xferd  Average Speed   Time    Time     Time  Current",
+          "-- 0 0", "Dload  Upload   Total   Spent    Left  Speed"})
         EXPECT_FALSE(CurlHelper::ParseProgressLine(none)) << none;
     EXPECT_EQ(CurlHelper::ParseProgressLine("12x 3")->percent, -1);
 
@@ -189,7 +194,8 @@ TEST(CurlHelperTest, ProgressLines) {
         EXPECT_FALSE(p->eta);
     }
     // A transfer of unknown size only moves its hashes; the tool's complaints are no reading.
-    for (const char* none : {"#=#=#", "##O#-#", "#  #  #  #", "curl: (22) The requested URL returned error: 404"})
+    for (const char* none :
+         {"#=#=#", "##O#-#", "#  #  #  #", "curl: (22) The requested URL returned error: 404"})
         EXPECT_FALSE(CurlHelper::ParseProgressLine(none)) << none;
 
     // The remaining time at the rate so far, in the tool's own format.
@@ -212,7 +218,8 @@ TEST(CurlHelperTest, ToolIsFoundBesideTheAppOrOnAbsolutePathsOnly) {
     makeTool(fs::current_path() / "curl");  // a planted tool in the working folder
     EXPECT_EQ(CurlHelper::FindTool((dir.path() / "app").string(), "/nonexistent"),
               (dir.path() / "app" / "Tools" / "curl").string());
-    EXPECT_EQ(CurlHelper::FindTool("", ".:bin::" + (dir.path() / "bin").string()), (dir.path() / "bin" / "curl").string());
+    EXPECT_EQ(CurlHelper::FindTool("", ".:bin::" + (dir.path() / "bin").string()),
+              (dir.path() / "bin" / "curl").string());
     EXPECT_EQ(CurlHelper::FindTool("relative/app", ".::relative"), "");
     fs::remove(fs::current_path() / "curl");
 }

@@ -54,14 +54,18 @@ protected:
     /// interface at the end of a run destroys both.
     void makeDownloader() {
         config = KavoUtils::Interface::ProductConfig::getInstance();
-        if (!config) config = &engine::Object::create("ProductConfig")->addComponent<KavoUtils::Interface::ProductConfig>();
+        if (!config)
+            config =
+                &engine::Object::create("ProductConfig")->addComponent<KavoUtils::Interface::ProductConfig>();
         config->DOWNLOAD_URL_BASE = service->httpsUrl("/videos/");
         auto* o = engine::Object::create("downloader");
         list = &o->addComponent<GenericDownloadList>();
         downloader = &o->addComponent<VideoDownloader>();
         downloader->list = list->handle<KavoUtils::Interface::Video::IDownloadList>();
     }
-    void serve(const std::string& name, const std::string& bytes) { std::ofstream(content.path() / name, std::ios::binary) << bytes; }
+    void serve(const std::string& name, const std::string& bytes) {
+        std::ofstream(content.path() / name, std::ios::binary) << bytes;
+    }
     void have(const std::string& name, const std::string& bytes) {
         std::ofstream(engine::Paths::persistentDataPath() + "/" + name, std::ios::binary) << bytes;
     }
