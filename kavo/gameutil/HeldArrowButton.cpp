@@ -23,6 +23,11 @@ bool HeldArrowButton::keysHeld(const engine::Object* arrow, engine::Key fallback
     return button ? button->isKeyHeld() : Input::getKey(fallback);
 }
 
+void HeldArrowButton::letGoWhenReleased(bool& going, const engine::Object* arrow) {
+    const auto* button = arrow ? arrow->getComponent<HeldArrowButton>() : nullptr;
+    if (going && button && !button->isPressed()) going = false;
+}
+
 void HeldArrowButton::start() {
     auto self = handle<HeldArrowButton>();
     object().getOrAddComponent<Events::MouseEventSystem>().MouseEvent.add(

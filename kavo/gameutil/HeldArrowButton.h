@@ -24,6 +24,9 @@ public:
     /// The keys of the arrow `arrow` (an object with a HeldArrowButton); `fallback` when it has
     /// none, for a game whose arrow is missing from its scene.
     static bool keysHeld(const engine::Object* arrow, engine::Key fallback);
+    /// For a game that keeps its own "going" flag from the arrow's DOWN and UP: clears `going`
+    /// once the on-screen arrow `arrow` is no longer pressed (a finger let go away from it).
+    static void letGoWhenReleased(bool& going, const engine::Object* arrow);
     /// The on-screen arrow alone.
     bool isPressed() const { return pressed_; }
 

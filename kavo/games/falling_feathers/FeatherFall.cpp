@@ -150,12 +150,8 @@ void FeatherFall::moveLeftOrRight(Object* button, MouseEventType type) {
 void FeatherFall::update() {
     if (isDead) return;
     // A finger let go away from the arrow lets go of it too.
-    for (bool left : {true, false}) {
-        bool& going = left ? goingLeft : goingRight;
-        Object* o = arrowButton(left);
-        auto* button = o ? o->getComponent<KavoUtils::GameUtil::HeldArrowButton>() : nullptr;
-        if (going && button && !button->isPressed()) going = false;
-    }
+    KavoUtils::GameUtil::HeldArrowButton::letGoWhenReleased(goingLeft, arrowButton(true));
+    KavoUtils::GameUtil::HeldArrowButton::letGoWhenReleased(goingRight, arrowButton(false));
     if (Object* b = bopsik.get()) {
         engine::Vec3 p = b->transform().position();
         const float step = kWalkPerSecond * engine::Time::deltaTime();

@@ -94,12 +94,8 @@ void PopcornCatcher::moveLeftOrRight(Object* target, MouseEventType type) {
 void PopcornCatcher::update() {
     if (isDead) return;
     // A finger let go away from the arrow lets go of it too.
-    for (bool left : {true, false}) {
-        bool& going = left ? goingLeft : goingRight;
-        Object* o = arrowButton(left);
-        auto* button = o ? o->getComponent<KavoUtils::GameUtil::HeldArrowButton>() : nullptr;
-        if (going && button && !button->isPressed()) going = false;
-    }
+    KavoUtils::GameUtil::HeldArrowButton::letGoWhenReleased(goingLeft, arrowButton(true));
+    KavoUtils::GameUtil::HeldArrowButton::letGoWhenReleased(goingRight, arrowButton(false));
     engine::Animator* a = bopsik.get();
     if (!a) return;
     Object& b = a->object();

@@ -93,12 +93,8 @@ void LampionGame::update() {
     Object* l = lampion.get();
     if (!l) return;
     // A finger let go away from the arrow lets go of it too.
-    for (bool left : {true, false}) {
-        bool& going = left ? goingLeft : goingRight;
-        Object* o = arrowButton(left);
-        auto* button = o ? o->getComponent<KavoUtils::GameUtil::HeldArrowButton>() : nullptr;
-        if (going && button && !button->isPressed()) going = false;
-    }
+    KavoUtils::GameUtil::HeldArrowButton::letGoWhenReleased(goingLeft, arrowButton(true));
+    KavoUtils::GameUtil::HeldArrowButton::letGoWhenReleased(goingRight, arrowButton(false));
     const float frames = engine::Time::deltaTime() * kFramesPerSecond;
     engine::Vec3 p = l->transform().position();
 
