@@ -264,13 +264,15 @@ TEST_F(CastleBuilderTest, BuildingEveryCastleWins) {
 }
 
 TEST_F(CastleBuilderTest, TheLastHeartLostLosesOnce) {
+    // The loss may take the scene, and the game with it, in the frame of the last miss.
+    const auto alive = manager->handle<CastleLevelManager>();
     for (int miss = 0; miss < 3; ++miss) {
         pick(Tri);
         drop(3, 0);
     }
     EXPECT_EQ(logged("bad hit"), 2);
     EXPECT_EQ(logged("end game bad"), 1);
-    EXPECT_TRUE(manager->isGameDead());
+    EXPECT_TRUE(!alive || alive->isGameDead());
     EXPECT_EQ(outro(), "c4o5b.mp4");
     runtime->stepFrames(3);
     EXPECT_EQ(SceneManager::activeSceneName(), "VideoPlayer");
