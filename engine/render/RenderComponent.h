@@ -51,6 +51,13 @@ public:
     /// picture scaled as it is drawn may sample differently when cut): if not, a frame where it
     /// would be drawn in part is drawn whole.
     virtual bool drawnInParts() const { return true; }
+    /// The part of `camera`'s view, in the frame's pixels (top-left origin), that drawing this
+    /// covers with opaque pixels; empty when it covers none for sure. A view whose first drawn
+    /// renderer covers it is not cleared to its background first.
+    virtual Rect opaqueCover(const Camera& camera) const {
+        (void)camera;
+        return {};
+    }
     int sortingLayerIndex() const;
     /// Adds what this renderer's picture depends on beyond its object's transform, its colour and
     /// its sorting (which the frame adds itself). A renderer that does not say calls

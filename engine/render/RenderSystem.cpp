@@ -247,7 +247,15 @@ void drawArea(SDL_Renderer* r, const SDL_Rect& area, const std::vector<RenderCom
         const SDL_Rect clip = whole ? toSdlRect(vp) : intersect(toSdlRect(vp), area);
         if (isEmpty(clip)) continue;
         SDL_RenderSetClipRect(r, &clip);
-        if (cam->clearBackground) {
+        // The first renderer this view draws may cover it whole (a movie): clearing it first
+        // would fill every pixel once more for nothing.
+        RenderComponent* firstDrawn = nullptr;
+        for (std::size_t i = 0; i < drawn.size() && !firstDrawn; ++i)
+            if (drawn[i]->drawnBy(*cam)) firstDrawn = drawn[i];
+        const auto covers = [&clip](const Rect& c) {
+            return c.x <= clip.x && c.y <= clip.y && c.x + c.w >= clip.x + clip.w && c.y + c.h >= clip.y + clip.h;
+        };
+        if (cam->clearBackground && !(firstDrawn && covers(firstDrawn->opaqueCover(*cam)))) {
             const SDL_Color bg = sdl::toSdl(cam->background);
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);

@@ -11,6 +11,7 @@ namespace engine::sdl {
 namespace {
 std::atomic<std::uint64_t> gGeneration{1};
 Uint32 gTextureFormat = SDL_PIXELFORMAT_RGBA32;
+Uint32 gTargetFormat = 0;
 int gOpaqueTag = 0;  // its address marks opaque textures
 }  // namespace
 
@@ -19,6 +20,12 @@ void setTextureFormat(Uint32 format) {
 }
 Uint32 textureFormat() {
     return gTextureFormat;
+}
+void setTargetFormat(Uint32 format) {
+    gTargetFormat = format;
+}
+Uint32 targetFormat() {
+    return gTargetFormat;
 }
 void markOpaque(SDL_Texture* t, bool opaque) {
     SDL_SetTextureUserData(t, opaque ? &gOpaqueTag : nullptr);

@@ -20,6 +20,11 @@ void rendererChanged();
 /// generic per-pixel path, several times slower). RGBA32 unless the runtime says otherwise.
 void setTextureFormat(Uint32 format);
 Uint32 textureFormat();
+/// The exact pixel format of what a software renderer draws into (its surface or the window's),
+/// which a picture copied in that same format reaches by SDL's fastest copy and scale; 0 when a
+/// GPU renderer draws (it converts anything as it uploads).
+void setTargetFormat(Uint32 format);
+Uint32 targetFormat();
 /// Marks a texture whose every pixel is opaque, so an untinted copy of it needs no blending.
 void markOpaque(SDL_Texture* t, bool opaque);
 /// Drops the scaled copies the software renderer keeps of `t`: call before its pixels change or

@@ -288,7 +288,9 @@ Runtime::Runtime(RuntimeConfig config) : config_(std::move(config)), impl_(std::
     // Images are kept in the format of what they are drawn into: the headless surface's, or a
     // software-drawn window's own (GPU renderers take any).
     sdl::setTextureFormat(SDL_PIXELFORMAT_RGBA32);
+    sdl::setTargetFormat(impl_->surface ? impl_->surface->format->format : 0);
     if (impl_->window && rendererName() == "software") {
+        sdl::setTargetFormat(SDL_GetWindowPixelFormat(impl_->window));
         // The window's layout of the colour channels, with the alpha images need.
         switch (SDL_GetWindowPixelFormat(impl_->window)) {
             case SDL_PIXELFORMAT_XRGB8888:

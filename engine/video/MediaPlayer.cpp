@@ -130,10 +130,13 @@ struct MediaPlayer::Impl {
     int videoWidth = 0, videoHeight = 0;  // the movie's display size
 
     std::unique_ptr<std::uint8_t, AlignedFree> pixels;
-    int width = 0, height = 0, pitch = 0;  // of `pixels`
+    std::unique_ptr<std::uint8_t, AlignedFree> spare;  // the next frame is drawn here, to compare
+    int width = 0, height = 0, pitch = 0;  // of `pixels` and `spare`
+    std::uint64_t pictures = 0;            // frames drawn that differ from the one before
     std::uint64_t frames = 0;              // frames delivered, as the main thread has seen them
     std::uint64_t drawnFrame = 0;          // the value of `consumed` when `pixels` was drawn
-    bool drawnOpaque = false;              // the drawn frame's fourth bytes are set to 255
+    bool drawnOpaque = false;              // the drawn frame's padding bytes are set to 255
+    MediaPlayer::FrameLayout drawnLayout = MediaPlayer::FrameLayout::RGBX;
 
     ~Impl() { shutdown(); }
 
@@ -172,6 +175,7 @@ struct MediaPlayer::Impl {
         opt("sws-fast", "yes");
         // Shrinking a frame to the drawn size: a quarter cheaper than the bicubic default.
         opt("sws-scaler", "bilinear");
+        if (getenv("KVF")) opt("vf", getenv("KVF"));
         opt("terminal", "no");
         opt("input-default-bindings", "no");
         opt("input-vo-keyboard", "no");
@@ -309,11 +313,15 @@ struct MediaPlayer::Impl {
 
     // Takes the waiting frame, if any, and draws the current one into `target` (w x h, `stride`
     // bytes a row) when given. Called with renderMutex held.
-    void renderLocked(std::uint8_t* target, int w = 0, int h = 0, std::size_t stride = 0) {
+    void renderLocked(std::uint8_t* target, int w = 0, int h = 0, std::size_t stride = 0,
+                      MediaPlayer::FrameLayout layout = MediaPlayer::FrameLayout::RGBX) {
         const bool fresh = (lib->render_context_update(render) & MPV_RENDER_UPDATE_FRAME) != 0;
         if (!fresh && !target) return;
         int size[2] = {w, h};
-        char format[] = "rgb0";
+        // The player's names of the layouts, in the order of FrameLayout.
+        static const char* const kFormats[] = {"rgb0", "bgr0", "0rgb", "0bgr"};
+        char format[5];
+        std::memcpy(format, kFormats[static_cast<int>(layout)], sizeof format);
         int skip = target ? 0 : 1;
         // Never wait here for the frame's display time: it is handed over at that time already.
         int noBlock = 0;
@@ -336,6 +344,7 @@ struct MediaPlayer::Impl {
     void frameArrived() {
         callbacks->framePosted = false;
         frames = consumed.load();
+        refreshPicture();
         maybeRaiseFirstFrame();
     }
 
@@ -361,9 +370,28 @@ struct MediaPlayer::Impl {
         h = std::max(1, static_cast<int>(std::lround(h * scale)));
     }
 
-    /// The latest frame drawn at frameSize, drawn now if it is not yet; null when there is none.
-    /// With `opaque` the fourth byte of every pixel is 255, otherwise it is left as drawn.
-    const std::uint8_t* pixelsAt(int maxWidth, int maxHeight, bool opaque) {
+    static std::unique_ptr<std::uint8_t, AlignedFree> newBuffer(int rowBytes, int rows) {
+        return std::unique_ptr<std::uint8_t, AlignedFree>(static_cast<std::uint8_t*>(
+            std::aligned_alloc(kAlign, static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows))));
+    }
+
+    // Sets the padding byte of every pixel of `buffer` (width x height at pitch) to 255.
+    void makeOpaque(std::uint8_t* buffer, MediaPlayer::FrameLayout layout) const {
+        const bool paddingLast =
+            layout == MediaPlayer::FrameLayout::RGBX || layout == MediaPlayer::FrameLayout::BGRX;
+        const std::uint32_t alpha = (paddingLast == (std::endian::native == std::endian::little))
+                                        ? 0xff000000u
+                                        : 0x000000ffu;
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(buffer + static_cast<std::size_t>(y) * pitch);
+            for (int x = 0; x < width; ++x) row[x] |= alpha;
+        }
+    }
+
+    /// The latest frame drawn at frameSize in `layout`, drawn now if it is not yet; null when
+    /// there is none. With `opaque` the padding byte of every pixel is 255, otherwise it is left
+    /// as drawn.
+    const std::uint8_t* pixelsAt(int maxWidth, int maxHeight, bool opaque, MediaPlayer::FrameLayout layout) {
         if (!core() || !render || frames == 0) return nullptr;
         int w = 0, h = 0;
         frameSize(maxWidth, maxHeight, w, h);
@@ -372,32 +400,49 @@ struct MediaPlayer::Impl {
         if (resized) {
             const int rowBytes =
                 static_cast<int>((static_cast<std::size_t>(w) * 4 + kAlign - 1) / kAlign * kAlign);
-            std::unique_ptr<std::uint8_t, AlignedFree> buffer(static_cast<std::uint8_t*>(std::aligned_alloc(
-                kAlign, static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(h))));
+            auto buffer = newBuffer(rowBytes, h);
             if (!buffer) return nullptr;
             pixels = std::move(buffer);
+            spare.reset();
             width = w;
             height = h;
             pitch = rowBytes;
         }
         std::lock_guard<std::mutex> lock(renderMutex);
-        if (resized || drawnFrame != consumed.load()) {
-            renderLocked(pixels.get(), width, height, static_cast<std::size_t>(pitch));
+        if (resized || drawnFrame != consumed.load() || drawnLayout != layout) {
+            if (resized || drawnFrame != consumed.load()) ++pictures;
+            renderLocked(pixels.get(), width, height, static_cast<std::size_t>(pitch), layout);
             drawnFrame = consumed.load();
+            drawnLayout = layout;
             drawnOpaque = false;
         }
         if (!opaque || drawnOpaque) return pixels.get();
         drawnOpaque = true;
-        // "rgb0" leaves the fourth byte undefined; RGBA readers get it opaque.
-        constexpr std::uint32_t alpha =
-            std::endian::native == std::endian::little ? 0xff000000u : 0x000000ffu;
-        std::uint8_t* const first = pixels.get();
-        const std::size_t rowBytes = static_cast<std::size_t>(pitch);
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * rowBytes);
-            for (int x = 0; x < w; ++x) row[x] |= alpha;
-        }
+        // The player leaves the padding byte undefined; readers with alpha get it opaque.
+        makeOpaque(pixels.get(), layout);
         return pixels.get();
+    }
+
+    /// Once a drawer has read frames, each new one is drawn as it arrives, at that drawer's size
+    /// and layout, and is a new picture only if it differs from the one before: a movie holding
+    /// a still repeats its frame, and a repeat then costs no redraw of the screen.
+    void refreshPicture() {
+        if (!pixels || !render || !core() || drawnFrame == consumed.load()) return;
+        std::lock_guard<std::mutex> lock(renderMutex);
+        if (!spare) spare = newBuffer(pitch, height);
+        if (!spare) return;
+        renderLocked(spare.get(), width, height, static_cast<std::size_t>(pitch), drawnLayout);
+        drawnFrame = consumed.load();
+        if (drawnOpaque) makeOpaque(spare.get(), drawnLayout);
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        bool same = true;
+        for (int y = 0; y < height && same; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * pitch;
+            same = std::memcmp(spare.get() + at, pixels.get() + at, rowBytes) == 0;
+        }
+        if (same) return;
+        std::swap(pixels, spare);
+        ++pictures;
     }
 
     void fail(MediaError code, const std::string& why) {
@@ -686,10 +731,10 @@ void MediaPlayer::setMaxFrameSize(int width, int height) {
 }
 
 const std::uint8_t* MediaPlayer::framePixels() const {
-    return impl_ ? impl_->pixelsAt(maxFrameWidth_, maxFrameHeight_, true) : nullptr;
+    return frameIn(FrameLayout::RGBX, true);
 }
-const std::uint8_t* MediaPlayer::frameRGBX() const {
-    return impl_ ? impl_->pixelsAt(maxFrameWidth_, maxFrameHeight_, false) : nullptr;
+const std::uint8_t* MediaPlayer::frameIn(FrameLayout layout, bool opaque) const {
+    return impl_ ? impl_->pixelsAt(maxFrameWidth_, maxFrameHeight_, opaque, layout) : nullptr;
 }
 int MediaPlayer::frameWidth() const {
     int w = 0, h = 0;
@@ -707,6 +752,9 @@ int MediaPlayer::framePitch() const {
 }
 std::uint64_t MediaPlayer::frameCount() const {
     return impl_ ? impl_->frames : 0;
+}
+std::uint64_t MediaPlayer::pictureCount() const {
+    return impl_ ? impl_->pictures : 0;
 }
 
 void MediaPlayer::update() {

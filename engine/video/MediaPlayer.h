@@ -100,9 +100,13 @@ public:
     /// Null before the first frame. Converted when first asked for after a new frame (a frame
     /// no one reads costs no conversion); call on the main thread.
     const std::uint8_t* framePixels() const;
-    /// The same frame with the fourth byte of each pixel undefined: for a drawer whose texture
-    /// ignores it, which saves a pass over every frame.
-    const std::uint8_t* frameRGBX() const;
+    /// The order of a pixel's four bytes in memory; X is the byte that holds no colour.
+    enum class FrameLayout { RGBX, BGRX, XRGB, XBGR };
+    /// The same frame with its bytes in `layout`, so a drawer gets it in the layout of what it
+    /// draws into and copies it without converting. X is 255 when `opaque`, and undefined
+    /// otherwise, which saves a pass over every frame for a drawer that ignores it.
+    /// framePixels() is frameIn(FrameLayout::RGBX, true).
+    const std::uint8_t* frameIn(FrameLayout layout, bool opaque) const;
     /// Frames are made no larger than `width` x `height` pixels, the movie's shape kept, so a
     /// drawer that shows the movie smaller than its own size gets it at the size it draws;
     /// 0 x 0 (the default) gives the movie's own size. Never enlarges.
@@ -112,6 +116,9 @@ public:
     int framePitch() const;
     /// Counts the frames delivered since `open`, so a drawer can tell a new one.
     std::uint64_t frameCount() const;
+    /// Counts the different pictures among the frames drawn: a frame the same as the one before
+    /// (a still held in the movie) does not count, so a drawer redraws only for a new picture.
+    std::uint64_t pictureCount() const;
 
     struct Impl;
 

@@ -9,14 +9,47 @@
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SdlDraw.h"
+#include "engine/render/Stretch.h"
 #include "engine/video/MediaPlayer.h"
 
 namespace engine {
 
 namespace {
-// Bytes R, G, B and one ignored, in memory order: the player's frames as it draws them.
-constexpr Uint32 kRGBX =
-    SDL_BYTEORDER == SDL_BIG_ENDIAN ? SDL_PIXELFORMAT_RGBX8888 : SDL_PIXELFORMAT_XBGR8888;
+using Layout = MediaPlayer::FrameLayout;
+constexpr bool kLittle = SDL_BYTEORDER == SDL_LIL_ENDIAN;
+
+// How the picture is kept: the texture's format, the player's byte layout that fills it, and
+// whether that format has alpha (then the padding byte must be made opaque).
+struct PictureFormat {
+    Uint32 texture;
+    Layout layout;
+    bool alpha;
+};
+
+// The picture in the format of what it is drawn into, so the software renderer copies and scales
+// it straight into the frame; in any other format SDL scales it into a full-frame scratch picture
+// made for every frame and then converts that pixel by pixel. GPU renderers take the bytes as
+// the player draws them fastest.
+PictureFormat pictureFormat(Uint32 target) {
+    struct Entry {
+        Uint32 format;
+        Layout layout;  // the format's bytes in memory on this machine
+        bool alpha;
+    };
+    static constexpr Entry kEntries[] = {
+        {SDL_PIXELFORMAT_XBGR8888, kLittle ? Layout::RGBX : Layout::XBGR, false},
+        {SDL_PIXELFORMAT_ABGR8888, kLittle ? Layout::RGBX : Layout::XBGR, true},
+        {SDL_PIXELFORMAT_XRGB8888, kLittle ? Layout::BGRX : Layout::XRGB, false},
+        {SDL_PIXELFORMAT_ARGB8888, kLittle ? Layout::BGRX : Layout::XRGB, true},
+        {SDL_PIXELFORMAT_RGBX8888, kLittle ? Layout::XBGR : Layout::RGBX, false},
+        {SDL_PIXELFORMAT_RGBA8888, kLittle ? Layout::XBGR : Layout::RGBX, true},
+        {SDL_PIXELFORMAT_BGRX8888, kLittle ? Layout::XRGB : Layout::BGRX, false},
+        {SDL_PIXELFORMAT_BGRA8888, kLittle ? Layout::XRGB : Layout::BGRX, true},
+    };
+    for (const Entry& e : kEntries)
+        if (e.format == target) return {e.format, e.layout, e.alpha};
+    return {kEntries[0].format, kEntries[0].layout, false};
+}
 }  // namespace
 
 // The renderer's copy of the picture. A texture of a renderer that is gone was freed with it,
@@ -25,9 +58,11 @@ struct MovieDisplay::Impl {
     SDL_Texture* texture = nullptr;
     std::uint64_t generation = 0;
     int width = 0, height = 0;
+    Uint32 format = 0;
     const MediaPlayer* uploadedFrom = nullptr;
     const std::uint8_t* uploadedPixels = nullptr;
     std::uint64_t uploadedFrame = 0;
+    PictureStretcher stretcher;
 
     ~Impl() { release(); }
 
@@ -35,36 +70,51 @@ struct MovieDisplay::Impl {
         if (texture && generation == sdl::rendererGeneration()) SDL_DestroyTexture(texture);
         texture = nullptr;
         width = height = 0;
+        format = 0;
         uploadedFrom = nullptr;
         uploadedPixels = nullptr;
         uploadedFrame = 0;
     }
 
-    /// The texture holding the player's latest frame, or null when there is none to show.
-    SDL_Texture* frameTexture(SDL_Renderer* renderer, const MediaPlayer& player) {
-        const std::uint8_t* pixels = player.frameRGBX();
-        const int w = player.frameWidth(), h = player.frameHeight();
-        if (!pixels || w <= 0 || h <= 0) return nullptr;
+    /// The texture holding the player's latest frame at `shownW` x `shownH` (0 x 0: the frame's
+    /// own size), or null when there is none to show. A frame of another size is scaled here
+    /// into the texture, once per frame.
+    SDL_Texture* frameTexture(SDL_Renderer* renderer, const MediaPlayer& player, int shownW, int shownH) {
+        const PictureFormat want = pictureFormat(sdl::targetFormat());
+        const std::uint8_t* pixels = player.frameIn(want.layout, want.alpha);
+        const int frameW = player.frameWidth(), frameH = player.frameHeight();
+        if (!pixels || frameW <= 0 || frameH <= 0) return nullptr;
+        const int w = shownW > 0 ? shownW : frameW, h = shownH > 0 ? shownH : frameH;
         if (texture && generation != sdl::rendererGeneration()) texture = nullptr;
-        if (!texture || w != width || h != height) {
+        if (!texture || w != width || h != height || want.texture != format) {
             release();
-            texture = SDL_CreateTexture(renderer, kRGBX, SDL_TEXTUREACCESS_STREAMING, w, h);
+            texture = SDL_CreateTexture(renderer, want.texture, SDL_TEXTUREACCESS_STREAMING, w, h);
             if (!texture) {
                 Console::error(std::string("VIDEO: cannot make the movie picture: ") + SDL_GetError());
                 return nullptr;
             }
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
             generation = sdl::rendererGeneration();
+            format = want.texture;
             width = w;
             height = h;
         }
         // Uploaded once per new frame, however often the frame is drawn.
-        if (uploadedFrom != &player || uploadedPixels != pixels || uploadedFrame != player.frameCount()) {
+        if (uploadedFrom == &player && uploadedPixels == pixels && uploadedFrame == player.pictureCount())
+            return texture;
+        if (w == frameW && h == frameH) {
             if (SDL_UpdateTexture(texture, nullptr, pixels, player.framePitch()) != 0) return nullptr;
-            uploadedFrom = &player;
-            uploadedPixels = pixels;
-            uploadedFrame = player.frameCount();
+        } else {
+            void* target = nullptr;
+            int targetPitch = 0;
+            if (SDL_LockTexture(texture, nullptr, &target, &targetPitch) != 0) return nullptr;
+            stretcher.stretch(pixels, frameW, frameH, player.framePitch(), static_cast<std::uint8_t*>(target),
+                              w, h, targetPitch);
+            SDL_UnlockTexture(texture);
         }
+        uploadedFrom = &player;
+        uploadedPixels = pixels;
+        uploadedFrame = player.pictureCount();
         return texture;
     }
 };
@@ -100,18 +150,40 @@ void MovieDisplay::draw(DrawContext& context) {
     // and then shrunk.
     const Rect view = context.viewportPixels();
     p->setMaxFrameSize(static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h)));
-    SDL_Texture* t = impl_->frameTexture(renderer, *p);
+    const Rect fit = fitRect(view, p->frameWidth(), p->frameHeight(), preserveAspect);
+    if (fit.w <= 0 || fit.h <= 0) return;
+    // A software renderer gets the picture already at the size it lands, whole pixels, and
+    // copies it as it is: SDL's own smooth scaling costs it about three times as much.
+    const bool software = sdl::targetFormat() != 0;
+    const int left = static_cast<int>(std::lround(fit.x)), top = static_cast<int>(std::lround(fit.y));
+    const SDL_Rect landing{left, top, static_cast<int>(std::lround(fit.x + fit.w)) - left,
+                           static_cast<int>(std::lround(fit.y + fit.h)) - top};
+    if (software && (landing.w <= 0 || landing.h <= 0)) return;
+    SDL_Texture* t = software ? impl_->frameTexture(renderer, *p, landing.w, landing.h)
+                              : impl_->frameTexture(renderer, *p, 0, 0);
     if (!t) return;
-    const Rect dst = fitRect(view, impl_->width, impl_->height, preserveAspect);
-    if (dst.w <= 0 || dst.h <= 0) return;
     const SDL_Color tint = sdl::toSdl(color);
     SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(t, tint.a);
     // The picture itself is opaque: blending it costs a software renderer a read of every
     // pixel under it for nothing, unless the tint fades it.
     SDL_SetTextureBlendMode(t, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_FRect rect{dst.x, dst.y, dst.w, dst.h};
+    if (software) {
+        SDL_RenderCopy(renderer, t, nullptr, &landing);
+        return;
+    }
+    const SDL_FRect rect{fit.x, fit.y, fit.w, fit.h};
     SDL_RenderCopyF(renderer, t, nullptr, &rect);
+}
+
+Rect MovieDisplay::opaqueCover(const Camera& camera) const {
+    const MediaPlayer* p = source();
+    if (!p || !impl_->texture || sdl::targetFormat() == 0 || sdl::toSdl(color).a != 255 ||
+        p->frameWidth() <= 0 || p->frameHeight() <= 0)
+        return {};
+    const Rect fit = fitRect(camera.viewportPixels(), p->frameWidth(), p->frameHeight(), preserveAspect);
+    const float left = std::round(fit.x), top = std::round(fit.y);
+    return {left, top, std::round(fit.x + fit.w) - left, std::round(fit.y + fit.h) - top};
 }
 
 Rect MovieDisplay::bounds() const {
@@ -126,8 +198,9 @@ void MovieDisplay::onDestroy() {
 void MovieDisplay::addPictureState(PictureHash& hash) const {
     const MediaPlayer* p = source();
     hash.add(p).add(preserveAspect);
-    // A new frame is a new picture: the movie is drawn at its own frame rate.
-    if (p) hash.add(p->frameCount()).add(p->frameWidth()).add(p->frameHeight()).add(p->isOpen());
+    // A new picture is drawn at the movie's own frame rate; a frame that repeats the one
+    // before is not drawn again.
+    if (p) hash.add(p->pictureCount()).add(p->frameWidth()).add(p->frameHeight()).add(p->isOpen());
 }
 
 }  // namespace engine

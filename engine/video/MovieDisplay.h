@@ -36,6 +36,9 @@ public:
     Rect bounds() const override;
     /// The movie frame is scaled as it is drawn.
     bool drawnInParts() const override { return false; }
+    /// Where a shown frame lands, when it is opaque and drawn by the software renderer (which
+    /// lands it on whole pixels).
+    Rect opaqueCover(const Camera& camera) const override;
     void addPictureState(PictureHash& hash) const override;
 
     struct Impl;
