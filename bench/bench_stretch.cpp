@@ -42,7 +42,9 @@ void BM_StretchFrame(benchmark::State& state) {
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormatFrom(dst.data(), to.w, to.h, 32, to.w * 4, SDL_PIXELFORMAT_XRGB8888);
     engine::PictureStretcher stretcher;
-    auto ours = [&] { stretcher.stretch(src.data(), from.w, from.h, from.w * 4, dst.data(), to.w, to.h, to.w * 4); };
+    auto ours = [&] {
+        stretcher.stretch(src.data(), from.w, from.h, from.w * 4, dst.data(), to.w, to.h, to.w * 4);
+    };
     auto sdl = [&] { SDL_SoftStretchLinear(in, nullptr, out, nullptr); };
     double oursTotal = 0, sdlTotal = 0;
     for (auto _ : state) {
@@ -56,7 +58,10 @@ void BM_StretchFrame(benchmark::State& state) {
     SDL_FreeSurface(in);
     SDL_FreeSurface(out);
 }
-BENCHMARK(BM_StretchFrame)->Args({960, 540, 1280, 720})->Args({1280, 720, 1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StretchFrame)
+    ->Args({960, 540, 1280, 720})
+    ->Args({1280, 720, 1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -253,7 +253,8 @@ void drawArea(SDL_Renderer* r, const SDL_Rect& area, const std::vector<RenderCom
         for (std::size_t i = 0; i < drawn.size() && !firstDrawn; ++i)
             if (drawn[i]->drawnBy(*cam)) firstDrawn = drawn[i];
         const auto covers = [&clip](const Rect& c) {
-            return c.x <= clip.x && c.y <= clip.y && c.x + c.w >= clip.x + clip.w && c.y + c.h >= clip.y + clip.h;
+            return c.x <= clip.x && c.y <= clip.y && c.x + c.w >= clip.x + clip.w &&
+                   c.y + c.h >= clip.y + clip.h;
         };
         if (cam->clearBackground && !(firstDrawn && covers(firstDrawn->opaqueCover(*cam)))) {
             const SDL_Color bg = sdl::toSdl(cam->background);

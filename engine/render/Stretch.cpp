@@ -103,7 +103,7 @@ void PictureStretcher::makeTaps(std::vector<Tap>& taps, int from, int to) {
 // Four output pixels a step: each one's two source pixels, their bytes interleaved in pairs
 // (left, right), times (64 - weight, weight) in one step. Returns how many pixels it made.
 __attribute__((target("ssse3"))) int PictureStretcher::scaleRowSsse3(const std::uint8_t* src,
-                                                                    std::uint8_t* out) const {
+                                                                     std::uint8_t* out) const {
     const __m128i pairs = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m128i half = _mm_set1_epi16(kHalf);
     const auto* weights = reinterpret_cast<const __m128i*>(columnPairs_.data());
@@ -112,9 +112,10 @@ __attribute__((target("ssse3"))) int PictureStretcher::scaleRowSsse3(const std::
     for (; x + 4 <= dstWidth_; x += 4) {
         __m128i made[2];
         for (int k = 0; k < 2; ++k) {
-            const auto* a = reinterpret_cast<const __m128i*>(src + 4 * static_cast<std::size_t>(taps[x + 2 * k].index));
-            const auto* b =
-                reinterpret_cast<const __m128i*>(src + 4 * static_cast<std::size_t>(taps[x + 2 * k + 1].index));
+            const auto* a =
+                reinterpret_cast<const __m128i*>(src + 4 * static_cast<std::size_t>(taps[x + 2 * k].index));
+            const auto* b = reinterpret_cast<const __m128i*>(
+                src + 4 * static_cast<std::size_t>(taps[x + 2 * k + 1].index));
             const __m128i both = _mm_unpacklo_epi64(_mm_loadl_epi64(a), _mm_loadl_epi64(b));
             const __m128i sum =
                 _mm_maddubs_epi16(_mm_shuffle_epi8(both, pairs), _mm_loadu_si128(weights + x / 2 + k));
@@ -147,9 +148,11 @@ void PictureStretcher::scaleRow(const std::uint8_t* src, std::uint8_t* out) cons
         const Tap& a = columns_[static_cast<std::size_t>(x)];
         const Tap& b = columns_[static_cast<std::size_t>(x) + 1];
         __m128i pa = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * static_cast<std::size_t>(a.index))), zero);
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * static_cast<std::size_t>(a.index))),
+            zero);
         __m128i pb = _mm_unpacklo_epi8(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * static_cast<std::size_t>(b.index))), zero);
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + 4 * static_cast<std::size_t>(b.index))),
+            zero);
         pa = _mm_mullo_epi16(pa, _mm_loadu_si128(weights + x));
         pb = _mm_mullo_epi16(pb, _mm_loadu_si128(weights + x + 1));
         pa = _mm_add_epi16(pa, _mm_srli_si128(pa, 8));
@@ -168,7 +171,26 @@ void PictureStretcher::scaleRow(const std::uint8_t* src, std::uint8_t* out) cons
 
 void PictureStretcher::stretch(const std::uint8_t* src, int srcWidth, int srcHeight, int srcPitch,
                                std::uint8_t* dst, int dstWidth, int dstHeight, int dstPitch) {
-    if (!src || !dst || srcWidth < 1 || srcHeight < 1 || dstWidth < 1 || dstHeight < 1) return;
+    stretchRows(src, srcWidth, srcHeight, srcPitch, dst, dstWidth, dstHeight, dstPitch, 0, dstHeight);
+}
+
+void PictureStretcher::rowsMadeFrom(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int firstRow,
+                                    int lastRow, int& from, int& to) {
+    from = to = 0;
+    if (srcWidth < 1 || srcHeight < 1 || dstWidth < 1 || dstHeight < 1 || lastRow < firstRow) return;
+    prepare(srcWidth, srcHeight, dstWidth, dstHeight);
+    from = dstHeight;
+    for (int y = 0; y < dstHeight; ++y) {
+        const Tap& t = rows_[static_cast<std::size_t>(y)];
+        const int last = t.weight == 0 || srcHeight == 1 ? t.index : t.index + 1;
+        if (t.index > lastRow || last < firstRow) continue;
+        from = std::min(from, y);
+        to = y + 1;
+    }
+    if (to == 0) from = 0;
+}
+
+void PictureStretcher::prepare(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
     if (srcWidth != srcWidth_ || dstWidth != dstWidth_) {
         srcWidth_ = srcWidth;
         dstWidth_ = dstWidth;
@@ -194,6 +216,15 @@ void PictureStretcher::stretch(const std::uint8_t* src, int srcWidth, int srcHei
         dstHeight_ = dstHeight;
         makeTaps(rows_, srcHeight, dstHeight);
     }
+}
+
+void PictureStretcher::stretchRows(const std::uint8_t* src, int srcWidth, int srcHeight, int srcPitch,
+                                   std::uint8_t* dst, int dstWidth, int dstHeight, int dstPitch, int from,
+                                   int to) {
+    if (!src || !dst || srcWidth < 1 || srcHeight < 1 || dstWidth < 1 || dstHeight < 1) return;
+    from = std::max(0, from);
+    to = std::min(dstHeight, to);
+    prepare(srcWidth, srcHeight, dstWidth, dstHeight);
     // The rows scaled across belong to this picture only.
     acrossRow_[0] = acrossRow_[1] = -1;
     const std::size_t rowBytes = static_cast<std::size_t>(dstWidth) * 4;
@@ -208,17 +239,17 @@ void PictureStretcher::stretch(const std::uint8_t* src, int srcWidth, int srcHei
         acrossRow_[s] = row;
         return s;
     };
-    for (int y = 0; y < dstHeight; ++y) {
+    for (int y = from; y < to; ++y) {
         const Tap& t = rows_[static_cast<std::size_t>(y)];
-        std::uint8_t* out = dst + static_cast<std::size_t>(y) * static_cast<std::size_t>(dstPitch);
+        std::uint8_t* out = dst + static_cast<std::size_t>(y - from) * static_cast<std::size_t>(dstPitch);
         const int first = across(t.index, -1);
         if (t.weight == 0 || srcHeight == 1) {
             std::memcpy(out, across_[static_cast<std::size_t>(first)].data(), rowBytes);
             continue;
         }
         const int second = across(t.index + 1, first);
-        blendRows(across_[static_cast<std::size_t>(first)].data(), across_[static_cast<std::size_t>(second)].data(),
-                  t.weight, out, rowBytes);
+        blendRows(across_[static_cast<std::size_t>(first)].data(),
+                  across_[static_cast<std::size_t>(second)].data(), t.weight, out, rowBytes);
     }
 }
 

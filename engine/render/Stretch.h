@@ -18,10 +18,20 @@ public:
     void stretch(const std::uint8_t* src, int srcWidth, int srcHeight, int srcPitch, std::uint8_t* dst,
                  int dstWidth, int dstHeight, int dstPitch);
 
+    /// Makes output rows `from` to `to` (exclusive) only; `dst` points at row `from`.
+    void stretchRows(const std::uint8_t* src, int srcWidth, int srcHeight, int srcPitch, std::uint8_t* dst,
+                     int dstWidth, int dstHeight, int dstPitch, int from, int to);
+    /// The output rows, `from` to `to` (exclusive), that source rows `firstRow` to `lastRow`
+    /// (inclusive) take part in: what to make again when only those rows changed. Empty (0, 0)
+    /// when none.
+    void rowsMadeFrom(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int firstRow, int lastRow,
+                      int& from, int& to);
+
 private:
+    void prepare(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
     struct Tap {
-        int index;            // the first of the two source pixels (or rows)
-        std::uint16_t weight; // of the second one, in 64ths
+        int index;             // the first of the two source pixels (or rows)
+        std::uint16_t weight;  // of the second one, in 64ths
     };
     static void makeTaps(std::vector<Tap>& taps, int from, int to);
     void scaleRow(const std::uint8_t* src, std::uint8_t* out) const;

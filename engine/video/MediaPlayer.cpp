@@ -131,11 +131,12 @@ struct MediaPlayer::Impl {
 
     std::unique_ptr<std::uint8_t, AlignedFree> pixels;
     std::unique_ptr<std::uint8_t, AlignedFree> spare;  // the next frame is drawn here, to compare
-    int width = 0, height = 0, pitch = 0;  // of `pixels` and `spare`
-    std::uint64_t pictures = 0;            // frames drawn that differ from the one before
-    std::uint64_t frames = 0;              // frames delivered, as the main thread has seen them
-    std::uint64_t drawnFrame = 0;          // the value of `consumed` when `pixels` was drawn
-    bool drawnOpaque = false;              // the drawn frame's padding bytes are set to 255
+    int width = 0, height = 0, pitch = 0;              // of `pixels` and `spare`
+    std::uint64_t pictures = 0;                        // frames drawn that differ from the one before
+    int changedFirst = 0, changedLast = -1;            // the rows in which the latest picture differs
+    std::uint64_t frames = 0;                          // frames delivered, as the main thread has seen them
+    std::uint64_t drawnFrame = 0;                      // the value of `consumed` when `pixels` was drawn
+    bool drawnOpaque = false;                          // the drawn frame's padding bytes are set to 255
     MediaPlayer::FrameLayout drawnLayout = MediaPlayer::FrameLayout::RGBX;
 
     ~Impl() { shutdown(); }
@@ -379,9 +380,8 @@ struct MediaPlayer::Impl {
     void makeOpaque(std::uint8_t* buffer, MediaPlayer::FrameLayout layout) const {
         const bool paddingLast =
             layout == MediaPlayer::FrameLayout::RGBX || layout == MediaPlayer::FrameLayout::BGRX;
-        const std::uint32_t alpha = (paddingLast == (std::endian::native == std::endian::little))
-                                        ? 0xff000000u
-                                        : 0x000000ffu;
+        const std::uint32_t alpha =
+            (paddingLast == (std::endian::native == std::endian::little)) ? 0xff000000u : 0x000000ffu;
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(buffer + static_cast<std::size_t>(y) * pitch);
             for (int x = 0; x < width; ++x) row[x] |= alpha;
@@ -410,7 +410,11 @@ struct MediaPlayer::Impl {
         }
         std::lock_guard<std::mutex> lock(renderMutex);
         if (resized || drawnFrame != consumed.load() || drawnLayout != layout) {
-            if (resized || drawnFrame != consumed.load()) ++pictures;
+            if (resized || drawnFrame != consumed.load()) {
+                ++pictures;
+                changedFirst = 0;
+                changedLast = height - 1;
+            }
             renderLocked(pixels.get(), width, height, static_cast<std::size_t>(pitch), layout);
             drawnFrame = consumed.load();
             drawnLayout = layout;
@@ -435,14 +439,19 @@ struct MediaPlayer::Impl {
         drawnFrame = consumed.load();
         if (drawnOpaque) makeOpaque(spare.get(), drawnLayout);
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-        bool same = true;
-        for (int y = 0; y < height && same; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * pitch;
-            same = std::memcmp(spare.get() + at, pixels.get() + at, rowBytes) == 0;
-        }
-        if (same) return;
+        const auto rowDiffers = [&](int y) {
+            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+            return std::memcmp(spare.get() + at, pixels.get() + at, rowBytes) != 0;
+        };
+        int first = 0;
+        while (first < height && !rowDiffers(first)) ++first;
+        if (first == height) return;
+        int last = height - 1;
+        while (last > first && !rowDiffers(last)) --last;
         std::swap(pixels, spare);
         ++pictures;
+        changedFirst = first;
+        changedLast = last;
     }
 
     void fail(MediaError code, const std::string& why) {
@@ -755,6 +764,10 @@ std::uint64_t MediaPlayer::frameCount() const {
 }
 std::uint64_t MediaPlayer::pictureCount() const {
     return impl_ ? impl_->pictures : 0;
+}
+void MediaPlayer::changedRows(int& first, int& last) const {
+    first = impl_ ? impl_->changedFirst : 0;
+    last = impl_ ? impl_->changedLast : -1;
 }
 
 void MediaPlayer::update() {

@@ -119,6 +119,9 @@ public:
     /// Counts the different pictures among the frames drawn: a frame the same as the one before
     /// (a still held in the movie) does not count, so a drawer redraws only for a new picture.
     std::uint64_t pictureCount() const;
+    /// The rows, first to last, in which the latest picture differs from the picture before it
+    /// (all of them when that one was not drawn at this size).
+    void changedRows(int& first, int& last) const;
 
     struct Impl;
 

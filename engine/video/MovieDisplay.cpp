@@ -105,12 +105,23 @@ struct MovieDisplay::Impl {
         if (w == frameW && h == frameH) {
             if (SDL_UpdateTexture(texture, nullptr, pixels, player.framePitch()) != 0) return nullptr;
         } else {
-            void* target = nullptr;
-            int targetPitch = 0;
-            if (SDL_LockTexture(texture, nullptr, &target, &targetPitch) != 0) return nullptr;
-            stretcher.stretch(pixels, frameW, frameH, player.framePitch(), static_cast<std::uint8_t*>(target),
-                              w, h, targetPitch);
-            SDL_UnlockTexture(texture);
+            // When the texture holds the picture before this one, only the rows made from the
+            // rows that changed are made again.
+            int from = 0, to = h;
+            if (uploadedFrom == &player && uploadedPixels && uploadedFrame + 1 == player.pictureCount()) {
+                int first = 0, last = -1;
+                player.changedRows(first, last);
+                stretcher.rowsMadeFrom(frameW, frameH, w, h, first, last, from, to);
+            }
+            if (from < to) {
+                const SDL_Rect rows{0, from, w, to - from};
+                void* target = nullptr;
+                int targetPitch = 0;
+                if (SDL_LockTexture(texture, &rows, &target, &targetPitch) != 0) return nullptr;
+                stretcher.stretchRows(pixels, frameW, frameH, player.framePitch(),
+                                      static_cast<std::uint8_t*>(target), w, h, targetPitch, from, to);
+                SDL_UnlockTexture(texture);
+            }
         }
         uploadedFrom = &player;
         uploadedPixels = pixels;

@@ -11,10 +11,15 @@
 #include <functional>
 #include <thread>
 
+#include "engine/core/Console.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/video/MediaPlayer.h"
+#include "engine/video/MovieDisplay.h"
 #include "engine/video/MpvLibrary.h"
 #include "support/Headless.h"
 
@@ -29,7 +34,7 @@ public:
         static Movies movies;
         return movies;
     }
-    std::string good, truncated, empty, text, playlist;
+    std::string good, still, truncated, empty, text, playlist;
     bool ok = false;
     int listenerPort = 0;
     /// Connections made to the address the playlist names (there must be none).
@@ -48,7 +53,12 @@ private:
             "ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25:duration=1 "
             "-f lavfi -i sine=frequency=440:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
             good + "'";
-        ok = std::system(cmd.c_str()) == 0;
+        still = d + "/still.mp4";
+        const std::string stillCmd =
+            "ffmpeg -nostdin -loglevel error -y -f lavfi -i color=c=0x3366cc:size=160x120:rate=25:duration=1 "
+            "-f lavfi -i sine=frequency=440:duration=1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest '" +
+            still + "'";
+        ok = std::system(cmd.c_str()) == 0 && std::system(stillCmd.c_str()) == 0;
         if (!ok) return;
         // The index of an mp4 that ffmpeg writes sits at its end: cut it off.
         std::ifstream in(good, std::ios::binary);
@@ -300,6 +310,59 @@ TEST_F(VideoTest, DestroyedWhilePlayingIsQuiet) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     runtime->stepFrames(2);
     EXPECT_EQ(errors, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A movie holding a still repeats its frame. A repeat is no new picture, so the window is not
+// drawn again for it, while a moving movie is drawn at its own frame rate.
+TEST(MoviePictureTest, RepeatsOfAStillAreNotDrawnAgain) {
+    ASSERT_TRUE(Movies::get().ok) << "ffmpeg could not make the test movies";
+    struct Case {
+        const char* what;
+        std::string movie;
+        bool moving;
+    };
+    const Case cases[] = {{"a still", Movies::get().still, false},
+                          {"a moving pattern", Movies::get().good, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kavotest::TempDir dir;
+        Console::setOutput(ConsoleOutput::None);
+        Paths::init("test", dir.str());
+        Runtime runtime(RuntimeConfig{});  // windowed on the dummy display driver: software drawn
+        MediaPlayer* player = nullptr;
+        bool finished = false;
+        SceneManager::registerScene("Movie", [&](Scene& s) {
+            s.createObject("camera")->addComponent<Camera>().object().transform().setPosition({0, 0, -10});
+            Object* screen = s.createObject("screen");
+            player = &screen->addComponent<MediaPlayer>();
+            screen->addComponent<MovieDisplay>();
+            player->finished.add([&] { finished = true; });
+        });
+        SceneManager::loadScene("Movie");
+        runtime.stepFrames(2);
+        ASSERT_NE(player, nullptr);
+        player->open(c.movie, MediaPathKind::Absolute, true);
+        const long before = runtime.framesDrawn();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!finished && std::chrono::steady_clock::now() < deadline) {
+            runtime.stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+        ASSERT_TRUE(finished);
+        const long drawn = runtime.framesDrawn() - before;
+        EXPECT_GT(player->frameCount(), 15u);
+        if (c.moving) {
+            EXPECT_GE(player->pictureCount() + 3, player->frameCount());
+            EXPECT_GE(drawn, 15);
+        } else {
+            EXPECT_LE(player->pictureCount(), 2u);
+            EXPECT_LE(drawn, 6) << "the window was drawn again for frames that repeat the still";
+        }
+    }
 }
 
 }  // namespace
