@@ -51,6 +51,13 @@ public:
     /// picture scaled as it is drawn may sample differently when cut): if not, a frame where it
     /// would be drawn in part is drawn whole.
     virtual bool drawnInParts() const { return true; }
+    /// When this renderer's own picture changed but not where it is drawn (a movie's next frame):
+    /// the part of the frame's pixels (top-left origin) that differ, so only that part is drawn
+    /// again. False when it cannot tell, and all it paints is drawn again.
+    virtual bool changedPixels(Rect& pixels) const {
+        (void)pixels;
+        return false;
+    }
     /// The part of `camera`'s view, in the frame's pixels (top-left origin), that drawing this
     /// covers with opaque pixels; empty when it covers none for sure. A view whose first drawn
     /// renderer covers it is not cleared to its background first.

@@ -384,9 +384,15 @@ bool RenderSystem::drawChanges(std::vector<PixelRect>& changed) {
         for (const Kept& k : now.renderers) {
             while (old != oldEnd && old->renderer < k.renderer) rects.push_back((old++)->pixels);
             if (old != oldEnd && old->renderer == k.renderer) {
+                Rect part;
                 if (k.changing || old->changing || k.state != old->state) {
-                    rects.push_back(old->pixels);
-                    rects.push_back(k.pixels);
+                    if (!k.changing && !old->changing && SDL_RectEquals(&k.pixels, &old->pixels) &&
+                        k.renderer->changedPixels(part)) {
+                        rects.push_back(intersect(toSdlRect(part), k.pixels));
+                    } else {
+                        rects.push_back(old->pixels);
+                        rects.push_back(k.pixels);
+                    }
                 } else {
                     kept.emplace_back(k.order, old->order);
                 }

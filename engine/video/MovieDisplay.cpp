@@ -63,6 +63,10 @@ struct MovieDisplay::Impl {
     const std::uint8_t* uploadedPixels = nullptr;
     std::uint64_t uploadedFrame = 0;
     PictureStretcher stretcher;
+    // How the picture was last drawn: where, how tinted and in which order.
+    SDL_Rect drawnAt{0, 0, 0, 0};
+    SDL_Color drawnTint{0, 0, 0, 0};
+    int drawnLayer = 0, drawnOrder = 0;
 
     ~Impl() { release(); }
 
@@ -179,12 +183,46 @@ void MovieDisplay::draw(DrawContext& context) {
     // The picture itself is opaque: blending it costs a software renderer a read of every
     // pixel under it for nothing, unless the tint fades it.
     SDL_SetTextureBlendMode(t, tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    impl_->drawnAt = landing;
+    impl_->drawnTint = tint;
+    impl_->drawnLayer = sortingLayerIndex();
+    impl_->drawnOrder = sortingOrder;
     if (software) {
         SDL_RenderCopy(renderer, t, nullptr, &landing);
         return;
     }
     const SDL_FRect rect{fit.x, fit.y, fit.w, fit.h};
     SDL_RenderCopyF(renderer, t, nullptr, &rect);
+}
+
+bool MovieDisplay::drawnInParts() const {
+    return sdl::targetFormat() != 0;
+}
+
+bool MovieDisplay::changedPixels(Rect& pixels) const {
+    const MediaPlayer* p = source();
+    const Impl& d = *impl_;
+    if (!p || sdl::targetFormat() == 0 || !d.texture || d.uploadedFrom != p ||
+        d.uploadedFrame + 1 != p->pictureCount())
+        return false;
+    const SDL_Color tint = sdl::toSdl(color);
+    if (tint.r != d.drawnTint.r || tint.g != d.drawnTint.g || tint.b != d.drawnTint.b ||
+        tint.a != d.drawnTint.a || sortingLayerIndex() != d.drawnLayer || sortingOrder != d.drawnOrder)
+        return false;
+    const Camera* cam = Camera::main();
+    if (!cam) return false;
+    const Rect fit = fitRect(cam->viewportPixels(), p->frameWidth(), p->frameHeight(), preserveAspect);
+    const int left = static_cast<int>(std::lround(fit.x)), top = static_cast<int>(std::lround(fit.y));
+    const SDL_Rect landing{left, top, static_cast<int>(std::lround(fit.x + fit.w)) - left,
+                           static_cast<int>(std::lround(fit.y + fit.h)) - top};
+    if (!SDL_RectEquals(&landing, &d.drawnAt) || landing.w != d.width || landing.h != d.height) return false;
+    int first = 0, last = -1, from = 0, to = 0;
+    p->changedRows(first, last);
+    impl_->stretcher.rowsMadeFrom(p->frameWidth(), p->frameHeight(), landing.w, landing.h, first, last, from,
+                                  to);
+    pixels = {static_cast<float>(landing.x), static_cast<float>(landing.y + from),
+              static_cast<float>(landing.w), static_cast<float>(to - from)};
+    return true;
 }
 
 Rect MovieDisplay::opaqueCover(const Camera& camera) const {

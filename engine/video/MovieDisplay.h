@@ -34,8 +34,12 @@ public:
     void draw(DrawContext& context) override;
     /// The main camera's view (the display fills any view it is drawn in).
     Rect bounds() const override;
-    /// The movie frame is scaled as it is drawn.
-    bool drawnInParts() const override { return false; }
+    /// A GPU renderer scales the frame as it draws it; the software renderer copies a picture
+    /// made at the size it lands, which cut to a part gives the same pixels.
+    bool drawnInParts() const override;
+    /// The rows of the screen that the next picture changes, when the one shown is the picture
+    /// before it, drawn at the same place and tint.
+    bool changedPixels(Rect& pixels) const override;
     /// Where a shown frame lands, when it is opaque and drawn by the software renderer (which
     /// lands it on whole pixels).
     Rect opaqueCover(const Camera& camera) const override;
