@@ -2,7 +2,8 @@
 # CPU of the windowed app under Xvfb (no GPU: OpenGL is Mesa's software rasteriser), for each
 # renderer side by side in one run: the resting menu, the pie clock left alone, a game animating,
 # and a lesson movie against `ffmpeg -f null` decoding the same file; the menu's resident memory.
-# Goals: the movie at most 3x ffmpeg; the pie clock left alone under 5 % of a core.
+# Goals: the movie at most 3x ffmpeg; the pie clock left alone under 5 % of a core. The movie and
+# ffmpeg are medians of three runs each, taken in turns.
 # With "games" as the third argument, only every game left alone, software renderer (the one
 # auto picks here), one row per game: which games keep the loop busy when nobody plays.
 # KAVO_BIN runs another build of the program instead (kept in the build's bin folder, which
@@ -68,10 +69,15 @@ if [ "$only" = games ]; then
   exit 0
 fi
 
-# ffmpeg's decoding of the movie, as % of a core at the movie's own pace.
-ff=$( { /usr/bin/time -f "%U %S" ffmpeg -nostdin -loglevel error -i "$movie" -f null - ; } 2>&1 | tail -1)
+# ffmpeg's decoding of the movie, as % of a core at the movie's own pace: the median of three runs,
+# as one run lasts a fraction of a second and a busy machine moves it by half.
 dur=$(ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 "$movie")
-ffpct=$(awk -v t="$ff" -v d="$dur" 'BEGIN { split(t, a, " "); printf "%.2f", 100 * (a[1] + a[2]) / d }')
+ffrun() {
+  local t
+  t=$( { /usr/bin/time -f "%U %S" ffmpeg -nostdin -loglevel error -i "$movie" -f null - ; } 2>&1 | tail -1)
+  awk -v t="$t" -v d="$dur" 'BEGIN { split(t, a, " "); printf "%.2f", 100 * (a[1] + a[2]) / d }'
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 printf '%-28s %12s %12s %10s\n' "case (% of a core)" software opengl "gl / sw"
 row() {
@@ -95,12 +101,21 @@ menurss() {
   kill -TERM $app 2>/dev/null; wait $app 2>/dev/null || true
 }
 row "menu RSS at 10 s (MiB)" "$(menurss software)" "$(menurss opengl)"
+# The movie from 1 s after it starts to 2 s before it ends (its start and the menu after it are
+# not the movie), three times between ffmpeg's runs; the medians.
 secs_saved=$secs
-secs=$(awk -v d="$dur" 'BEGIN { printf "%.1f", d - 1.5 }')
-msw=$(measure software 'playing intro.mp4' 1 "$(fresh)")
+secs=$(awk -v d="$dur" 'BEGIN { printf "%.1f", d - 3 }')
+sw=() ff=()
+for _ in 1 2 3; do
+  ff+=("$(ffrun)")
+  sw+=("$(measure software 'playing intro.mp4' 1 "$(fresh)")")
+done
+msw=$(median "${sw[@]}")
+ffpct=$(median "${ff[@]}")
 mgl=$(measure opengl 'playing intro.mp4' 1 "$(fresh)")
 secs=$secs_saved
 row "lesson movie (intro.mp4)" "$msw" "$mgl"
 printf '%-28s %12s\n' "ffmpeg -f null, same file" "$ffpct"
+printf '%-28s %12s\n' "  (runs: software / ffmpeg)" "${sw[*]} / ${ff[*]}"
 awk -v s="$msw" -v g="$mgl" -v f="$ffpct" \
   'BEGIN { printf "movie / ffmpeg: software %.1fx, opengl %.1fx (goal <= 3x)\n", s / f, g / f }'

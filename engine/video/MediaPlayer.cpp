@@ -176,7 +176,6 @@ struct MediaPlayer::Impl {
         opt("sws-fast", "yes");
         // Shrinking a frame to the drawn size: a quarter cheaper than the bicubic default.
         opt("sws-scaler", "bilinear");
-        if (getenv("KVF")) opt("vf", getenv("KVF"));
         opt("terminal", "no");
         opt("input-default-bindings", "no");
         opt("input-vo-keyboard", "no");
