@@ -430,7 +430,13 @@ struct MediaPlayer::Impl {
     /// and layout, and is a new picture only if it differs from the one before: a movie holding
     /// a still repeats its frame, and a repeat then costs no redraw of the screen.
     void refreshPicture() {
-        if (!pixels || !render || !core() || drawnFrame == consumed.load()) return;
+        if (!render || !core() || drawnFrame == consumed.load()) return;
+        // No frame read yet, so none to compare with: each new one counts, or a drawer waiting
+        // for its first picture would never be asked to draw.
+        if (!pixels) {
+            ++pictures;
+            return;
+        }
         std::lock_guard<std::mutex> lock(renderMutex);
         if (!spare) spare = newBuffer(pitch, height);
         if (!spare) return;
