@@ -50,6 +50,13 @@ PictureFormat pictureFormat(Uint32 target) {
         if (e.format == target) return {e.format, e.layout, e.alpha};
     return {kEntries[0].format, kEntries[0].layout, false};
 }
+
+// Where a picture fitted at `fit` lands in whole pixels, as the software renderer copies it.
+SDL_Rect wholePixels(const Rect& fit) {
+    const int left = static_cast<int>(std::lround(fit.x)), top = static_cast<int>(std::lround(fit.y));
+    return {left, top, static_cast<int>(std::lround(fit.x + fit.w)) - left,
+            static_cast<int>(std::lround(fit.y + fit.h)) - top};
+}
 }  // namespace
 
 // The renderer's copy of the picture. A texture of a renderer that is gone was freed with it,
@@ -170,9 +177,7 @@ void MovieDisplay::draw(DrawContext& context) {
     // A software renderer gets the picture already at the size it lands, whole pixels, and
     // copies it as it is: SDL's own smooth scaling costs it about three times as much.
     const bool software = sdl::targetFormat() != 0;
-    const int left = static_cast<int>(std::lround(fit.x)), top = static_cast<int>(std::lround(fit.y));
-    const SDL_Rect landing{left, top, static_cast<int>(std::lround(fit.x + fit.w)) - left,
-                           static_cast<int>(std::lround(fit.y + fit.h)) - top};
+    const SDL_Rect landing = wholePixels(fit);
     if (software && (landing.w <= 0 || landing.h <= 0)) return;
     SDL_Texture* t = software ? impl_->frameTexture(renderer, *p, landing.w, landing.h)
                               : impl_->frameTexture(renderer, *p, 0, 0);
@@ -212,9 +217,7 @@ bool MovieDisplay::changedPixels(Rect& pixels) const {
     const Camera* cam = Camera::main();
     if (!cam) return false;
     const Rect fit = fitRect(cam->viewportPixels(), p->frameWidth(), p->frameHeight(), preserveAspect);
-    const int left = static_cast<int>(std::lround(fit.x)), top = static_cast<int>(std::lround(fit.y));
-    const SDL_Rect landing{left, top, static_cast<int>(std::lround(fit.x + fit.w)) - left,
-                           static_cast<int>(std::lround(fit.y + fit.h)) - top};
+    const SDL_Rect landing = wholePixels(fit);
     if (!SDL_RectEquals(&landing, &d.drawnAt) || landing.w != d.width || landing.h != d.height) return false;
     int first = 0, last = -1, from = 0, to = 0;
     p->changedRows(first, last);
@@ -230,9 +233,10 @@ Rect MovieDisplay::opaqueCover(const Camera& camera) const {
     if (!p || !impl_->texture || sdl::targetFormat() == 0 || sdl::toSdl(color).a != 255 ||
         p->frameWidth() <= 0 || p->frameHeight() <= 0)
         return {};
-    const Rect fit = fitRect(camera.viewportPixels(), p->frameWidth(), p->frameHeight(), preserveAspect);
-    const float left = std::round(fit.x), top = std::round(fit.y);
-    return {left, top, std::round(fit.x + fit.w) - left, std::round(fit.y + fit.h) - top};
+    const SDL_Rect landing =
+        wholePixels(fitRect(camera.viewportPixels(), p->frameWidth(), p->frameHeight(), preserveAspect));
+    return {static_cast<float>(landing.x), static_cast<float>(landing.y), static_cast<float>(landing.w),
+            static_cast<float>(landing.h)};
 }
 
 Rect MovieDisplay::bounds() const {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -36,32 +37,10 @@ std::shared_ptr<AudioClip> constantClip(float seconds, float level = 0.5f, const
                                   1, kRate);
 }
 
-// A 16-bit PCM mono WAV of a constant level.
-void writeWav(const std::filesystem::path& path, float seconds, float level) {
-    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * kRate);
-    const std::uint32_t dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    const auto sample = static_cast<std::int16_t>(level * 32767);
-    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(sample));
-}
-
-// A 16-bit PCM WAV whose level climbs from 0.1 to 0.9 over its length, the same on every
-// channel: what is heard tells where in the file the player is.
-void writeRampWav(const std::filesystem::path& path, float seconds, int channels) {
+// A 16-bit PCM WAV whose level at each fraction of its length `level` gives, the same on every
+// channel.
+void writeWav(const std::filesystem::path& path, float seconds, int channels,
+              const std::function<double(double)>& level) {
     const auto frames = static_cast<std::uint32_t>(seconds * kRate);
     const std::uint32_t dataBytes = frames * 2 * channels;
     std::ofstream out(path, std::ios::binary);
@@ -79,9 +58,22 @@ void writeRampWav(const std::filesystem::path& path, float seconds, int channels
     u16(16);
     out.write("data", 4);
     u32(dataBytes);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            u16(static_cast<std::uint16_t>(std::lround((0.1 + 0.8 * i / frames) * 32767)));
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const auto sample =
+            static_cast<std::int16_t>(std::lround(level(static_cast<double>(i) / frames) * 32767));
+        for (int c = 0; c < channels; ++c) u16(static_cast<std::uint16_t>(sample));
+    }
+}
+
+// A mono WAV of a constant level.
+void writeWav(const std::filesystem::path& path, float seconds, float level) {
+    writeWav(path, seconds, 1, [level](double) { return level; });
+}
+
+// A WAV whose level climbs from 0.1 to 0.9 over its length: what is heard tells where in the file
+// the player is.
+void writeRampWav(const std::filesystem::path& path, float seconds, int channels) {
+    writeWav(path, seconds, channels, [](double at) { return 0.1 + 0.8 * at; });
 }
 
 // The ramp's level at `seconds` into a file of `length` seconds.
